@@ -1,0 +1,34 @@
+#pragma once
+// The split of one day's hours into supplement categories. All values are
+// whole seconds.
+
+#include <array>
+#include <cstdint>
+
+#include "saldek.h"
+
+inline constexpr std::int32_t ob3 = 25200;  // 07:00
+inline constexpr std::int32_t ob1 = 64800;  // 18:00
+inline constexpr std::int32_t ob2 = 79200;  // 22:00
+
+enum class Category { Obvard, Obvardnatt, Obhelg, Obstorhelg };
+
+// The record field of a category.
+std::uint32_t& CategoryField(TsaldeklonRec& rec, Category c);
+std::uint32_t CategoryField(const TsaldeklonRec& rec, Category c);
+
+// Net working time (TimeTo - TimeFrom) - Break, in seconds; may be zero or
+// negative. Values only a damaged file can hold are worked out in 64 bits
+// and the result is held to the signed 32-bit range.
+std::int32_t NetTime(const TsaldeklonRec& rec);
+
+struct SplitResult {
+    std::int32_t net = 0;                  // net time, seconds
+    std::array<Category, 3> assigned{};  // categories written, in order
+    int count = 0;                         // how many of `assigned` are used
+};
+
+// Works out the net time of the day (year, month, day) and writes the
+// categories its day class assigns into rec; the other categories keep
+// their values. Overtime is neither read nor written.
+SplitResult SplitDay(int year, int month, int day, TsaldeklonRec& rec);

@@ -1,0 +1,23 @@
+#pragma once
+// The holiday calendar: the day class of a date, 1..10. Classes 1..7 are
+// the ISO weekdays; holidays raise them: 5 eve of a public holiday, 7 public
+// holiday, 8 first day of a major holiday, 9 major-holiday day, 10 last day
+// of a major holiday.
+
+#include <cstdint>
+
+// k comes in as the ISO weekday of (yy, mm, dd), vv is its ISO week number;
+// k leaves as the day class.
+void IsStorHelg(std::int32_t yy, std::int32_t mm, std::int32_t dd, std::int32_t vv,
+                std::int32_t& k);
+
+// The day class of a date of 2018..2030: builds the date at midnight, takes
+// its ISO week and weekday, and asks IsStorHelg.
+std::int32_t DayClass(int year, int month, int day);
+
+// Month and day of Easter Sunday in the Gregorian calendar.
+struct MonthDay {
+    int month;
+    int day;
+};
+MonthDay EasterSunday(int year);
