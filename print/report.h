@@ -1,0 +1,34 @@
+#pragma once
+// The time report: one landscape page, drawn by one routine against a small
+// canvas, so that a printer, a PDF file and the tests share the same layout.
+// Coordinates are the device units of the page.
+
+#include <string>
+
+#include "saldek.h"
+
+// What the report needs of a drawing surface.
+class ReportCanvas {
+public:
+    virtual ~ReportCanvas() = default;
+    // Printable page size after landscape orientation has been set.
+    virtual int PageWidth() const = 0;
+    virtual int PageHeight() const = 0;
+    // Starts the job; false when it cannot be started (nothing is drawn).
+    virtual bool BeginDoc() = 0;
+    // Sends the page; false when the device reports a failure.
+    virtual bool EndDoc() = 0;
+    // Throws the page away unsent, after a failure part-way.
+    virtual void Abort() = 0;
+    virtual void MoveTo(int x, int y) = 0;
+    virtual void LineTo(int x, int y) = 0;
+    // Text with its top-left corner at (x, y); UTF-8.
+    virtual void TextOut(int x, int y, const std::string& text) = 0;
+    virtual int TextWidth(const std::string& text) const = 0;
+    virtual int TextHeight(const std::string& text) const = 0;
+};
+
+// Draws the month Year/Month of s on the canvas as one page and ends the job.
+// Returns false, having begun no job, when Year or Month is out of range;
+// returns false, having aborted the job, when drawing or sending fails.
+bool SaldekLonPrintX(const TSaldek& s, ReportCanvas& canvas);
