@@ -1,0 +1,86 @@
+// Any byte string as a person's data file: load it, split every day of its
+// year, sum its month and draw its time report. Nothing may crash, and the
+// report must stay on its page.
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "datafile.h"
+#include "daysplit.h"
+#include "etider.h"
+#include "monthpay.h"
+#include "report.h"
+#include "saldek.h"
+
+namespace {
+
+void Check(bool ok) {
+    if (!ok) __builtin_trap();
+}
+
+// A canvas that draws nothing but checks that every point lies on the page.
+class BoundsCanvas : public ReportCanvas {
+public:
+    int PageWidth() const override { return 3300; }
+    int PageHeight() const override { return 2550; }
+    bool BeginDoc() override { return true; }
+    bool EndDoc() override { return true; }
+    void Abort() override {}
+    void MoveTo(int x, int y) override { CheckPoint(x, y); }
+    void LineTo(int x, int y) override { CheckPoint(x, y); }
+    void TextOut(int x, int y, const std::string&) override { CheckPoint(x, y); }
+    int TextWidth(const std::string& text) const override { return 20 * int(text.size()); }
+    int TextHeight(const std::string&) const override { return 40; }
+
+private:
+    static void CheckPoint(int x, int y) { Check(x >= 0 && x <= 3300 && y >= 0 && y <= 2550); }
+};
+
+std::string g_file;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    char folder[] = "/tmp/saldeklon-fuzz-XXXXXX";
+    if (!mkdtemp(folder)) std::abort();
+    setenv("XDG_DATA_HOME", folder, 1);
+    ReadClockDate();
+    GetUserPath();
+    g_file = localPath + SlotFileName(0);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::FILE* f = std::fopen(g_file.c_str(), "wb");
+    if (!f) std::abort();
+    if (size && std::fwrite(data, 1, size, f) != size) std::abort();
+    std::fclose(f);
+
+    Check(ReadSaldekFile(0).ok());
+    if (!HasValidMonth(Saldek)) {
+        BoundsCanvas canvas;
+        Check(!SaldekLonPrintX(Saldek, canvas));
+        return 0;
+    }
+
+    const auto year = Saldek.Year;
+    for (std::uint32_t month = 1; month <= 12; ++month) {
+        for (int day = 1; day <= GetDaysOfMonth(year, month); ++day) {
+            TsaldeklonRec copy = DayRec(Saldek, year, month, day);
+            SplitDay(int(year), int(month), day, copy);
+        }
+    }
+
+    std::array<std::string, 31> hours;
+    for (std::uint32_t day = 1; day <= 31; ++day) {
+        const std::int32_t net = NetTime(DayRec(Saldek, year, Saldek.Month, day));
+        hours[day - 1] = net > 0 ? OTimeStr(net) : "0.00";
+    }
+    Check(MonthPay(Saldek, hours, true, Saldek.taxproc % 100).has_value());
+
+    BoundsCanvas canvas;
+    Check(SaldekLonPrintX(Saldek, canvas));
+    return 0;
+}
