@@ -1,1 +1,62 @@
 #include "monthpay.h"
+
+#include "esmall.h"
+#include "etider.h"
+
+namespace {
+constexpr double secondsPerHour = 3600;
+constexpr double percent = 100;
+}  // namespace
+
+std::optional<MonthPayTexts> MonthPay(const TSaldek& s,
+                                      const std::array<std::string, 31>& hourTexts, bool holidayPay,
+                                      int taxPercent) {
+    if (s.Year < TYearMin || s.Year > TYearMax || s.Month < 1 || s.Month > 12) return std::nullopt;
+    const auto& days = s.tt[s.Year - TYearMin][s.Month - 1];
+
+    // All 31 rows count, whatever the month's length; the rows a month lacks
+    // hold 0. The hours come from the grid's decimal-hour texts, so each day
+    // counts in whole minutes as it was shown (07.33 reads as 7 h 19 min).
+    // Every sum is float64: 31 days of the largest stored value cannot wrap.
+    double a = 0, b = 0, c = 0, d = 0, e = 0;
+    for (int i = 0; i < 31; ++i) {
+        a += static_cast<double>(nTime(TidCode::hhpoint, hourTexts[i]));
+        b += static_cast<double>(days[i].Obvard);
+        c += static_cast<double>(days[i].Obvardnatt);
+        d += static_cast<double>(days[i].Obhelg);
+        e += static_cast<double>(days[i].Obstorhelg);
+    }
+
+    MonthPayTexts out;
+    a /= secondsPerHour;
+    out[HoursWorked] = RightRealStr(a, 0);
+    b /= secondsPerHour;
+    out[EveningHours] = RightRealStr(b, 0);
+    c /= secondsPerHour;
+    out[NightHours] = RightRealStr(c, 0);
+    d /= secondsPerHour;
+    out[WeekendHours] = RightRealStr(d, 0);
+    e /= secondsPerHour;
+    out[MajorHolidayHours] = RightRealStr(e, 0);
+
+    // Money from the unrounded hours; only the texts are rounded.
+    a *= s.timlon;
+    out[Wage] = RightRealStr(a, 0);
+    b *= s.obvardlon;
+    out[EveningAmount] = RightRealStr(b, 0);
+    c *= s.obnattlon;
+    out[NightAmount] = RightRealStr(c, 0);
+    d *= s.obhelglon;
+    out[WeekendAmount] = RightRealStr(d, 0);
+    e *= s.obstorhelglon;
+    out[MajorHolidayAmount] = RightRealStr(e, 0);
+
+    // Holiday pay raises the wage only, after its text is written; the
+    // supplements are paid as they are.
+    if (holidayPay) a *= semesterlon;
+    a = a + b + c + d + e;
+    const double skatt = (percent - taxPercent) / percent;
+    a *= skatt;
+    out[NetPay] = RightRealStr(a, 0);
+    return out;
+}
