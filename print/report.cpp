@@ -1,0 +1,295 @@
+#include "report.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <string_view>
+
+#include "caption.h"
+#include "daysplit.h"
+#include "esmall.h"
+#include "etider.h"
+
+namespace {
+
+// The form's grid: the page is cut into nrader rows and the table into
+// nkolumner columns (the left margin is one such share of the page width);
+// the lower block has nkolumner1 columns.
+constexpr int nrader = 46;
+constexpr int nkolumner = 26;
+constexpr int nkolumner1 = 16;
+// Distance from a row's top and a column's left boundary to its text, in
+// device units whatever the resolution.
+constexpr int y6 = 10;
+constexpr int x4 = 8;
+
+constexpr std::string_view ReportTitle = "Tidrapport T3 för timavlönad personal";
+
+// Page rows of the form.
+constexpr int ColumnCaptionRow = 4;
+constexpr int FirstDayRow = 5;  // day k stands in row k + 4
+constexpr int SumRow = 36;
+constexpr int LastRow = nrader - 1;  // row 46 holds only the footer
+
+// Table columns the day lines and the sum line write into.
+enum TableColumn {
+    DayColumn = 0,
+    FromColumn = 1,
+    ToColumn = 2,
+    WorkedColumn = 3,
+    OtenkelColumn = 4,
+    OtkvalColumn = 5,
+    ObvardColumn = 6,
+    ObvardnattColumn = 7,
+    ObhelgColumn = 8,
+    ObstorhelgColumn = 9,
+    InfoColumn = 18,
+};
+
+// Table boundaries ruled from row 2 down, and from row 3 down. Boundaries 4
+// and 6 begin in row 3 so that "Ötid" and "Obtid" head two columns each;
+// 19 to 22 are never ruled, leaving one wide note column.
+constexpr int GroupBoundaries[] = {1, 2, 3, 5, 7, 11, 13, 14, 18, 23, 24, 25};
+constexpr int ColumnBoundaries[] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11,
+                                    12, 13, 14, 15, 16, 17, 18, 23, 24, 25};
+// The lower block splits at block boundary 9: pay data on the left,
+// signatures on the right.
+constexpr int SignatureBoundary = 9;
+
+// Stored seconds beyond the signed 32-bit range are only found in damaged
+// files; they are shown as the largest count the time texts can take.
+std::int32_t Held(std::uint32_t seconds) {
+    constexpr auto top = static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max());
+    return static_cast<std::int32_t>(std::min(seconds, top));
+}
+
+int Clamped(std::int64_t v) {
+    return static_cast<int>(std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(),
+                                                     std::numeric_limits<int>::max()));
+}
+
+class ReportPage {
+public:
+    ReportPage(const TSaldek& s, ReportCanvas& canvas, int pageWidth, int pageHeight)
+        : s_(s),
+          canvas_(canvas),
+          w_(pageWidth - 1),
+          h_(pageHeight - 1),
+          q_(w_ / nkolumner),
+          stepy_(h_ / nrader),
+          stepx_((w_ - q_) / nkolumner),
+          stepx1_((w_ - q_) / nkolumner1) {}
+
+    void Draw() {
+        DrawFrame();
+        DrawFooter();
+        for (int row = 1; row <= LastRow; ++row) {
+            DrawTableRow(row);
+            DrawRowLines(row);
+            DrawBlockRow(row);
+        }
+    }
+
+private:
+    int RowY(int row) const { return row * stepy_; }  // bottom of a row
+    int TextY(int row) const { return (row - 1) * stepy_ + y6; }
+    int TableX(int boundary) const { return q_ + boundary * stepx_; }
+    int BlockX(int boundary) const { return q_ + boundary * stepx1_; }
+
+    void Line(int x1, int y1, int x2, int y2) {
+        canvas_.MoveTo(x1, y1);
+        canvas_.LineTo(x2, y2);
+    }
+    void TableText(int row, int column, std::string_view text) {
+        canvas_.TextOut(TableX(column) + x4, TextY(row), std::string(text));
+    }
+    void BlockText(int row, int column, std::string_view text) {
+        canvas_.TextOut(BlockX(column) + x4, TextY(row), std::string(text));
+    }
+
+    void DrawFrame() {
+        canvas_.MoveTo(q_, 1);
+        canvas_.LineTo(w_, 1);
+        canvas_.LineTo(w_, h_);
+        canvas_.LineTo(q_, h_);
+        canvas_.LineTo(q_, 1);
+    }
+
+    // The footer starts at the middle of the page and sits just above the
+    // frame's bottom.
+    void DrawFooter() {
+        const std::int64_t y = std::int64_t{h_} - canvas_.TextHeight("X") - 1;
+        canvas_.TextOut(w_ / 2, Clamped(y), std::string(MakerCaption));
+    }
+
+    void DrawTableRow(int row) {
+        switch (row) {
+            case 1: {
+                TableText(row, 2, GetMonthName(static_cast<std::int32_t>(s_.Month)));
+                const std::string title(ReportTitle);
+                const std::int64_t x = std::int64_t{w_} - canvas_.TextWidth(title) - 10;
+                canvas_.TextOut(Clamped(x), TextY(row), title);
+                TableText(row, 6, ShortText(s_.personnummer));
+                TableText(row, 11, ShortText(s_.personnamn));
+                break;
+            }
+            case 2:
+                TableText(row, 2, nDate(TidCode::DtTd));
+                TableText(row, 6, ShortText(s_.personarea));
+                for (int b : GroupBoundaries) Line(TableX(b), RowY(2), TableX(b), RowY(SumRow));
+                break;
+            case 3:
+                for (int b : ColumnBoundaries) Line(TableX(b), RowY(3), TableX(b), RowY(SumRow));
+                TableText(row, 4, "Ötid");
+                TableText(row, 6, "Obtid");
+                TableText(row, 12, "Ötid");
+                TableText(row, 14, "Obtid");
+                break;
+            case ColumnCaptionRow: {
+                static constexpr struct {
+                    int column;
+                    std::string_view text;
+                } captions[] = {
+                    {0, "Datum"},  {1, "From"},     {2, "Tom"},
+                    {3, "Timtid"}, {4, "enkel"},    {5, "kval"},
+                    {6, "vard"},   {7, "vardnatt"}, {8, "helg"},
+                    {9, "storh"},  {11, "Timtid"},  {12, "enkel"},
+                    {13, "kval"},  {14, "vard"},    {15, "vardnatt"},
+                    {16, "helg"},  {17, "storh"},   {18, "vik för/eller ava"},
+                    {23, "sjuk"},  {24, "las"},     {25, "konto"},
+                };
+                for (const auto& c : captions) TableText(row, c.column, c.text);
+                break;
+            }
+            case SumRow:
+                DrawSumLine(row);
+                break;
+            default:
+                if (row >= FirstDayRow && row < SumRow) DrawDayLine(row, row - ColumnCaptionRow);
+                break;
+        }
+    }
+
+    // One day: every slot 1..31 is printed, also days the month lacks.
+    void DrawDayLine(int row, int day) {
+        const TsaldeklonRec& rec = DayRec(s_, s_.Year, s_.Month, static_cast<std::uint32_t>(day));
+        TableText(row, DayColumn, RightNumbStr(day, 2));
+        const std::string from = ETimeStr(Held(rec.TimeFrom));
+        if (from != "00:00") TableText(row, FromColumn, from);
+        const std::string to = ETimeStr(Held(rec.TimeTo));
+        if (to != "00:00") TableText(row, ToColumn, to);
+
+        // Worked hours by the same rule as the day grid; the sum takes them
+        // back from this two-decimal text, so it adds whole minutes only.
+        const std::int32_t net = NetTime(rec);
+        const std::string worked = net > 0 ? OTimeStr(net) : "00.00";
+        TableText(row, WorkedColumn, worked);
+        TableText(row, OtenkelColumn, OTimeStr(Held(rec.Otenkel)));
+        TableText(row, OtkvalColumn, OTimeStr(Held(rec.Otkval)));
+        TableText(row, ObvardColumn, OTimeStr(Held(rec.Obvard)));
+        TableText(row, ObvardnattColumn, OTimeStr(Held(rec.Obvardnatt)));
+        TableText(row, ObhelgColumn, OTimeStr(Held(rec.Obhelg)));
+        TableText(row, ObstorhelgColumn, OTimeStr(Held(rec.Obstorhelg)));
+        const std::string info = ShortText(rec.info);
+        if (info != "0.00") TableText(row, InfoColumn, info);
+
+        // The supplement sums take the stored seconds exactly, as the
+        // window's month summation does; overtime is not summed.
+        worked_ += nTime(TidCode::hhpoint, worked);
+        obvard_ += rec.Obvard;
+        obvardnatt_ += rec.Obvardnatt;
+        obhelg_ += rec.Obhelg;
+        obstorhelg_ += rec.Obstorhelg;
+    }
+
+    void DrawSumLine(int row) {
+        TableText(row, DayColumn, "Summa");
+        const struct {
+            int column;
+            double seconds;
+        } sums[] = {
+            {WorkedColumn, worked_},         {ObvardColumn, obvard_},
+            {ObvardnattColumn, obvardnatt_}, {ObhelgColumn, obhelg_},
+            {ObstorhelgColumn, obstorhelg_},
+        };
+        for (const auto& sum : sums) {
+            const std::string hours = RightRealStr(sum.seconds / 3600, 0);
+            if (hours != "0.00") TableText(row, sum.column, hours);
+        }
+    }
+
+    void DrawRowLines(int row) {
+        if (row <= 38) {
+            Line(q_, RowY(row), w_, RowY(row));
+            return;
+        }
+        const int split = BlockX(SignatureBoundary);
+        Line(q_, RowY(row), split, RowY(row));
+        // The signature area is ruled into its three fields.
+        if (row == 41 || row == 43) Line(split, RowY(row), w_, RowY(row));
+    }
+
+    void DrawBlockRow(int row) {
+        switch (row) {
+            case 37:
+                for (int b = 1; b <= SignatureBoundary; ++b)
+                    Line(BlockX(b), RowY(37), BlockX(b), RowY(nrader));
+                break;
+            case 38:
+                BlockText(row, 0, "löneuppgifter ifylles av lönekontoret");
+                BlockText(row, 10, "underskrift");
+                break;
+            case 39:
+                BlockText(row, 1, "ö-tid");
+                BlockText(row, 3, "ob-tid");
+                BlockText(row, 10, "Uppgiftslämnare");
+                break;
+            case 40: {
+                static constexpr std::string_view captions[] = {
+                    "antaltim",  "enkel",    "kval",   "vardkväll", "vardnatt",
+                    "veckoslut", "storhelg", "arbdag", "avvkonto",
+                };
+                for (int c = 0; c < 9; ++c) BlockText(row, c, captions[c]);
+                break;
+            }
+            case 42:
+                BlockText(row, 10, "ansv arbledare");
+                break;
+            case 44:
+                BlockText(row, 10, "attest");
+                break;
+            default:
+                break;
+        }
+    }
+
+    const TSaldek& s_;
+    ReportCanvas& canvas_;
+    const int w_, h_, q_, stepy_, stepx_, stepx1_;
+    // The month's sums in seconds.
+    double worked_ = 0, obvard_ = 0, obvardnatt_ = 0, obhelg_ = 0, obstorhelg_ = 0;
+};
+
+}  // namespace
+
+bool SaldekLonPrintX(const TSaldek& s, ReportCanvas& canvas) {
+    if (!HasValidMonth(s)) return false;
+    const int pageWidth = canvas.PageWidth();
+    const int pageHeight = canvas.PageHeight();
+    // A device without a page to draw on gets no job.
+    if (pageWidth < 1 || pageHeight < 1) return false;
+    if (!canvas.BeginDoc()) return false;
+    try {
+        ReportPage(s, canvas, pageWidth, pageHeight).Draw();
+        if (canvas.EndDoc()) return true;
+    } catch (...) {
+        // Fall through: a page drawn half-way is never sent.
+    }
+    try {
+        canvas.Abort();
+    } catch (...) {
+        // Nothing more can be done with a device that fails to abort.
+    }
+    return false;
+}
