@@ -95,6 +95,12 @@ FileResult ReadSaldekFile(int n) {
     const QString path = SlotPath();
     const QFileInfo info(path);
     if (!info.exists() && !info.isSymLink()) return {FileResult::NewPerson, {}};
+    // A folder, pipe or device under the file's name holds no record; a pipe
+    // would even stall the window while it waits for a writer.
+    if (info.exists() && !info.isFile()) {
+        saveBlocked = true;
+        return Failure(QStringLiteral("Det är ingen vanlig fil"));
+    }
 
     // Read-only, so that a write-protected file still gives its data.
     QFile file(path);

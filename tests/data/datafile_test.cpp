@@ -396,6 +396,32 @@ TEST_F(DataFileTest, FileThatCannotBeReadIsNeverOverwritten) {
     EXPECT_TRUE(WriteSaldekFile().ok());
 }
 
+TEST_F(DataFileTest, OtherThingsUnderTheFileNameAreNotReadNorReplaced) {
+    const std::string elsewhere = (appData / "gone.dat").string();
+    const struct {
+        const char* what;
+        int (*make)(const char* path, const std::string& elsewhere);
+    } cases[] = {
+        {"pipe", [](const char* path, const std::string&) { return ::mkfifo(path, 0600); }},
+        {"link to a missing file",
+         [](const char* path, const std::string& target) {
+             return ::symlink(target.c_str(), path);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(Slot(6));
+        ASSERT_EQ(c.make(Slot(6).c_str(), elsewhere), 0);
+        const FileResult read = ReadSaldekFile(6);
+        EXPECT_EQ(read.status, FileResult::Failed);
+        EXPECT_FALSE(read.reason.empty());
+        EXPECT_TRUE(SaveBlocked());
+        EXPECT_FALSE(WriteSaldekFile().ok());
+        EXPECT_FALSE(fs::is_regular_file(fs::symlink_status(Slot(6))));
+        EXPECT_FALSE(fs::exists(elsewhere));
+    }
+}
+
 TEST_F(DataFileTest, SlotOutsideZeroToNineIsARangeErrorThatChangesNothing) {
     ReadSaldekFile(4);
     Saldek.Year = 2027;
