@@ -10,14 +10,13 @@
 #include "esmall.h"
 
 // Decisions for the codes and inputs that no caller of the program uses:
-// - hhif writes exactly as hhmm. For a zero time this is the "00:00" the
-//   code has always given; for any other time it gives the clock text
-//   instead of an empty one, so a caller never loses a value silently.
+// - hhif writes exactly as hhmm: a zero time gives 00:00 and any other time
+//   its clock text rather than nothing, so a value is never lost silently.
 // - ddhhmmss with no odd seconds writes the day field too ("01:02:30"),
 //   just as hhmmss leaves out only the seconds when they are 0; dropping the
 //   days would show 26 hours as 02:00.
 // - nDate with a time code gives the empty text, as nTid does for a date
-//   code.
+//   code; so does every code before a stamp has been taken.
 // - A digit group in nTime is read in 64 bits and saturates far above the
 //   32-bit range, so a group of any length gives a clear overflow error
 //   instead of a wrapped value.
