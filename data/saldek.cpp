@@ -92,6 +92,7 @@ void RecordToBytes(const TSaldek& s, unsigned char* out) {
 
 void OverlayBytes(TSaldek& s, const unsigned char* in, std::size_t size) {
     const std::size_t n = std::min(size, SaldekSize);
+    if (n == 0) return;  // an empty file; in may then be null
     if constexpr (std::endian::native == std::endian::big) {
         // A short file may end inside a number, so the overlay is done on the
         // file's byte order and the whole image turned back afterwards.
