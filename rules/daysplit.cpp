@@ -79,17 +79,7 @@ std::uint32_t& CategoryField(TsaldeklonRec& rec, Category c) {
 }
 
 std::uint32_t CategoryField(const TsaldeklonRec& rec, Category c) {
-    switch (c) {
-        case Category::Obvard:
-            return rec.Obvard;
-        case Category::Obvardnatt:
-            return rec.Obvardnatt;
-        case Category::Obhelg:
-            return rec.Obhelg;
-        case Category::Obstorhelg:
-            break;
-    }
-    return rec.Obstorhelg;
+    return CategoryField(const_cast<TsaldeklonRec&>(rec), c);
 }
 
 std::int32_t NetTime(const TsaldeklonRec& rec) {

@@ -11,20 +11,20 @@ constexpr double percent = 100;
 std::optional<MonthPayTexts> MonthPay(const TSaldek& s,
                                       const std::array<std::string, 31>& hourTexts, bool holidayPay,
                                       int taxPercent) {
-    if (s.Year < TYearMin || s.Year > TYearMax || s.Month < 1 || s.Month > 12) return std::nullopt;
-    const auto& days = s.tt[s.Year - TYearMin][s.Month - 1];
+    if (!HasValidMonth(s)) return std::nullopt;
 
     // All 31 rows count, whatever the month's length; the rows a month lacks
     // hold 0. The hours come from the grid's decimal-hour texts, so each day
     // counts in whole minutes as it was shown (07.33 reads as 7 h 19 min).
     // Every sum is float64: 31 days of the largest stored value cannot wrap.
     double a = 0, b = 0, c = 0, d = 0, e = 0;
-    for (int i = 0; i < 31; ++i) {
-        a += static_cast<double>(nTime(TidCode::hhpoint, hourTexts[i]));
-        b += static_cast<double>(days[i].Obvard);
-        c += static_cast<double>(days[i].Obvardnatt);
-        d += static_cast<double>(days[i].Obhelg);
-        e += static_cast<double>(days[i].Obstorhelg);
+    for (std::uint32_t day = 1; day <= 31; ++day) {
+        const TsaldeklonRec& rec = DayRec(s, s.Year, s.Month, day);
+        a += static_cast<double>(nTime(TidCode::hhpoint, hourTexts[day - 1]));
+        b += static_cast<double>(rec.Obvard);
+        c += static_cast<double>(rec.Obvardnatt);
+        d += static_cast<double>(rec.Obhelg);
+        e += static_cast<double>(rec.Obstorhelg);
     }
 
     MonthPayTexts out;
