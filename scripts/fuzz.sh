@@ -21,10 +21,13 @@ export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 for t in "${targets[@]}"; do
     corpus=fuzz/corpus/${t#fuzz_}
     work=$(mktemp -d)
-    echo "-- $t: korpus $corpus"
-    build-fuzz/fuzz/$t -runs=0 "$corpus"
-    echo "-- $t: ${seconds} s"
     log=$work.log
+    echo "-- $t: korpusen $corpus spelas upp"
+    if ! build-fuzz/fuzz/$t -runs=0 "$corpus" >"$log" 2>&1; then
+        tail -n 60 "$log"
+        exit 1
+    fi
+    echo "-- $t: ${seconds} s"
     if ! build-fuzz/fuzz/$t -max_total_time="$seconds" -print_final_stats=1 "$work" "$corpus" \
         >"$log" 2>&1; then
         tail -n 60 "$log"
