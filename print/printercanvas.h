@@ -1,0 +1,58 @@
+#pragma once
+// The report canvas on a QPrinter. The page is collected while the report is
+// drawn and painted onto the printer in one go when the job ends, so a
+// report that fails part-way sends nothing at all.
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QSize>
+#include <QString>
+#include <string>
+#include <vector>
+
+#include "report.h"
+
+class QPrinter;
+
+class PrinterCanvas final : public ReportCanvas {
+public:
+    // Takes the printable page of printer as it is set up now, orientation
+    // included; positions are device pixels from the page's top-left corner.
+    explicit PrinterCanvas(QPrinter& printer);
+
+    int PageWidth() const override;
+    int PageHeight() const override;
+    bool BeginDoc() override;
+    // Paints the collected page and hands it to the printer.
+    bool EndDoc() override;
+    // Drops the collected page; the printer has not been touched.
+    void Abort() override;
+    void MoveTo(int x, int y) override;
+    void LineTo(int x, int y) override;
+    void TextOut(int x, int y, const std::string& text) override;
+    int TextWidth(const std::string& text) const override;
+    int TextHeight(const std::string& text) const override;
+
+    // The font the page is measured and drawn with.
+    const QFont& Font() const { return font_; }
+    // Why the last job failed, in Swedish; empty when nothing failed.
+    const QString& Error() const { return error_; }
+
+private:
+    // One drawing operation of the collected page: a line from (x1, y1) to
+    // (x2, y2), or a text with its top-left corner at (x1, y1).
+    struct Op {
+        int x1, y1, x2, y2;
+        QString text;
+        bool isText;
+    };
+
+    QPrinter& printer_;
+    QSize page_;
+    QFont font_;
+    QFontMetrics metrics_;
+    bool begun_ = false;
+    int penX_ = 0, penY_ = 0;
+    std::vector<Op> ops_;
+    QString error_;
+};

@@ -1,0 +1,201 @@
+#include "qtreport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPrinter>
+#include <QSaveFile>
+#include <QTemporaryDir>
+
+#include "printercanvas.h"
+#include "report.h"
+
+namespace {
+
+// The form's text offsets are device units (8 and 10), and its grid of 46
+// rows leaves room for one line of text per row at about 300 dots per inch;
+// the page is therefore always laid out at that resolution.
+constexpr int ReportResolution = 300;
+
+// The canvas font: the application's font family at the size of a printer
+// canvas's default font, so that every text keeps inside its row whatever
+// size the desktop uses for its own texts.
+constexpr qreal ReportPointSize = 8;
+
+QFont ReportFont() {
+    QFont font = QGuiApplication::font();
+    font.setPointSizeF(ReportPointSize);
+    return font;
+}
+
+void SetError(QString* error, const QString& text) {
+    if (error) *error = text;
+}
+
+}  // namespace
+
+PrinterCanvas::PrinterCanvas(QPrinter& printer)
+    : printer_(printer),
+      page_(printer.pageLayout().paintRectPixels(printer.resolution()).size()),
+      font_(ReportFont(), &printer),
+      metrics_(font_, &printer) {}
+
+int PrinterCanvas::PageWidth() const {
+    return page_.width();
+}
+int PrinterCanvas::PageHeight() const {
+    return page_.height();
+}
+
+bool PrinterCanvas::BeginDoc() {
+    error_.clear();
+    ops_.clear();
+    if (!printer_.isValid()) {
+        error_ = QStringLiteral("Skrivaren \"%1\" finns inte.").arg(printer_.printerName());
+        return false;
+    }
+    // Qt turns a printer it cannot find into PDF output without a file.
+    if (printer_.outputFormat() == QPrinter::PdfFormat && printer_.outputFileName().isEmpty()) {
+        error_ = QStringLiteral("Det finns ingen skrivare att skriva ut på.");
+        return false;
+    }
+    begun_ = true;
+    return true;
+}
+
+bool PrinterCanvas::EndDoc() {
+    if (!begun_) {
+        error_ = QStringLiteral("Ingen utskrift är påbörjad.");
+        return false;
+    }
+    begun_ = false;
+    QPainter painter;
+    if (!painter.begin(&printer_)) {
+        error_ = printer_.outputFormat() == QPrinter::PdfFormat
+                     ? QStringLiteral("Filen \"%1\" kunde inte skapas.")
+                           .arg(QDir::toNativeSeparators(printer_.outputFileName()))
+                     : QStringLiteral("Utskriften kunde inte påbörjas på skrivaren \"%1\".")
+                           .arg(printer_.printerName());
+        ops_.clear();
+        return false;
+    }
+    // The same font the page was measured with; texts are placed by their
+    // top-left corner, the painter writes on the baseline.
+    painter.setFont(font_);
+    const int ascent = painter.fontMetrics().ascent();
+    for (const Op& op : ops_) {
+        if (op.isText)
+            painter.drawText(QPoint(op.x1, op.y1 + ascent), op.text);
+        else
+            painter.drawLine(op.x1, op.y1, op.x2, op.y2);
+    }
+    ops_.clear();
+    if (!painter.end()) {
+        error_ = QStringLiteral("Utskriften kunde inte slutföras.");
+        return false;
+    }
+    return true;
+}
+
+void PrinterCanvas::Abort() {
+    begun_ = false;
+    ops_.clear();
+    if (error_.isEmpty()) error_ = QStringLiteral("Utskriften avbröts; ingenting skickades.");
+}
+
+void PrinterCanvas::MoveTo(int x, int y) {
+    penX_ = x;
+    penY_ = y;
+}
+
+void PrinterCanvas::LineTo(int x, int y) {
+    ops_.push_back({penX_, penY_, x, y, QString(), false});
+    penX_ = x;
+    penY_ = y;
+}
+
+void PrinterCanvas::TextOut(int x, int y, const std::string& text) {
+    ops_.push_back({x, y, x, y, QString::fromStdString(text), true});
+}
+
+int PrinterCanvas::TextWidth(const std::string& text) const {
+    return metrics_.horizontalAdvance(QString::fromStdString(text));
+}
+
+int PrinterCanvas::TextHeight(const std::string&) const {
+    return metrics_.height();
+}
+
+bool PrintReport(const TSaldek& s, QPrinter& printer, QString* error) {
+    if (!HasValidMonth(s)) {
+        SetError(error, QStringLiteral("Det finns ingen giltig månad att skriva ut "
+                                       "(år 2018–2030, månad 1–12)."));
+        return false;
+    }
+    if (printer.printerState() != QPrinter::Active) printer.setResolution(ReportResolution);
+    printer.setPageOrientation(QPageLayout::Landscape);
+    PrinterCanvas canvas(printer);
+    if (SaldekLonPrintX(s, canvas)) return true;
+    SetError(error, canvas.Error().isEmpty()
+                        ? QStringLiteral("Skrivarens sida är för liten för tidrapporten.")
+                        : canvas.Error());
+    return false;
+}
+
+bool WriteReportPdf(const TSaldek& s, const QString& path, QString* error) {
+    const QString shownPath = QDir::toNativeSeparators(path);
+    // The page is written to a private file first and then put in place in
+    // one step, so a failure never leaves a half-written or emptied file.
+    QTemporaryDir scratch;
+    if (!scratch.isValid()) {
+        SetError(error,
+                 QStringLiteral("Kunde inte skriva %1: %2").arg(shownPath, scratch.errorString()));
+        return false;
+    }
+    const QString scratchPdf = scratch.filePath(QStringLiteral("tidrapport.pdf"));
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(scratchPdf);
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        printer.setPageOrientation(QPageLayout::Landscape);
+        QString why;
+        if (!PrintReport(s, printer, &why)) {
+            SetError(error, QStringLiteral("Kunde inte skriva %1: %2").arg(shownPath, why));
+            return false;
+        }
+    }
+    QFile page(scratchPdf);
+    if (!page.open(QIODevice::ReadOnly)) {
+        SetError(error,
+                 QStringLiteral("Kunde inte skriva %1: %2").arg(shownPath, page.errorString()));
+        return false;
+    }
+    const QByteArray bytes = page.readAll();
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
+        SetError(error,
+                 QStringLiteral("Kunde inte skriva %1: %2").arg(shownPath, out.errorString()));
+        return false;
+    }
+    return true;
+}
+
+QString DefaultPdfFileName(const TSaldek& s) {
+    QString name = QString::fromStdString(ShortText(s.personnamn)).simplified();
+    // Characters that separate folders, are refused by common file systems
+    // or stand for control codes become "_".
+    for (QChar& c : name) {
+        if (c.category() == QChar::Other_Control || QStringLiteral("/\\:*?\"<>|").contains(c))
+            c = QLatin1Char('_');
+    }
+    QString fileName = QStringLiteral("tidrapport-%1-%2")
+                           .arg(s.Year, 4, 10, QLatin1Char('0'))
+                           .arg(s.Month, 2, 10, QLatin1Char('0'));
+    if (!name.isEmpty()) fileName += QLatin1Char('-') + name;
+    return fileName + QStringLiteral(".pdf");
+}
