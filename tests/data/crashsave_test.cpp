@@ -83,11 +83,15 @@ protected:
 TEST_F(SaveSurvives, KilledAtRandomMomentsDuringTheSave) {
     ASSERT_TRUE(Save(0).ok());
 
-    // How long one save takes here, so the kills land inside it.
+    // How long one save takes here, so the kills land inside it. The window
+    // then follows the outcomes: it narrows after a save that completed and
+    // widens after one that was cut off, so the kills keep landing in the
+    // save whatever the speed of the machine or the build.
     const auto t0 = std::chrono::steady_clock::now();
     ASSERT_TRUE(WriteSaldekFile().ok());
-    const auto window = std::chrono::duration_cast<std::chrono::microseconds>(
-        std::chrono::steady_clock::now() - t0);
+    long window = std::max<long>(1, long(std::chrono::duration_cast<std::chrono::microseconds>(
+                                             std::chrono::steady_clock::now() - t0)
+                                             .count()));
 
     const unsigned seed = std::random_device{}();
     std::mt19937 random(seed);
@@ -113,7 +117,7 @@ TEST_F(SaveSurvives, KilledAtRandomMomentsDuringTheSave) {
         char go = 0;
         ASSERT_EQ(read(ready[0], &go, 1), 1);
         close(ready[0]);
-        std::uniform_int_distribution<long> delay(0, std::max<long>(1, window.count()));
+        std::uniform_int_distribution<long> delay(0, window);
         std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
         kill(child, SIGKILL);
         int status = 0;
@@ -127,10 +131,12 @@ TEST_F(SaveSurvives, KilledAtRandomMomentsDuringTheSave) {
         if (onDisk == RecordBytes(current + 1)) {
             ++current;
             ++completed;
+            window = std::max<long>(1, window * 9 / 10);
         } else {
             ASSERT_TRUE(onDisk == RecordBytes(current))
                 << "round " << round << ": the file is neither the old record nor the new one";
             ++killedBefore;
+            window = window * 11 / 10 + 1;
         }
     }
     std::printf("saves completed %d, killed before completion %d\n", completed, killedBefore);
