@@ -1,6 +1,17 @@
-#include <cstdio>
+// The program: the start-up clock stamp, the application, the main window
+// and the event loop until the window closes.
 
-int main() {
-    std::puts("saldeklon: fönstret finns inte än.");
-    return 0;
+#include "application.h"
+#include "etider.h"
+#include "saldeklon.h"
+
+int main(int argc, char** argv) {
+    ReadClockDate();
+    SaldekApplication app(argc, argv);
+    TSaldekLonDlg window;
+    SaldekLonDlg = &window;
+    window.show();
+    const int result = app.exec();
+    SaldekLonDlg = nullptr;
+    return result;
 }

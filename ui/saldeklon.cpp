@@ -1,0 +1,472 @@
+#include "saldeklon.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFontDatabase>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QStyle>
+#include <algorithm>
+#include <climits>
+#include <cstring>
+
+#include "application.h"
+#include "caption.h"
+#include "datafile.h"
+#include "daycolumns.h"
+#include "daygrid.h"
+#include "etider.h"
+#include "labelededit.h"
+#include "monthpay.h"
+#include "qtreport.h"
+#include "saldek.h"
+#include "spinedit.h"
+
+TSaldekLonDlg* SaldekLonDlg = nullptr;
+
+namespace {
+
+constexpr int ClientWidth = 780;
+constexpr int ClientHeight = 687;
+// The grid keeps these margins to the window's right and bottom edges when
+// the window is resized.
+constexpr int GridLeft = 8;
+constexpr int GridTop = 248;
+constexpr int GridRightMargin = ClientWidth - (8 + 762);
+constexpr int GridBottomMargin = ClientHeight - (248 + 429);
+
+constexpr int PersonSlots = 10;
+constexpr int TaxMax = 99;
+
+// Tahoma 11 pixels where the system has it, else the desktop's own sans
+// serif at the same size.
+QFont WindowFont() {
+    QFont font;
+    if (QFontDatabase::hasFamily(QStringLiteral("Tahoma"))) {
+        font = QFont(QStringLiteral("Tahoma"));
+    } else {
+        font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    }
+    font.setPixelSize(11);
+    return font;
+}
+
+QString DataFilePath(int slot) {
+    return QDir::toNativeSeparators(QString::fromStdString(localPath + SlotFileName(slot)));
+}
+
+QString SaveTargetPath() {
+    return QDir::toNativeSeparators(QString::fromStdString(localPath + lastfilename));
+}
+
+int Clamp(std::uint32_t value, int low, int high) {
+    return static_cast<int>(std::clamp<std::uint32_t>(value, low, high));
+}
+
+}  // namespace
+
+TSaldekLonDlg::TSaldekLonDlg(QWidget* parent)
+    : QWidget(parent),
+      printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)),
+      savedState_(std::make_unique<TSaldek>()) {
+    setObjectName(QStringLiteral("SaldekLonDlg"));
+    setFont(WindowFont());
+    resize(ClientWidth, ClientHeight);
+    setMinimumSize(400, GridTop + 100);
+    buildControls();
+    wireHandlers();
+    setTabOrder_();
+
+    confirmPrinter = [this](QPrinter& printer) {
+        QPrintDialog dialog(&printer, this);
+        return dialog.exec() == QDialog::Accepted;
+    };
+    choosePdfFile = [this](const QString& suggestedPath) {
+        return QFileDialog::getSaveFileName(this, QStringLiteral("Spara tidrapporten som pdf"),
+                                            suggestedPath, QStringLiteral("Pdf-filer (*.pdf)"));
+    };
+    showWarning = [this](const QString& text) {
+        QMessageBox::warning(this, QString::fromLatin1(ApplicationTitle), text);
+    };
+    askSaveChanges = [this] {
+        QMessageBox box(QMessageBox::Question, QString::fromLatin1(ApplicationTitle),
+                        QStringLiteral("Spara ändringar?"), QMessageBox::NoButton, this);
+        QPushButton* save = box.addButton(QStringLiteral("Spara"), QMessageBox::AcceptRole);
+        QPushButton* discard =
+            box.addButton(QStringLiteral("Spara inte"), QMessageBox::DestructiveRole);
+        QPushButton* cancel = box.addButton(QStringLiteral("Avbryt"), QMessageBox::RejectRole);
+        box.setDefaultButton(save);
+        box.setEscapeButton(cancel);
+        box.exec();
+        if (box.clickedButton() == save) return SaveChoice::Save;
+        if (box.clickedButton() == discard) return SaveChoice::Discard;
+        return SaveChoice::Cancel;
+    };
+
+    FormCreate();
+}
+
+TSaldekLonDlg::~TSaldekLonDlg() = default;
+
+void TSaldekLonDlg::buildControls() {
+    auto spin = [this](const char* spinName, const char* boxName, int left, int top, int width,
+                       int height, int low, int high, int step, int value) {
+        auto* s = new SpinEdit(this);
+        s->setObjectName(QString::fromLatin1(spinName));
+        s->setGeometry(left, top, width, height);
+        s->setRange(low, high);
+        s->setSingleStep(step);
+        s->setValue(value);
+        auto* box = s->findChild<QLineEdit*>();
+        box->setObjectName(QString::fromLatin1(boxName));
+        return std::pair{s, box};
+    };
+    auto button = [this](const char* name, const QString& caption, int left, int top, int width,
+                         int height) {
+        auto* b = new QPushButton(caption, this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setGeometry(left, top, width, height);
+        return b;
+    };
+    auto edit = [this](const char* name, const QString& caption, int left, int top, int width,
+                       bool readOnly) {
+        auto* e = new LabeledEdit(caption, this);
+        e->setName(QString::fromLatin1(name));
+        e->place(left, top, width, 21);
+        e->setReadOnly(readOnly);
+        return e;
+    };
+
+    // Each spin and its box are one control, as wide as both together.
+    std::tie(UpDown2, MaskEdit2) =
+        spin("UpDown2", "MaskEdit2", 24, 8, 30 + 17, 21, 0, PersonSlots - 1, 1, 0);
+    // The year's bounds are set at start, with its position.
+    std::tie(UpDown1, MaskEdit1) = spin("UpDown1", "MaskEdit1", 109, 8, 58 + 17, 21, 0, 9999, 1, 0);
+
+    ComboBox1 = new QComboBox(this);
+    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    ComboBox1->setGeometry(216, 6, 201, 21);
+    ComboBox1->setEditable(false);  // a fixed list: the month is always one of the twelve
+    for (int m = 1; m <= 12; ++m) ComboBox1->addItem(QString::fromStdString(GetMonthName(m)));
+
+    BitBtn1 = button("BitBtn1", QStringLiteral("spara"), 582, 8, 75, 25);
+    BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+    BitBtn2 = button("BitBtn2", QStringLiteral("avsluta"), 678, 8, 75, 25);
+    BitBtn2->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    BitBtn3 = button("BitBtn3", QStringLiteral("summera"), 678, 45, 75, 61);
+    BitBtn4 = button("BitBtn4", QStringLiteral("utskrift"), 678, 125, 75, 61);
+    BitBtn5 = button("BitBtn5", QStringLiteral("pdf"), 678, 208, 75, 34);
+
+    LabeledEdit1 = edit("LabeledEdit1", QStringLiteral("timlön"), 24, 53, 74, false);
+    LabeledEdit2 = edit("LabeledEdit2", QStringLiteral("ob vardag"), 24, 93, 74, false);
+    LabeledEdit3 = edit("LabeledEdit3", QStringLiteral("ob natt"), 24, 133, 74, false);
+    LabeledEdit4 = edit("LabeledEdit4", QStringLiteral("ob helg"), 24, 173, 74, false);
+    LabeledEdit18 = edit("LabeledEdit18", QStringLiteral("ob storhelg"), 24, 213, 74, false);
+    LabeledEdit5 = edit("LabeledEdit5", QStringLiteral("timmar"), 143, 53, 74, true);
+    LabeledEdit6 = edit("LabeledEdit6", QStringLiteral("ob vardag"), 143, 93, 74, true);
+    LabeledEdit7 = edit("LabeledEdit7", QStringLiteral("ob natt"), 143, 133, 74, true);
+    LabeledEdit8 = edit("LabeledEdit8", QStringLiteral("ob helg"), 143, 173, 74, true);
+    LabeledEdit17 = edit("LabeledEdit17", QStringLiteral("ob storhelg"), 143, 213, 74, true);
+    LabeledEdit9 = edit("LabeledEdit9", QStringLiteral("månadslön"), 295, 53, 74, true);
+    LabeledEdit10 = edit("LabeledEdit10", QStringLiteral("ob vardag"), 295, 93, 74, true);
+    LabeledEdit11 = edit("LabeledEdit11", QStringLiteral("ob natt"), 295, 133, 74, true);
+    LabeledEdit12 = edit("LabeledEdit12", QStringLiteral("ob helg"), 295, 173, 74, true);
+    LabeledEdit19 = edit("LabeledEdit19", QStringLiteral("ob storhelg"), 295, 213, 74, true);
+    LabeledEdit14 = edit("LabeledEdit14", QStringLiteral("personnummer"), 432, 53, 192, false);
+    LabeledEdit15 = edit("LabeledEdit15", QStringLiteral("namn"), 432, 93, 192, false);
+    LabeledEdit16 = edit("LabeledEdit16", QStringLiteral("område"), 432, 133, 192, false);
+
+    std::tie(UpDown3, MaskEdit3) =
+        spin("UpDown3", "MaskEdit3", 432, 181, 26 + 16, 21, 0, TaxMax, 2, 30);
+    LabeledEdit13 =
+        edit("LabeledEdit13", QStringLiteral("månadslön 30% skatt"), 495, 181, 129, true);
+
+    CheckBox1 = new QCheckBox(QStringLiteral("inkl. semesterlön 12%"), this);
+    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+    CheckBox1->setGeometry(495, 208, 129, 17);
+    CheckBox1->setChecked(false);
+
+    StringGrid1 = new DayGrid(this);
+    StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
+    StringGrid1->setGeometry(GridLeft, GridTop, 762, 429);
+}
+
+void TSaldekLonDlg::wireHandlers() {
+    UpDown1->changing = [this](int v) { return UpDown1ChangingEx(v); };
+    UpDown2->changing = [this](int v) { return UpDown2ChangingEx(v); };
+    UpDown3->changing = [this](int v) { return UpDown3ChangingEx(v); };
+    // `activated` comes from the user's choice only, not from code setting
+    // the selection.
+    connect(ComboBox1, &QComboBox::activated, this, [this] { ComboBox1Change(); });
+    connect(CheckBox1, &QCheckBox::clicked, this, [this] { CheckBox1Click(); });
+    connect(BitBtn1, &QPushButton::clicked, this, &TSaldekLonDlg::BitBtn1Click);
+    connect(BitBtn2, &QPushButton::clicked, this, &TSaldekLonDlg::BitBtn2Click);
+    connect(BitBtn3, &QPushButton::clicked, this, &TSaldekLonDlg::BitBtn3Click);
+    connect(BitBtn4, &QPushButton::clicked, this, &TSaldekLonDlg::BitBtn4Click);
+    connect(BitBtn5, &QPushButton::clicked, this, &TSaldekLonDlg::BitBtn5Click);
+
+    StringGrid1->selectCell = [this](int col, int row) {
+        bool canSelect = true;
+        StringGrid1SelectCell(col, row, canSelect);
+        return canSelect;
+    };
+    StringGrid1->editMask = [this](int col, int row) {
+        QString mask;
+        StringGrid1GetEditMask(col, row, mask);
+        return mask;
+    };
+    StringGrid1->editText = [this](int col, int row, const QString& cellText) {
+        QString value = cellText;
+        StringGrid1GetEditText(col, row, value);
+        return value;
+    };
+    StringGrid1->setEditText = [this](int col, int row, const QString& value) {
+        StringGrid1SetEditText(col, row, value);
+    };
+    StringGrid1->drawCell = [this](QPainter& painter, const QRect& rect, int col, int row,
+                                   bool special) {
+        return StringGrid1DrawCellfixed(painter, rect, col, row, special);
+    };
+}
+
+void TSaldekLonDlg::setTabOrder_() {
+    const QList<QWidget*> order = {
+        StringGrid1,   BitBtn1,       BitBtn2,       UpDown1,       ComboBox1,     BitBtn3,
+        LabeledEdit1,  LabeledEdit2,  LabeledEdit3,  LabeledEdit4,  LabeledEdit5,  LabeledEdit6,
+        LabeledEdit7,  LabeledEdit8,  LabeledEdit9,  LabeledEdit10, LabeledEdit11, LabeledEdit12,
+        LabeledEdit13, LabeledEdit14, LabeledEdit15, LabeledEdit16, BitBtn4,       UpDown2,
+        LabeledEdit17, LabeledEdit18, LabeledEdit19, BitBtn5,       CheckBox1,     UpDown3,
+    };
+    for (int i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
+}
+
+void TSaldekLonDlg::FormCreate() {
+    setWindowTitle(QString::fromUtf8(MakerCaption.data(), static_cast<int>(MakerCaption.size())));
+    GetUserPath();
+    const FileResult loaded = ReadSaldekFile(0);
+    SetData();
+    topRowColScale();
+    SetData();
+    if (!HasValidMonth(Saldek)) showRecord();
+    StringGrid1->setCurrentCell(DayColumn::Start, 1);
+    StringGrid1->setFocus();
+    rememberSavedState();
+    updateNetPayCaption();
+    if (!loaded.ok()) {
+        // Said once the window is up, not before it appears.
+        QMetaObject::invokeMethod(
+            this, [this, loaded] { reportLoad(0, loaded); }, Qt::QueuedConnection);
+    }
+}
+
+void TSaldekLonDlg::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    StringGrid1->setGeometry(GridLeft, GridTop, std::max(0, width() - GridLeft - GridRightMargin),
+                             std::max(0, height() - GridTop - GridBottomMargin));
+}
+
+void TSaldekLonDlg::showRecord() {
+    if (HasValidMonth(Saldek)) {
+        SetData();
+        return;
+    }
+    // A damaged or foreign file: no month to show until one is chosen.
+    StringGrid1->restartEditor();
+    topRowCol();
+    for (LabeledEdit* e : {LabeledEdit1, LabeledEdit2, LabeledEdit3, LabeledEdit4, LabeledEdit18,
+                           LabeledEdit14, LabeledEdit15, LabeledEdit16}) {
+        e->clear();
+    }
+    UpDown3->setValue(std::min<int>(Saldek.taxproc, TaxMax));
+}
+
+void TSaldekLonDlg::selectMonthBox() {
+    ComboBox1->setCurrentIndex(Clamp(Saldek.Month, 1, 12) - 1);
+}
+
+void TSaldekLonDlg::rememberSavedState() {
+    // The window's texts are what a save would store, so the state to
+    // compare with later is the record after one transfer from the window.
+    GetData();
+    std::memcpy(static_cast<void*>(savedState_.get()), &Saldek, sizeof(TSaldek));
+}
+
+bool TSaldekLonDlg::HasUnsavedChanges() {
+    GetData();
+    // Year and Month (the first 8 bytes) are where the window stands, not
+    // the person's data: moving around is no change.
+    constexpr std::size_t personData = 8;
+    return std::memcmp(reinterpret_cast<const unsigned char*>(&Saldek) + personData,
+                       reinterpret_cast<const unsigned char*>(savedState_.get()) + personData,
+                       sizeof(TSaldek) - personData) != 0;
+}
+
+bool TSaldekLonDlg::saveRecord() {
+    const FileResult saved = WriteSaldekFile();
+    if (!saved.ok()) {
+        showWarning(QStringLiteral("Uppgifterna kunde inte sparas i filen\n%1\n\n%2")
+                        .arg(SaveTargetPath(), QString::fromStdString(saved.reason)));
+        return false;
+    }
+    std::memcpy(static_cast<void*>(savedState_.get()), &Saldek, sizeof(TSaldek));
+    return true;
+}
+
+void TSaldekLonDlg::reportLoad(int slot, const FileResult& result) {
+    if (result.ok()) return;
+    showWarning(QStringLiteral("Datafilen\n%1\nkunde inte läsas: %2\n\n"
+                               "Personen visas med standardvärden, och filen skrivs inte över.")
+                    .arg(DataFilePath(slot), QString::fromStdString(result.reason)));
+}
+
+void TSaldekLonDlg::updateNetPayCaption() {
+    const int percent = summedPercent_ ? *summedPercent_ : Saldek.taxproc;
+    LabeledEdit13->setCaption(QStringLiteral("månadslön %1% skatt").arg(percent));
+}
+
+bool TSaldekLonDlg::UpDown1ChangingEx(int NewValue) {
+    if (NewValue < UpDown1->minimum() || NewValue > UpDown1->maximum()) return false;
+    GetData();
+    Saldek.Year = static_cast<std::uint32_t>(NewValue);
+    // A damaged record's month is taken from the month box, so the chosen
+    // year brings the days back.
+    if (Saldek.Month < 1 || Saldek.Month > 12) Saldek.Month = ComboBox1->currentIndex() + 1;
+    SetData();
+    return true;
+}
+
+void TSaldekLonDlg::ComboBox1Change() {
+    if (ComboBox1->currentIndex() < 0) return;
+    GetData();
+    Saldek.Month = static_cast<std::uint32_t>(ComboBox1->currentIndex() + 1);
+    if (Saldek.Year < TYearMin || Saldek.Year > TYearMax) Saldek.Year = UpDown1->value();
+    SetData();
+}
+
+bool TSaldekLonDlg::UpDown2ChangingEx(int NewValue) {
+    if (NewValue < UpDown2->minimum() || NewValue > UpDown2->maximum()) return false;
+    GetData();
+    // A slot whose file could not be read is never saved over; any other
+    // save must succeed before the person changes, or typed data is lost.
+    if (!SaveBlocked()) {
+        const FileResult saved = WriteSaldekFile();
+        if (!saved.ok()) {
+            showWarning(QStringLiteral("Uppgifterna kunde inte sparas i filen\n%1\n\n%2\n\n"
+                                       "Personen byts inte, så att inget går förlorat.")
+                            .arg(SaveTargetPath(), QString::fromStdString(saved.reason)));
+            return false;
+        }
+    }
+    const FileResult loaded = ReadSaldekFile(NewValue);
+    UpDown1->setValue(Clamp(Saldek.Year, TYearMin, TYearMax));
+    selectMonthBox();
+    showRecord();
+    rememberSavedState();
+    updateNetPayCaption();
+    reportLoad(NewValue, loaded);
+    return true;
+}
+
+bool TSaldekLonDlg::UpDown3ChangingEx(int NewValue) {
+    if (NewValue < UpDown3->minimum() || NewValue > UpDown3->maximum()) return false;
+    Saldek.taxproc = static_cast<std::uint8_t>(NewValue);
+    updateNetPayCaption();
+    return true;
+}
+
+void TSaldekLonDlg::CheckBox1Click() {
+    // The box is read by the summation only.
+}
+
+void TSaldekLonDlg::BitBtn1Click() {
+    if (GetData()) saveRecord();
+}
+
+void TSaldekLonDlg::BitBtn2Click() {
+    close();
+}
+
+void TSaldekLonDlg::BitBtn3Click() {
+    GetData();
+    doSummera();
+}
+
+void TSaldekLonDlg::BitBtn4Click() {
+    printer_->setPageOrientation(QPageLayout::Landscape);
+    if (!confirmPrinter || !confirmPrinter(*printer_)) return;
+    // The printout shows what the window shows.
+    GetData();
+    QString error;
+    if (!PrintReport(Saldek, *printer_, &error)) {
+        showWarning(QStringLiteral("Tidrapporten kunde inte skrivas ut.\n\n%1").arg(error));
+    }
+}
+
+void TSaldekLonDlg::BitBtn5Click() {
+    const QString folder = localPath.empty() ? QDir::homePath() : QString::fromStdString(localPath);
+    const QString suggested = QDir(folder).filePath(DefaultPdfFileName(Saldek));
+    const QString path = choosePdfFile ? choosePdfFile(suggested) : QString();
+    if (path.isEmpty()) return;
+    GetData();
+    QString error;
+    if (!WriteReportPdf(Saldek, path, &error)) {
+        showWarning(QStringLiteral("Pdf-filen\n%1\nkunde inte skrivas.\n\n%2")
+                        .arg(QDir::toNativeSeparators(path), error));
+    }
+}
+
+void TSaldekLonDlg::doSummera() {
+    std::array<std::string, 31> hours;
+    for (int d = 1; d <= DayRows; ++d) {
+        hours[d - 1] = StringGrid1->Cells(DayColumn::Net, d).toStdString();
+    }
+    const int percent = UpDown3->value();
+    const auto texts = MonthPay(Saldek, hours, CheckBox1->isChecked(), percent);
+    if (!texts) return;
+    skatt = (100.0 - percent) / 100.0;
+    const std::pair<LabeledEdit*, MonthPayField> fields[] = {
+        {LabeledEdit5, HoursWorked},
+        {LabeledEdit6, EveningHours},
+        {LabeledEdit7, NightHours},
+        {LabeledEdit8, WeekendHours},
+        {LabeledEdit17, MajorHolidayHours},
+        {LabeledEdit9, Wage},
+        {LabeledEdit10, EveningAmount},
+        {LabeledEdit11, NightAmount},
+        {LabeledEdit12, WeekendAmount},
+        {LabeledEdit19, MajorHolidayAmount},
+        {LabeledEdit13, NetPay},
+    };
+    for (const auto& [edit, field] : fields) edit->setText(QString::fromStdString((*texts)[field]));
+    summedPercent_ = percent;
+    updateNetPayCaption();
+}
+
+void TSaldekLonDlg::closeEvent(QCloseEvent* event) {
+    if (!HasUnsavedChanges()) {
+        event->accept();
+        return;
+    }
+    switch (askSaveChanges ? askSaveChanges() : SaveChoice::Discard) {
+        case SaveChoice::Save:
+            if (saveRecord()) {
+                event->accept();
+            } else {
+                event->ignore();
+            }
+            break;
+        case SaveChoice::Discard:
+            event->accept();
+            break;
+        case SaveChoice::Cancel:
+            event->ignore();
+            break;
+    }
+}

@@ -1,0 +1,154 @@
+#pragma once
+// The main window: person slot, year and month, the person's rates and
+// identity, the day grid of the month, the month's sums, saving and
+// printing. The window works on the one person record `Saldek`.
+
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class DayGrid;
+class LabeledEdit;
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPainter;
+class QPrinter;
+class QPushButton;
+class SpinEdit;
+struct FileResult;
+struct TSaldek;
+
+class TSaldekLonDlg : public QWidget {
+    Q_OBJECT
+public:
+    // Builds the window and runs FormCreate: loads person slot 0 from the
+    // data folder and shows the month stored in its file.
+    explicit TSaldekLonDlg(QWidget* parent = nullptr);
+    ~TSaldekLonDlg() override;
+
+    // --- Seams for the dialogs ---------------------------------------------
+    // Every dialog the window shows goes through one of these members, so a
+    // test can answer it without a modal dialog. Each starts out showing the
+    // real dialog, owned by the window.
+
+    // Printer setup before printing ("utskrift"); the printer is already
+    // set to landscape. True prints, false cancels.
+    std::function<bool(QPrinter& printer)> confirmPrinter;
+    // Where to write the PDF file ("pdf"); gets the suggested path, gives the
+    // chosen path or an empty text to cancel.
+    std::function<QString(const QString& suggestedPath)> choosePdfFile;
+    // A warning to the user (a file that could not be read, saved or
+    // printed), in a message box titled "Bolvenda64".
+    std::function<void(const QString& text)> showWarning;
+    // Closing with unsaved changes: "Spara ändringar?".
+    enum class SaveChoice { Save, Discard, Cancel };
+    std::function<SaveChoice()> askSaveChanges;
+
+    // --- Record and window ----------------------------------------------------
+    // Record to window: the month's grid, rates, identity texts and tax
+    // percent. Nothing when Year or Month is out of range.
+    void SetData();
+    // Window to record; always true. Nothing when Year or Month is out of
+    // range. A time or amount that reads negative is skipped.
+    bool GetData();
+    // Header row, row count and day labels of the record's month.
+    void topRowCol();
+    // Column widths, row heights, the year spin's bounds and position and
+    // the month box's selection. Run once at start.
+    void topRowColScale();
+    // Sums the month into the eleven result fields (hours, amounts, net pay).
+    void doSummera();
+
+    // Whether the person's data (days, rates, identity texts, tax percent)
+    // differs from what was last loaded or saved. Runs GetData first.
+    bool HasUnsavedChanges();
+
+    // --- Handlers -------------------------------------------------------------
+    // Spin handlers: asked before the spin moves to NewValue; false refuses.
+    bool UpDown1ChangingEx(int NewValue);  // year
+    bool UpDown2ChangingEx(int NewValue);  // person slot: saves, then loads
+    bool UpDown3ChangingEx(int NewValue);  // tax percent
+    void ComboBox1Change();                // month chosen
+    void CheckBox1Click();
+    void BitBtn1Click();  // "spara"
+    void BitBtn2Click();  // "avsluta"
+    void BitBtn3Click();  // "summera"
+    void BitBtn4Click();  // "utskrift"
+    void BitBtn5Click();  // "pdf"
+
+    // Day grid handlers (columns and rows as in daycolumns.h).
+    void StringGrid1SelectCell(int ACol, int ARow, bool& CanSelect);
+    void StringGrid1GetEditMask(int ACol, int ARow, QString& Value);
+    void StringGrid1GetEditText(int ACol, int ARow, QString& Value);
+    void StringGrid1SetEditText(int ACol, int ARow, const QString& Value);
+    // Paints a cell from the day record; false leaves the grid's own drawing.
+    bool StringGrid1DrawCellfixed(QPainter& canvas, const QRect& Rect, int ACol, int ARow,
+                                  bool special);
+
+    // --- Controls (owned by the window, named after themselves) -------------
+    QLineEdit* MaskEdit2;  // person slot number, the box of UpDown2
+    SpinEdit* UpDown2;
+    QLineEdit* MaskEdit1;  // year, the box of UpDown1
+    SpinEdit* UpDown1;
+    QComboBox* ComboBox1;        // month
+    QPushButton* BitBtn1;        // spara
+    QPushButton* BitBtn2;        // avsluta
+    QPushButton* BitBtn3;        // summera
+    QPushButton* BitBtn4;        // utskrift
+    QPushButton* BitBtn5;        // pdf
+    LabeledEdit* LabeledEdit1;   // hourly wage timlon
+    LabeledEdit* LabeledEdit2;   // rate obvardlon
+    LabeledEdit* LabeledEdit3;   // rate obnattlon
+    LabeledEdit* LabeledEdit4;   // rate obhelglon
+    LabeledEdit* LabeledEdit18;  // rate obstorhelglon
+    LabeledEdit* LabeledEdit5;   // month's working hours
+    LabeledEdit* LabeledEdit6;   // weekday-evening supplement hours
+    LabeledEdit* LabeledEdit7;   // night supplement hours
+    LabeledEdit* LabeledEdit8;   // weekend supplement hours
+    LabeledEdit* LabeledEdit17;  // major-holiday supplement hours
+    LabeledEdit* LabeledEdit9;   // month's pay for the working hours
+    LabeledEdit* LabeledEdit10;  // weekday-evening supplement amount
+    LabeledEdit* LabeledEdit11;  // night supplement amount
+    LabeledEdit* LabeledEdit12;  // weekend supplement amount
+    LabeledEdit* LabeledEdit19;  // major-holiday supplement amount
+    LabeledEdit* LabeledEdit14;  // personnummer
+    LabeledEdit* LabeledEdit15;  // namn
+    LabeledEdit* LabeledEdit16;  // område
+    QLineEdit* MaskEdit3;        // tax percent, the box of UpDown3
+    SpinEdit* UpDown3;
+    LabeledEdit* LabeledEdit13;  // net pay after tax
+    QCheckBox* CheckBox1;        // include holiday pay in the sum
+    DayGrid* StringGrid1;        // the month's days
+
+    // The printer "utskrift" prints on; kept for the whole run.
+    QPrinter& Printer() const { return *printer_; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void FormCreate();
+    void buildControls();
+    void wireHandlers();
+    void setTabOrder_();
+    // Record to window, or an empty grid while the record's month is out of
+    // range, so no other person's days stay in view.
+    void showRecord();
+    // Saves to the slot loaded last; a failure is shown. True when saved.
+    bool saveRecord();
+    void rememberSavedState();
+    void reportLoad(int slot, const FileResult& result);
+    void updateNetPayCaption();
+    void selectMonthBox();
+
+    std::unique_ptr<QPrinter> printer_;
+    std::unique_ptr<TSaldek> savedState_;  // the person's data as last loaded or saved
+    double skatt = 0.7;                    // net factor of the last summation
+    std::optional<int> summedPercent_;     // tax percent the last summation applied
+};
+
+// The program's main window.
+extern TSaldekLonDlg* SaldekLonDlg;

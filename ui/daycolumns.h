@@ -1,0 +1,55 @@
+#pragma once
+// The twelve columns of the day grid: what each holds and how it is edited.
+// Row 0 holds the headers, rows 1..31 the days of the month.
+
+#include <array>
+#include <string_view>
+
+namespace DayColumn {
+enum Column : int {
+    Label,              // day number, weekday letter, ISO week on Mondays (fixed column)
+    Start,              // TimeFrom, clock time
+    End,                // TimeTo, clock time
+    Break,              // Break, clock time
+    Net,                // net working time, worked out from the three times
+    OvertimeSimple,     // Otenkel, decimal hours
+    OvertimeQualified,  // Otkval, decimal hours
+    Evening,            // Obvard, weekday-evening supplement, worked out
+    Night,              // Obvardnatt, night supplement, worked out
+    Weekend,            // Obhelg, weekend supplement, worked out
+    MajorHoliday,       // Obstorhelg, major-holiday supplement, worked out
+    Note,               // info, free text
+    Count
+};
+}  // namespace DayColumn
+
+// The grid holds a text for every day slot of a month, 31 whatever its length.
+inline constexpr int DayRows = 31;
+
+// Start, end and break: clock times read as hours and minutes.
+constexpr bool IsClockColumn(int c) {
+    return c >= DayColumn::Start && c <= DayColumn::Break;
+}
+// Overtime and supplements: decimal hours.
+constexpr bool IsHoursColumn(int c) {
+    return c >= DayColumn::OvertimeSimple && c <= DayColumn::MajorHoliday;
+}
+// Written only when the day is worked out again; such cells never become current.
+constexpr bool IsComputedColumn(int c) {
+    return c == DayColumn::Net || (c >= DayColumn::Evening && c <= DayColumn::MajorHoliday);
+}
+
+// Header texts of row 0; the trailing blanks belong to them.
+inline constexpr std::array<std::string_view, DayColumn::Count> DayColumnHeader = {
+    "dag      ", "starttid", "sluttid ", "rast    ",
+    "timtid ",   "ötenkel",  "ötkval ",  "obvard ",
+    "obvanatt",  "obhelg ",  "obsthelg", "övrig info...................................",
+};
+
+// Texts the column widths are measured on (each plus one "X"); the note's is
+// two full stops shorter than its header.
+inline constexpr std::array<std::string_view, DayColumn::Count> DayColumnWidthText = {
+    "dag      ", "starttid", "sluttid ", "rast    ",
+    "timtid ",   "ötenkel",  "ötkval ",  "obvard ",
+    "obvanatt",  "obhelg ",  "obsthelg", "övrig info.................................",
+};

@@ -1,0 +1,12 @@
+#pragma once
+// Reading an amount typed into a rate field.
+
+#include <optional>
+#include <string_view>
+
+// The number a rate text denotes, or nothing when the whole text is not a
+// number: leading blanks, an optional sign, digits with an optional "." and
+// more digits (at least one digit, except that a lone point is 0), an
+// optional exponent ("e" or "E", optional sign, digits), and nothing after.
+// A decimal comma, a thousands separator or a trailing blank make it invalid.
+std::optional<double> ReadRateText(std::string_view text);

@@ -1,0 +1,27 @@
+#pragma once
+// A number box with spin buttons whose moves can be refused: before the
+// buttons, the arrow keys or the wheel change the position, `changing` is
+// asked with the position the spin would take.
+
+#include <QSpinBox>
+#include <functional>
+
+class SpinEdit : public QSpinBox {
+    Q_OBJECT
+public:
+    explicit SpinEdit(QWidget* parent = nullptr);
+
+    // Asked before a move with the proposed position (the position plus or
+    // minus the step, not held to the bounds); false keeps the position.
+    std::function<bool(int newValue)> changing;
+
+    // Sets the position from code. Like a click, a change of position asks
+    // `changing` first and does not happen if refused.
+    void setPosition(int value);
+
+    void stepBy(int steps) override;
+
+protected:
+    // Both buttons stay enabled at the bounds: `changing` refuses the move.
+    StepEnabled stepEnabled() const override;
+};
