@@ -1,0 +1,143 @@
+// Speed of the core: the holiday calendar, loading and saving a data file,
+// and drawing the time report on a canvas and into a PDF file.
+
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <QTemporaryDir>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "datafile.h"
+#include "etider.h"
+#include "holidays.h"
+#include "qtreport.h"
+#include "report.h"
+#include "saldek.h"
+
+namespace {
+
+// Every date 2018..2030 classed once, with its ISO week and weekday given.
+void BM_IsStorHelgAllDates(benchmark::State& state) {
+    struct Date {
+        std::int32_t y, m, d, week, weekday;
+    };
+    std::vector<Date> dates;
+    for (int y = 2018; y <= 2030; ++y)
+        for (int m = 1; m <= 12; ++m)
+            for (int d = 1; d <= GetDaysOfMonth(y, m); ++d) {
+                const double t = EEncodeDateTime(y, m, d, 0, 0, 0, 0);
+                dates.push_back({y, m, d, ISOWeekOfYear(t), ISODayOfWeek(t)});
+            }
+    for (auto _ : state) {
+        std::int32_t sum = 0;
+        for (const Date& x : dates) {
+            std::int32_t k = x.weekday;
+            IsStorHelg(x.y, x.m, x.d, x.week, k);
+            sum += k;
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.counters["dates"] = double(dates.size());
+}
+BENCHMARK(BM_IsStorHelgAllDates)->Unit(benchmark::kMicrosecond);
+
+// The same, with the date encoding and ISO week and weekday done per date,
+// as the day grid does for every painted cell.
+void BM_DayClassAllDates(benchmark::State& state) {
+    for (auto _ : state) {
+        std::int32_t sum = 0;
+        for (int y = 2018; y <= 2030; ++y)
+            for (int m = 1; m <= 12; ++m)
+                for (int d = 1; d <= GetDaysOfMonth(y, m); ++d) sum += DayClass(y, m, d);
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(BM_DayClassAllDates)->Unit(benchmark::kMicrosecond);
+
+class DataFolder {
+public:
+    DataFolder() {
+        setenv("XDG_DATA_HOME", dir_.path().toLocal8Bit().constData(), 1);
+        GetUserPath();
+        ReadSaldekFile(0);
+        for (std::uint32_t d = 1; d <= 31; ++d) DayRec(Saldek, 2018, 9, d).TimeFrom = 8 * 3600;
+        WriteSaldekFile();
+    }
+
+private:
+    QTemporaryDir dir_;
+};
+
+void BM_ReadSaldekFile(benchmark::State& state) {
+    DataFolder folder;
+    for (auto _ : state) benchmark::DoNotOptimize(ReadSaldekFile(0));
+}
+BENCHMARK(BM_ReadSaldekFile)->Unit(benchmark::kMicrosecond);
+
+// Atomic and flushed to disk: temporary file, fsync, rename.
+void BM_WriteSaldekFile(benchmark::State& state) {
+    DataFolder folder;
+    for (auto _ : state) benchmark::DoNotOptimize(WriteSaldekFile());
+}
+BENCHMARK(BM_WriteSaldekFile)->Unit(benchmark::kMillisecond);
+
+// A canvas that records nothing, to time the layout and its texts alone.
+class NullCanvas : public ReportCanvas {
+public:
+    int PageWidth() const override { return 3300; }
+    int PageHeight() const override { return 2550; }
+    bool BeginDoc() override { return true; }
+    bool EndDoc() override { return true; }
+    void Abort() override {}
+    void MoveTo(int x, int y) override { benchmark::DoNotOptimize(x + y); }
+    void LineTo(int x, int y) override { benchmark::DoNotOptimize(x + y); }
+    void TextOut(int x, int y, const std::string& text) override {
+        benchmark::DoNotOptimize(x + y + text.size());
+    }
+    int TextWidth(const std::string& text) const override { return 20 * int(text.size()); }
+    int TextHeight(const std::string&) const override { return 40; }
+};
+
+std::unique_ptr<TSaldek> FullMonth() {
+    auto s = std::make_unique<TSaldek>();
+    SetDefaults(*s, 0);
+    SetShortText(s->personnamn, "Anna Andersson");
+    for (std::uint32_t d = 1; d <= 30; ++d) {
+        TsaldeklonRec& r = DayRec(*s, 2018, 9, d);
+        r.TimeFrom = 8 * 3600;
+        r.TimeTo = 16 * 3600 + 1800;
+        r.Break = 1800;
+        r.Obvard = 3600;
+        SetShortText(r.info, "kassa");
+    }
+    return s;
+}
+
+void BM_ReportOnCanvas(benchmark::State& state) {
+    const auto s = FullMonth();
+    NullCanvas canvas;
+    for (auto _ : state) benchmark::DoNotOptimize(SaldekLonPrintX(*s, canvas));
+}
+BENCHMARK(BM_ReportOnCanvas)->Unit(benchmark::kMicrosecond);
+
+void BM_ReportAsPdf(benchmark::State& state) {
+    int argc = 1;
+    char name[] = "bench_core";
+    char* argv[] = {name, nullptr};
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    QGuiApplication app(argc, argv);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("tidrapport.pdf");
+    const auto s = FullMonth();
+    for (auto _ : state) {
+        QString error;
+        benchmark::DoNotOptimize(WriteReportPdf(*s, path, &error));
+    }
+}
+BENCHMARK(BM_ReportAsPdf)->Unit(benchmark::kMillisecond);
+
+}  // namespace
