@@ -7,7 +7,7 @@ SALDEKLON_PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
     clang-14 libclang-rt-14-dev
     xvfb xauth fonts-dejavu-core
-    poppler-utils cups printer-driver-cups-pdf
+    poppler-utils cups printer-driver-cups-pdf locales
 )
 
 saldeklon_missing_packages() {

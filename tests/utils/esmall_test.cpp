@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <unistd.h>
 
 #include <clocale>
@@ -152,16 +154,30 @@ TEST(RealStr, DecimalPointIgnoresTheLocale) {
     const char* const commaLocales[] = {"sv_SE.UTF-8", "de_DE.UTF-8", "sv_SE.utf8", "de_DE.utf8"};
     const std::string previous = std::setlocale(LC_ALL, nullptr);
     const char* chosen = nullptr;
+    std::filesystem::path built;
     for (const char* name : commaLocales) {
         if (std::setlocale(LC_ALL, name) != nullptr) {
             chosen = name;
             break;
         }
     }
-    if (chosen == nullptr) GTEST_SKIP() << "no locale with a decimal comma is installed";
+    if (chosen == nullptr) {
+        // None is installed: build the Swedish one into a private folder.
+        built = std::filesystem::temp_directory_path() /
+                ("saldeklon-locale-" + std::to_string(getpid()));
+        std::filesystem::create_directories(built);
+        const std::string build =
+            "localedef -i sv_SE -f UTF-8 " + (built / "sv_SE.UTF-8").string() + " >/dev/null 2>&1";
+        if (std::system(build.c_str()) == 0) {
+            setenv("LOCPATH", built.c_str(), 1);
+            if (std::setlocale(LC_ALL, "sv_SE.UTF-8") != nullptr) chosen = "sv_SE.UTF-8";
+        }
+    }
+    if (chosen == nullptr) GTEST_SKIP() << "no locale with a decimal comma could be had";
     const std::string amount = RightRealStr(1234.5, 0);
     const std::string hours = RealStr(7.5, 5);
     std::setlocale(LC_ALL, previous.c_str());
+    if (!built.empty()) std::filesystem::remove_all(built);
     EXPECT_EQ(amount, "1234.50") << chosen;
     EXPECT_EQ(hours, "07.50") << chosen;
 }
