@@ -1,253 +1,28 @@
-// The report on a real print queue: a private CUPS server with a cups-pdf
-// queue takes the job from Qt's native print path and writes the page it
-// would have printed as a PDF file, which is then read back.
+// The report on a real print queue: the private CUPS server's cups-pdf queue
+// takes the job from Qt's native print path and writes the page it would
+// have printed as a PDF file, which is then read back.
 
 #include <gtest/gtest.h>
-#include <sys/prctl.h>
-#include <unistd.h>
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QGuiApplication>
-#include <QImage>
-#include <QPageLayout>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QProcess>
-#include <QStandardPaths>
-#include <QThread>
-#include <cerrno>
-#include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 
 #include "etider.h"
 #include "pdftools.h"
+#include "printserver.h"
 #include "qtreport.h"
 #include "saldek.h"
 
 namespace {
 
-// The server's folder; main() names it, so that CUPS_SERVER points into it
-// before Qt first asks for printers.
-QString serverDir;
-
-const QString cupsd = QStringLiteral("/usr/sbin/cupsd");
-const QString cupsPdfBackend = QStringLiteral("/usr/lib/cups/backend/cups-pdf");
-const QString cupsPdfPpd = QStringLiteral("/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd");
-// cups-pdf reads the settings of queue instance NAME (device cups-pdf:/NAME)
-// from this folder only.
-const QString cupsPdfConfDir = QStringLiteral("/etc/cups");
-
-bool WriteFile(const QString& path, const QString& text) {
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-    return f.write(text.toUtf8()) >= 0 && f.flush();
-}
-
-QString FileText(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-}
-
-// A CUPS scheduler of our own, listening on a socket in serverDir, with one
-// cups-pdf queue that writes its pages into serverDir/out.
-class PrintServer {
-public:
-    QString queue = QStringLiteral("saldeklon_test_%1").arg(QCoreApplication::applicationPid());
-    QString outDir() const { return serverDir + QStringLiteral("/out"); }
-    QString logDir() const { return serverDir + QStringLiteral("/log"); }
-
-    // Starts the server; on failure says why in `why`.
-    bool Start(QString* why) {
-        if (geteuid() != 0) return Fail(why, "the cups-pdf backend runs only for root");
-        for (const QString& file : {cupsd, cupsPdfBackend, cupsPdfPpd})
-            if (!QFileInfo::exists(file)) return Fail(why, file + " is missing");
-        lpadmin_ = QStandardPaths::findExecutable(QStringLiteral("lpadmin"));
-        lpstat_ = QStandardPaths::findExecutable(QStringLiteral("lpstat"));
-        if (lpadmin_.isEmpty() || lpstat_.isEmpty())
-            return Fail(why, "lpadmin or lpstat is missing");
-        if (!QFileInfo(cupsPdfConfDir).isWritable())
-            return Fail(why, cupsPdfConfDir + " is not writable");
-
-        QDir dir(serverDir);
-        for (const char* sub : {"root/ppd", "spool/tmp", "cache", "state", "log", "out"})
-            if (!dir.mkpath(QString::fromLatin1(sub))) return Fail(why, "cannot create folders");
-        const QString files = serverDir + QStringLiteral("/cups-files.conf");
-        const QString conf = serverDir + QStringLiteral("/cupsd.conf");
-        const QString d = serverDir;
-        if (!WriteFile(files, QStringLiteral("ServerRoot %1/root\n"
-                                             "RequestRoot %1/spool\n"
-                                             "TempDir %1/spool/tmp\n"
-                                             "CacheDir %1/cache\n"
-                                             "StateDir %1/state\n"
-                                             "ErrorLog %1/log/error_log\n"
-                                             "AccessLog %1/log/access_log\n"
-                                             "PageLog %1/log/page_log\n"
-                                             "Printcap %1/printcap\n"
-                                             "ServerBin /usr/lib/cups\n"
-                                             "DataDir /usr/share/cups\n"
-                                             "SystemGroup root\n"
-                                             "FileDevice No\n")
-                                  .arg(d)) ||
-            !WriteFile(conf, QStringLiteral("Listen %1/cups.sock\n"
-                                            "LogLevel debug\n"
-                                            "Browsing No\n"
-                                            "WebInterface No\n"
-                                            "DefaultAuthType None\n"
-                                            "<Location />\n  Order allow,deny\n  Allow all\n"
-                                            "</Location>\n"
-                                            "<Policy default>\n  <Limit All>\n"
-                                            "    Order deny,allow\n  </Limit>\n</Policy>\n")
-                                 .arg(d)))
-            return Fail(why, "cannot write the server's configuration");
-        confFile_ = cupsPdfConfDir + QStringLiteral("/cups-pdf-%1.conf").arg(queue);
-        if (!WriteFile(confFile_, QStringLiteral("Out %1/out\nSpool %1/pdfspool\nLog %1/log\n"
-                                                 "LogType 7\nLabel 0\n")
-                                      .arg(d)))
-            return Fail(why, "cannot write " + confFile_);
-
-        server_ = std::make_unique<QProcess>();
-        server_->setProcessChannelMode(QProcess::MergedChannels);
-        // The server goes with the test, even when the test dies.
-        server_->setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
-        server_->start(
-            cupsd, {QStringLiteral("-f"), QStringLiteral("-c"), conf, QStringLiteral("-s"), files});
-        if (!server_->waitForStarted(10000)) return Fail(why, "cupsd did not start");
-
-        QDeadlineTimer deadline(20000);
-        while (!Run(lpstat_, {QStringLiteral("-r")})) {
-            if (deadline.hasExpired() || server_->state() != QProcess::Running)
-                return Fail(why, "cupsd does not answer: " + Diagnostics());
-            QThread::msleep(200);
-        }
-        if (!Run(lpadmin_,
-                 {QStringLiteral("-p"), queue, QStringLiteral("-v"),
-                  QStringLiteral("cups-pdf:/") + queue, QStringLiteral("-E"), QStringLiteral("-m"),
-                  QStringLiteral("lsb/usr/cups-pdf/CUPS-PDF_opt.ppd"), QStringLiteral("-o"),
-                  QStringLiteral("pdftops-renderer-default=pdftops")}))
-            return Fail(why, "lpadmin could not add the queue: " + Diagnostics());
-        return true;
-    }
-
-    void Stop() {
-        if (server_) {
-            server_->terminate();
-            if (!server_->waitForFinished(10000)) {
-                server_->kill();
-                server_->waitForFinished(5000);
-            }
-            server_.reset();
-        }
-        if (!confFile_.isEmpty()) QFile::remove(confFile_);
-        confFile_.clear();
-    }
-
-    // The scheduler's and the queue's logs, for a failure message.
-    QString Diagnostics() const {
-        QString out;
-        if (server_) out += QString::fromUtf8(server_->readAll());
-        const QString errorLog = FileText(logDir() + QStringLiteral("/error_log"));
-        out += errorLog.right(3000);
-        out += FileText(logDir() + QStringLiteral("/cups-pdf-%1_log").arg(queue)).right(3000);
-        return out;
-    }
-
-private:
-    static bool Fail(QString* why, const QString& text) {
-        *why = text;
-        return false;
-    }
-    bool Run(const QString& program, const QStringList& arguments) {
-        lastRun_ = RunTool(program, arguments);
-        return lastRun_.ran;
-    }
-
-    std::unique_ptr<QProcess> server_;
-    QString lpadmin_, lpstat_, confFile_;
-    ToolResult lastRun_;
-};
-
-class RealPrinterTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        server = new PrintServer;
-        started = server->Start(&whyNot);
-    }
-    static void TearDownTestSuite() {
-        server->Stop();
-        delete server;
-        server = nullptr;
-    }
-
-    static inline PrintServer* server = nullptr;
-    static inline bool started = false;
-    static inline QString whyNot;
-};
-
-// The first page file the queue has finished writing, or an empty text.
-QString WaitForPage(const QString& folder, int timeoutMs) {
-    QDeadlineTimer deadline(timeoutMs);
-    while (!deadline.hasExpired()) {
-        const QStringList pdfs =
-            QDir(folder).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Time);
-        for (const QString& name : pdfs) {
-            const QString path = QDir(folder).filePath(name);
-            if (RunTool(QStringLiteral("pdfinfo"), {path}).ran) return path;
-        }
-        QThread::msleep(250);
-    }
-    return {};
-}
-
-// The page drawn straight into a PDF file on the given page layout.
-bool PrintToFile(const TSaldek& s, const QPageLayout& layout, const QString& path) {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(path);
-    printer.setPageLayout(layout);
-    QString error;
-    const bool ok = PrintReport(s, printer, &error);
-    EXPECT_TRUE(ok) << error.toStdString();
-    return ok;
-}
-
-// The first page of a PDF file as a grey picture at 100 dpi, turned as a
-// viewer shows it.
-QImage Render(const QString& pdf) {
-    const QString prefix = pdf + QStringLiteral(".render");
-    const ToolResult r =
-        RunTool(QStringLiteral("pdftoppm"),
-                {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-gray"),
-                 QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf, prefix});
-    if (!r.ran) return {};
-    return QImage(prefix + QStringLiteral(".png")).convertToFormat(QImage::Format_Grayscale8);
-}
-
-// The share of inked pixels, in either picture, that the other lacks.
-double Difference(const QImage& a, const QImage& b) {
-    if (a.size() != b.size()) return 1;
-    long inked = 0, differing = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        const uchar* pa = a.constScanLine(y);
-        const uchar* pb = b.constScanLine(y);
-        for (int x = 0; x < a.width(); ++x) {
-            if (pa[x] >= 128 && pb[x] >= 128) continue;
-            ++inked;
-            if (std::abs(pa[x] - pb[x]) > 96) ++differing;
-        }
-    }
-    return inked ? static_cast<double>(differing) / inked : 1;
-}
+using RealPrinterTest = PrintServerTest;
 
 TEST_F(RealPrinterTest, MonthComesOutOfThePrintQueueAsTheOnePageForm) {
-    if (!started)
-        GTEST_SKIP() << "No print server could be started for this test: " << whyNot.toStdString();
+    SKIP_WITHOUT_SERVER();
 
     ASSERT_TRUE(QPrinterInfo::availablePrinterNames().contains(server->queue))
         << "Qt does not see the queue " << server->queue.toStdString() << " on "
@@ -311,20 +86,7 @@ TEST_F(RealPrinterTest, MonthComesOutOfThePrintQueueAsTheOnePageForm) {
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    // A short folder name: the server's socket path must stay short.
-    char dirTemplate[] = "/tmp/saldeklon-cups-XXXXXX";
-    if (!mkdtemp(dirTemplate)) {
-        std::fprintf(stderr, "cannot create a folder for the print server: %s\n",
-                     std::strerror(errno));
-        return 1;
-    }
-    serverDir = QString::fromLocal8Bit(dirTemplate);
-    // The scheduler's helpers run as another user and must reach the folder.
-    QFile::setPermissions(serverDir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
-                                         QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
-                                         QFile::ExeOther);
-    qputenv("CUPS_SERVER", (serverDir + QStringLiteral("/cups.sock")).toLocal8Bit());
-
+    if (!PrepareServerFolder()) return 1;
     int result = 0;
     {
         QGuiApplication app(argc, argv);
