@@ -381,12 +381,16 @@ void DayGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hi
             if (setEditText) setEditText(col, row, text);
         }
     }
+    // Tab and Backtab move on from here and open the next cell's editor
+    // themselves.
+    closingEditor_ = true;
     QTableView::closeEditor(editor, hint);
+    closingEditor_ = false;
 }
 
 void DayGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
     QTableView::currentChanged(current, previous);
-    showEditorIfFocused();
+    if (!closingEditor_) showEditorIfFocused();
 }
 
 void DayGrid::focusInEvent(QFocusEvent* event) {

@@ -90,4 +90,5 @@ private:
     QPointer<QLineEdit> editor_;
     int rowCount_ = 32;
     bool discarding_ = false;
+    bool closingEditor_ = false;
 };

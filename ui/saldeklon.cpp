@@ -190,7 +190,8 @@ void TSaldekLonDlg::buildControls() {
 
     CheckBox1 = new QCheckBox(QStringLiteral("inkl. semesterlön 12%"), this);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-    CheckBox1->setGeometry(495, 208, 129, 17);
+    // A sans serif wider than Tahoma still shows the whole caption.
+    CheckBox1->setGeometry(495, 208, std::max(129, CheckBox1->sizeHint().width()), 17);
     CheckBox1->setChecked(false);
 
     StringGrid1 = new DayGrid(this);

@@ -129,9 +129,14 @@ void TSaldekLonDlg::topRowColScale() {
     StringGrid1->setDayRowHeight(h + h / 2);
 
     UpDown1->setRange(static_cast<int>(TYearMin), static_cast<int>(TYearMax));
-    UpDown1->setPosition(static_cast<int>(std::min<std::uint32_t>(Saldek.Year, INT_MAX)));
-    // A year the spin cannot take (a damaged file) shows the nearest one.
-    UpDown1->setValue(static_cast<int>(std::clamp<std::uint32_t>(Saldek.Year, TYearMin, TYearMax)));
+    if (HasValidMonth(Saldek)) {
+        UpDown1->setPosition(static_cast<int>(Saldek.Year));
+    } else {
+        // A damaged file: the spin shows the nearest year the record can
+        // hold, and nothing moves until the user chooses.
+        UpDown1->setValue(
+            static_cast<int>(std::clamp<std::uint32_t>(Saldek.Year, TYearMin, TYearMax)));
+    }
     selectMonthBox();
 }
 

@@ -1,0 +1,79 @@
+// Saves a picture of the main window as a PNG file, for the README:
+//   screenshot <file.png>
+// Runs on the platform given by QT_QPA_PLATFORM (e.g. under xvfb-run). It
+// uses a fresh data folder in a temporary directory and fills in a sample
+// week, so nobody's own data files are read or written.
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cstdio>
+
+#include "application.h"
+#include "daycolumns.h"
+#include "daygrid.h"
+#include "etider.h"
+#include "labelededit.h"
+#include "saldeklon.h"
+
+namespace {
+
+void TypeInto(DayGrid* grid, int col, int row, const QString& keys) {
+    const QRect cell = grid->cellRect(col, row);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                      cell.center() - grid->viewport()->pos());
+    QTest::keyClicks(grid->editor(), keys);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: screenshot <file.png>\n");
+        return 2;
+    }
+    ReadClockDate();
+    SaldekApplication app(argc, argv);
+    QTemporaryDir home;
+    qputenv("XDG_DATA_HOME", home.path().toUtf8());
+
+    TSaldekLonDlg window;
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window)) return 1;
+    window.activateWindow();
+    (void)QTest::qWaitForWindowActive(&window);
+
+    window.LabeledEdit15->setText(QStringLiteral("Anna Andersson"));
+    window.LabeledEdit14->setText(QStringLiteral("19800101-1234"));
+    window.LabeledEdit16->setText(QStringLiteral("Hemtjänst Norr"));
+    window.ComboBox1->setCurrentIndex(11);
+    window.ComboBox1Change();
+
+    DayGrid* grid = window.StringGrid1;
+    grid->setFocus();
+    struct Day {
+        int day;
+        const char* start;
+        const char* end;
+        const char* pause;
+    };
+    const Day days[] = {{3, "0700", "1530", "0030"}, {4, "1400", "2230", "0030"},
+                        {5, "2200", "3000", "0000"}, {7, "0800", "1630", "0030"},
+                        {8, "1600", "2200", "0000"}, {24, "1400", "2200", "0030"},
+                        {25, "0800", "1600", "0030"}};
+    for (const Day& d : days) {
+        TypeInto(grid, DayColumn::Start, d.day, QString::fromLatin1(d.start));
+        TypeInto(grid, DayColumn::End, d.day, QString::fromLatin1(d.end));
+        TypeInto(grid, DayColumn::Break, d.day, QString::fromLatin1(d.pause));
+    }
+    TypeInto(grid, DayColumn::Note, 24, QStringLiteral("julafton"));
+    QTest::mouseClick(window.BitBtn3, Qt::LeftButton);
+    TypeInto(grid, DayColumn::Start, 10, QString());
+    QTest::qWait(100);
+
+    if (!window.grab().save(QString::fromLocal8Bit(argv[1]), "PNG")) return 1;
+    return 0;
+}

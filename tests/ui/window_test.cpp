@@ -1,0 +1,518 @@
+// The main window: start, layout, navigation between person, year and
+// month, saving, summing and closing.
+
+#include <QCheckBox>
+#include <QFileInfo>
+
+#include "windowfixture.h"
+
+namespace {
+
+using Choice = TSaldekLonDlg::SaveChoice;
+
+QString NetPayCaption(TSaldekLonDlg& w) {
+    return w.LabeledEdit13->EditLabel()->text();
+}
+
+}  // namespace
+
+TEST_F(WindowTest, FirstStartOnAnEmptyFolderShowsANewPersonAndWritesNothing) {
+    TSaldekLonDlg& w = open();
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    EXPECT_TRUE(QDir(folder).isEmpty(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot));
+    EXPECT_TRUE(warnings.isEmpty());
+
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("bolvenda (saldeklon.se 2024-01-30)"));
+    EXPECT_EQ(w.UpDown2->value(), 0);
+    EXPECT_EQ(w.UpDown1->value(), 2018);
+    EXPECT_EQ(w.ComboBox1->currentText(), QStringLiteral("September"));
+    EXPECT_EQ(w.LabeledEdit1->text(), QStringLiteral("135.23"));
+    EXPECT_EQ(w.LabeledEdit2->text(), QStringLiteral("19.40"));
+    EXPECT_EQ(w.LabeledEdit3->text(), QStringLiteral("39.50"));
+    EXPECT_EQ(w.LabeledEdit4->text(), QStringLiteral("48.30"));
+    EXPECT_EQ(w.LabeledEdit18->text(), QStringLiteral("124.24"));
+    EXPECT_EQ(w.UpDown3->value(), 30);
+    EXPECT_EQ(w.LabeledEdit14->text(), QString());
+    EXPECT_EQ(w.LabeledEdit15->text(), QString());
+    EXPECT_EQ(w.LabeledEdit16->text(), QString());
+    EXPECT_FALSE(w.CheckBox1->isChecked());
+    EXPECT_EQ(NetPayCaption(w), QStringLiteral("månadslön 30% skatt"));
+
+    // September 2018 has 30 days; the 1st is a Saturday, the 3rd a Monday of week 36.
+    EXPECT_EQ(grid()->RowCount(), 31);
+    EXPECT_EQ(grid()->Cells(DayColumn::Label, 1), QStringLiteral(" 1 L"));
+    EXPECT_EQ(grid()->Cells(DayColumn::Label, 3), QStringLiteral(" 3 M 36"));
+    EXPECT_EQ(grid()->Cells(DayColumn::Label, 0), QStringLiteral("dag      "));
+    for (int d = 1; d <= 31; ++d) {
+        for (int c : {DayColumn::Start, DayColumn::End, DayColumn::Break}) {
+            EXPECT_EQ(grid()->Cells(c, d), QStringLiteral("00:00")) << c << "," << d;
+        }
+        EXPECT_EQ(grid()->Cells(DayColumn::Net, d), QStringLiteral("0.00")) << d;
+        for (int c = DayColumn::OvertimeSimple; c <= DayColumn::MajorHoliday; ++c) {
+            EXPECT_EQ(grid()->Cells(c, d), QStringLiteral("00.00")) << c << "," << d;
+        }
+        EXPECT_EQ(grid()->Cells(DayColumn::Note, d), QString()) << d;
+    }
+
+    // The grid has the focus with its editor open on the first start time.
+    ASSERT_NE(grid()->editor(), nullptr);
+    EXPECT_EQ(grid()->currentCol(), DayColumn::Start);
+    EXPECT_EQ(grid()->currentRow(), 1);
+
+    click(w.BitBtn1);
+    EXPECT_EQ(QFileInfo(slotPath(0)).size(), static_cast<qint64>(SaldekSize));
+}
+
+TEST_F(WindowTest, ControlsSitWhereTheyBelongAndTheGridFollowsTheWindow) {
+    TSaldekLonDlg& w = open();
+    struct Place {
+        const char* name;
+        QRect rect;
+    };
+    const Place places[] = {
+        {"BitBtn1", {582, 8, 75, 25}},          {"BitBtn2", {678, 8, 75, 25}},
+        {"BitBtn3", {678, 45, 75, 61}},         {"BitBtn4", {678, 125, 75, 61}},
+        {"BitBtn5", {678, 208, 75, 34}},        {"ComboBox1", {216, 6, 201, 21}},
+        {"UpDown2", {24, 8, 47, 21}},           {"UpDown1", {109, 8, 75, 21}},
+        {"UpDown3", {432, 181, 42, 21}},        {"LabeledEdit1", {24, 53, 74, 21}},
+        {"LabeledEdit18", {24, 213, 74, 21}},   {"LabeledEdit5", {143, 53, 74, 21}},
+        {"LabeledEdit17", {143, 213, 74, 21}},  {"LabeledEdit9", {295, 53, 74, 21}},
+        {"LabeledEdit19", {295, 213, 74, 21}},  {"LabeledEdit14", {432, 53, 192, 21}},
+        {"LabeledEdit16", {432, 133, 192, 21}}, {"LabeledEdit13", {495, 181, 129, 21}},
+        {"StringGrid1", {8, 248, 762, 429}},
+    };
+    EXPECT_EQ(w.size(), QSize(780, 687));
+    for (const Place& p : places) {
+        auto* control = w.findChild<QWidget*>(QString::fromLatin1(p.name));
+        ASSERT_NE(control, nullptr) << p.name;
+        EXPECT_EQ(control->geometry(), p.rect) << p.name;
+        EXPECT_TRUE(control->isVisible()) << p.name;
+    }
+    // The boxes of the spins answer to their own names.
+    EXPECT_NE(w.findChild<QLineEdit*>(QStringLiteral("MaskEdit1")), nullptr);
+    EXPECT_NE(w.findChild<QLineEdit*>(QStringLiteral("MaskEdit2")), nullptr);
+    EXPECT_NE(w.findChild<QLineEdit*>(QStringLiteral("MaskEdit3")), nullptr);
+
+    // Labels sit just above their boxes.
+    for (LabeledEdit* e : {w.LabeledEdit1, w.LabeledEdit14, w.LabeledEdit13}) {
+        const QRect label = e->EditLabel()->geometry();
+        EXPECT_EQ(label.height(), 13);
+        EXPECT_EQ(label.left(), e->x());
+        EXPECT_LT(label.bottom(), e->y());
+        EXPECT_GE(label.top(), e->y() - 20);
+    }
+    EXPECT_TRUE(w.LabeledEdit13->isReadOnly());
+    EXPECT_TRUE(w.LabeledEdit5->isReadOnly());
+    EXPECT_FALSE(w.LabeledEdit1->isReadOnly());
+
+    w.resize(880, 737);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grid()->geometry(), QRect(8, 248, 862, 479));
+    EXPECT_EQ(w.BitBtn2->geometry(), QRect(678, 8, 75, 25));
+}
+
+TEST_F(WindowTest, TabKeyFollowsTheFocusOrder) {
+    TSaldekLonDlg& w = open();
+    const std::vector<QWidget*> order = {
+        w.BitBtn1,       w.BitBtn2,       w.UpDown1,       w.ComboBox1,     w.BitBtn3,
+        w.LabeledEdit1,  w.LabeledEdit2,  w.LabeledEdit3,  w.LabeledEdit4,  w.LabeledEdit5,
+        w.LabeledEdit6,  w.LabeledEdit7,  w.LabeledEdit8,  w.LabeledEdit9,  w.LabeledEdit10,
+        w.LabeledEdit11, w.LabeledEdit12, w.LabeledEdit13, w.LabeledEdit14, w.LabeledEdit15,
+        w.LabeledEdit16, w.BitBtn4,       w.UpDown2,       w.LabeledEdit17, w.LabeledEdit18,
+        w.LabeledEdit19, w.BitBtn5,       w.CheckBox1,     w.UpDown3,
+    };
+    w.BitBtn1->setFocus();
+    for (std::size_t i = 1; i < order.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* focused = QApplication::focusWidget();
+        // A spin's box holds the focus for it.
+        while (focused && focused != order[i] && focused->parentWidget() != &w) {
+            focused = focused->parentWidget();
+        }
+        EXPECT_EQ(focused, order[i])
+            << "step " << i << ": " << (focused ? focused->objectName().toStdString() : "none");
+    }
+}
+
+TEST_F(WindowTest, YearSpinStopsAtItsBounds) {
+    TSaldekLonDlg& w = open();
+    stepSpin(w.UpDown1, -1);
+    EXPECT_EQ(w.UpDown1->value(), 2018);
+    EXPECT_EQ(Saldek.Year, 2018u);
+
+    stepSpin(w.UpDown1, 12);
+    EXPECT_EQ(w.UpDown1->value(), 2030);
+    EXPECT_EQ(Saldek.Year, 2030u);
+    stepSpin(w.UpDown1, 1);
+    EXPECT_EQ(w.UpDown1->value(), 2030);
+    EXPECT_EQ(Saldek.Year, 2030u);
+    // September 2030 is shown: the 2nd is a Monday of week 36.
+    EXPECT_EQ(grid()->Cells(DayColumn::Label, 2), QStringLiteral(" 2 M 36"));
+}
+
+TEST_F(WindowTest, YearChangeKeepsTheMonthAndTakesTheShownMonthBackFirst) {
+    TSaldekLonDlg& w = open();
+    typeInto(DayColumn::Note, 5, QStringLiteral("kurs"));
+    stepSpin(w.UpDown1, 1);
+    EXPECT_EQ(Saldek.Year, 2019u);
+    EXPECT_EQ(Saldek.Month, 9u);
+    EXPECT_EQ(ShortText(day(2018, 9, 5).info), "kurs");
+    EXPECT_EQ(grid()->Cells(DayColumn::Note, 5), QString());
+    stepSpin(w.UpDown1, -1);
+    EXPECT_EQ(grid()->Cells(DayColumn::Note, 5), QStringLiteral("kurs"));
+}
+
+TEST_F(WindowTest, TaxSpinStepsByTwoAndStopsAt98) {
+    TSaldekLonDlg& w = open();
+    stepSpin(w.UpDown3, 1);
+    EXPECT_EQ(w.UpDown3->value(), 32);
+    EXPECT_EQ(Saldek.taxproc, 32);
+
+    stepSpin(w.UpDown3, 33);
+    EXPECT_EQ(w.UpDown3->value(), 98);
+    EXPECT_EQ(Saldek.taxproc, 98);
+    stepSpin(w.UpDown3, 1);  // proposes 100
+    EXPECT_EQ(w.UpDown3->value(), 98);
+    EXPECT_EQ(Saldek.taxproc, 98);
+
+    stepSpin(w.UpDown3, -49);
+    EXPECT_EQ(w.UpDown3->value(), 0);
+    stepSpin(w.UpDown3, -1);
+    EXPECT_EQ(w.UpDown3->value(), 0);
+}
+
+TEST_F(WindowTest, MonthChangeShowsTheNewMonthAndKeepsTheLastSums) {
+    TSaldekLonDlg& w = open();
+    typeInto(DayColumn::Start, 3, QStringLiteral("0800"));
+    typeInto(DayColumn::End, 3, QStringLiteral("1630"));
+    typeInto(DayColumn::Break, 3, QStringLiteral("0030"));
+    click(w.BitBtn3);
+    EXPECT_EQ(w.LabeledEdit5->text(), QStringLiteral("8.00"));
+    EXPECT_EQ(w.LabeledEdit9->text(), QStringLiteral("1081.84"));
+
+    chooseMonth(2);
+    EXPECT_EQ(Saldek.Month, 2u);
+    EXPECT_EQ(w.ComboBox1->currentText(), QStringLiteral("Februari"));
+    EXPECT_EQ(grid()->RowCount(), 29);  // February 2018
+    EXPECT_EQ(grid()->Cells(DayColumn::Label, 5), QStringLiteral(" 5 M  6"));
+    EXPECT_EQ(grid()->Cells(DayColumn::Net, 3), QStringLiteral("0.00"));
+    EXPECT_EQ(w.LabeledEdit5->text(), QStringLiteral("8.00"));
+    EXPECT_EQ(w.LabeledEdit9->text(), QStringLiteral("1081.84"));
+
+    // The typed day went into September's records.
+    EXPECT_EQ(day(2018, 9, 3).TimeTo, 59400u);
+}
+
+TEST_F(WindowTest, SummeraWritesTheElevenResultsAndHolidayPayRaisesTheWageOnly) {
+    TSaldekLonDlg& w = open();
+    typeInto(DayColumn::Start, 3, QStringLiteral("0800"));
+    typeInto(DayColumn::End, 3, QStringLiteral("1630"));
+    typeInto(DayColumn::Break, 3, QStringLiteral("0030"));
+    QTest::mouseClick(w.CheckBox1, Qt::LeftButton);
+    EXPECT_TRUE(w.LabeledEdit13->text().isEmpty());  // the box alone sums nothing
+    click(w.BitBtn3);
+    EXPECT_EQ(w.LabeledEdit5->text(), QStringLiteral("8.00"));
+    EXPECT_EQ(w.LabeledEdit9->text(), QStringLiteral("1081.84"));
+    EXPECT_EQ(w.LabeledEdit13->text(), QStringLiteral("851.16"));
+    for (LabeledEdit* e : {w.LabeledEdit6, w.LabeledEdit7, w.LabeledEdit8, w.LabeledEdit17,
+                           w.LabeledEdit10, w.LabeledEdit11, w.LabeledEdit12, w.LabeledEdit19}) {
+        EXPECT_EQ(e->text(), QStringLiteral("0.00")) << e->objectName().toStdString();
+    }
+
+    // A new rate typed in the window counts at once.
+    w.LabeledEdit1->setFocus();
+    w.LabeledEdit1->selectAll();
+    QTest::keyClicks(w.LabeledEdit1, QStringLiteral("100"));
+    QTest::mouseClick(w.CheckBox1, Qt::LeftButton);
+    click(w.BitBtn3);
+    EXPECT_EQ(w.LabeledEdit9->text(), QStringLiteral("800.00"));
+    EXPECT_EQ(w.LabeledEdit13->text(), QStringLiteral("560.00"));
+    EXPECT_EQ(Saldek.timlon, 100.0);
+}
+
+TEST_F(WindowTest, RateTextThatIsNoNumberKeepsTheRate) {
+    TSaldekLonDlg& w = open();
+    w.LabeledEdit2->setText(QStringLiteral("12,50"));
+    w.LabeledEdit3->setText(QStringLiteral(" 12.5"));
+    click(w.BitBtn1);
+    EXPECT_EQ(Saldek.obvardlon, 19.4);
+    EXPECT_EQ(Saldek.obnattlon, 12.5);
+    // The next transfer into the window shows the kept rate again.
+    chooseMonth(10);
+    EXPECT_EQ(w.LabeledEdit2->text(), QStringLiteral("19.40"));
+    EXPECT_EQ(w.LabeledEdit3->text(), QStringLiteral("12.50"));
+}
+
+TEST_F(WindowTest, PersonSwitchSavesTheOldSlotThenLoadsTheNewOne) {
+    writeSlot(5, [](TSaldek& s) {
+        SetShortText(s.personnamn, "Fem");
+        s.Year = 2024;
+        s.Month = 2;
+        s.taxproc = 24;
+    });
+    TSaldekLonDlg& w = open();
+    stepSpin(w.UpDown2, 3);  // 0 -> 1 -> 2 -> 3
+    EXPECT_EQ(w.UpDown2->value(), 3);
+    EXPECT_EQ(lastfilename, "saldek_lon3.dat");
+    w.LabeledEdit15->setText(QStringLiteral("Tre"));
+    typeInto(DayColumn::Start, 4, QStringLiteral("0700"));
+
+    // The box is typed to 4, which switches nothing; the next step goes to 5.
+    typeIntoSpin(w.MaskEdit2, QStringLiteral("4"));
+    EXPECT_EQ(lastfilename, "saldek_lon3.dat");
+    EXPECT_EQ(w.LabeledEdit15->text(), QStringLiteral("Tre"));
+    stepSpin(w.UpDown2, 1);
+    EXPECT_EQ(w.UpDown2->value(), 5);
+    EXPECT_EQ(lastfilename, "saldek_lon5.dat");
+
+    const auto three = readSlot(3);
+    ASSERT_NE(three, nullptr);
+    EXPECT_EQ(ShortText(three->personnamn), "Tre");
+    EXPECT_EQ(DayRec(*three, 2018, 9, 4).TimeFrom, 25200u);
+    EXPECT_FALSE(QFileInfo::exists(slotPath(4)));
+    for (int n : {0, 1, 2, 3, 5}) {
+        EXPECT_EQ(QFileInfo(slotPath(n)).size(), static_cast<qint64>(SaldekSize)) << n;
+    }
+
+    // Slot 5 opens on its own month and percent.
+    EXPECT_EQ(w.LabeledEdit15->text(), QStringLiteral("Fem"));
+    EXPECT_EQ(w.UpDown1->value(), 2024);
+    EXPECT_EQ(w.ComboBox1->currentIndex(), 1);
+    EXPECT_EQ(grid()->RowCount(), 30);
+    EXPECT_EQ(w.UpDown3->value(), 24);
+    EXPECT_EQ(NetPayCaption(w), QStringLiteral("månadslön 24% skatt"));
+
+    // And back to 3: the same data as typed.
+    typeIntoSpin(w.MaskEdit2, QStringLiteral("2"));
+    stepSpin(w.UpDown2, 1);
+    EXPECT_EQ(w.LabeledEdit15->text(), QStringLiteral("Tre"));
+    EXPECT_EQ(grid()->Cells(DayColumn::Start, 4), QStringLiteral("07:00"));
+}
+
+TEST_F(WindowTest, PersonSpinRefusesToLeaveItsBounds) {
+    TSaldekLonDlg& w = open();
+    stepSpin(w.UpDown2, -1);
+    EXPECT_EQ(w.UpDown2->value(), 0);
+    EXPECT_FALSE(QFileInfo::exists(slotPath(0)));  // a refused step saves nothing
+    typeIntoSpin(w.MaskEdit2, QStringLiteral("9"));
+    stepSpin(w.UpDown2, 1);
+    EXPECT_EQ(w.UpDown2->value(), 9);
+    EXPECT_EQ(lastfilename, "saldek_lon0.dat");
+}
+
+// A failed save is said, naming the file and the reason; a person switch
+// whose save failed does not happen, and nothing typed is lost.
+TEST_F(WindowTest, FailedSaveIsSaidAndStopsThePersonSwitch) {
+    TSaldekLonDlg& w = open();
+    ASSERT_TRUE(QDir().mkpath(slotPath(0)));  // the file's name is taken by a folder
+    w.LabeledEdit15->setText(QStringLiteral("Kvar"));
+
+    click(w.BitBtn1);
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(warnings[0].contains(QDir::toNativeSeparators(slotPath(0))))
+        << warnings[0].toStdString();
+    EXPECT_TRUE(warnings[0].contains(QStringLiteral("kunde inte sparas")));
+
+    stepSpin(w.UpDown2, 1);
+    ASSERT_EQ(warnings.size(), 2);
+    EXPECT_TRUE(warnings[1].contains(QStringLiteral("Personen byts inte")));
+    EXPECT_EQ(w.UpDown2->value(), 0);
+    EXPECT_EQ(lastfilename, "saldek_lon0.dat");
+    EXPECT_EQ(w.LabeledEdit15->text(), QStringLiteral("Kvar"));
+    EXPECT_EQ(ShortText(Saldek.personnamn), "Kvar");
+    EXPECT_FALSE(QFileInfo::exists(slotPath(1)));
+
+    // Once the way is free the same data is saved.
+    ASSERT_TRUE(QDir().rmdir(slotPath(0)));
+    stepSpin(w.UpDown2, 1);
+    EXPECT_EQ(w.UpDown2->value(), 1);
+    EXPECT_EQ(ShortText(readSlot(0)->personnamn), "Kvar");
+}
+
+// A file that exists but cannot be read is said, and never replaced.
+TEST_F(WindowTest, UnreadableFileIsSaidAndNeverOverwritten) {
+    ASSERT_TRUE(QDir().mkpath(slotPath(0)));
+    TSaldekLonDlg& w = open();
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(warnings[0].contains(QDir::toNativeSeparators(slotPath(0))))
+        << warnings[0].toStdString();
+    EXPECT_TRUE(warnings[0].contains(QStringLiteral("kunde inte läsas")));
+    EXPECT_TRUE(SaveBlocked());
+
+    w.LabeledEdit15->setText(QStringLiteral("Ny"));
+    click(w.BitBtn1);
+    EXPECT_EQ(warnings.size(), 2);  // the save is refused, and said
+    EXPECT_TRUE(QFileInfo(slotPath(0)).isDir());
+
+    // Switching away does not try to save the unread slot.
+    stepSpin(w.UpDown2, 1);
+    EXPECT_EQ(warnings.size(), 2);
+    EXPECT_EQ(w.UpDown2->value(), 1);
+    EXPECT_TRUE(QFileInfo(slotPath(0)).isDir());
+    EXPECT_FALSE(SaveBlocked());
+
+    // Switching to it again says so again.
+    stepSpin(w.UpDown2, -1);
+    EXPECT_EQ(warnings.size(), 3);
+    EXPECT_TRUE(QFileInfo(slotPath(1)).isFile());
+}
+
+// Closing asks only when the person's data changed since it was loaded or
+// saved; moving around is no change.
+TEST_F(WindowTest, CloseAsksOnlyAboutChangedData) {
+    TSaldekLonDlg& w = open();
+    chooseMonth(3);
+    stepSpin(w.UpDown1, 2);
+    click(w.BitBtn3);
+    typeInto(DayColumn::Start, 2, QString());  // a visit without typing
+    click(w.BitBtn2);
+    EXPECT_EQ(questions, 0);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_FALSE(QFileInfo::exists(slotPath(0)));
+}
+
+TEST_F(WindowTest, CloseWithChangesAsksAndDoesWhatIsChosen) {
+    struct Case {
+        const char* what;
+        std::function<void(WindowTest&, TSaldekLonDlg&)> change;
+    };
+    const Case changes[] = {
+        {"day", [](WindowTest& t, TSaldekLonDlg&) { t.typeInto(DayColumn::End, 7, "17"); }},
+        {"rate", [](WindowTest&, TSaldekLonDlg& w) { w.LabeledEdit4->setText("50.00"); }},
+        {"name", [](WindowTest&, TSaldekLonDlg& w) { w.LabeledEdit15->setText("Ny"); }},
+        {"tax", [](WindowTest& t, TSaldekLonDlg& w) { t.stepSpin(w.UpDown3, 1); }},
+        {"tax typed", [](WindowTest& t, TSaldekLonDlg& w) { t.typeIntoSpin(w.MaskEdit3, "25"); }},
+    };
+    for (const Case& c : changes) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(slotPath(0));
+        TSaldekLonDlg& w = open();
+        questions = 0;
+        c.change(*this, w);
+
+        answer = Choice::Cancel;
+        click(w.BitBtn2);
+        EXPECT_EQ(questions, 1);
+        EXPECT_TRUE(w.isVisible());
+
+        answer = Choice::Discard;
+        w.close();
+        EXPECT_EQ(questions, 2);
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_FALSE(QFileInfo::exists(slotPath(0)));
+
+        TSaldekLonDlg& again = open();
+        questions = 0;
+        c.change(*this, again);
+        answer = Choice::Save;
+        again.close();
+        EXPECT_EQ(questions, 1);
+        EXPECT_FALSE(again.isVisible());
+        EXPECT_EQ(QFileInfo(slotPath(0)).size(), static_cast<qint64>(SaldekSize));
+    }
+}
+
+TEST_F(WindowTest, CloseAfterSavingAsksNothingAndAFailedSaveKeepsTheWindowOpen) {
+    TSaldekLonDlg& w = open();
+    w.LabeledEdit15->setText(QStringLiteral("Sparad"));
+    click(w.BitBtn1);
+    w.close();
+    EXPECT_EQ(questions, 0);
+    EXPECT_FALSE(w.isVisible());
+
+    TSaldekLonDlg& again = open();
+    EXPECT_EQ(again.LabeledEdit15->text(), QStringLiteral("Sparad"));
+    again.LabeledEdit15->setText(QStringLiteral("Ändrad"));
+    ASSERT_TRUE(QFile::remove(slotPath(0)));
+    ASSERT_TRUE(QDir().mkpath(slotPath(0)));
+    answer = Choice::Save;
+    again.close();
+    EXPECT_EQ(questions, 1);
+    EXPECT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(again.isVisible());
+}
+
+TEST_F(WindowTest, MonthBoxIsAFixedList) {
+    TSaldekLonDlg& w = open();
+    EXPECT_FALSE(w.ComboBox1->isEditable());
+    EXPECT_EQ(w.ComboBox1->count(), 12);
+    EXPECT_EQ(w.ComboBox1->itemText(0), QStringLiteral("Januari"));
+    EXPECT_EQ(w.ComboBox1->itemText(11), QStringLiteral("December"));
+    w.ComboBox1->setFocus();
+    QTest::keyClicks(w.ComboBox1, QStringLiteral("xq9"));
+    QTest::keyClick(w.ComboBox1, Qt::Key_End);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Saldek.Month, 12u);
+    EXPECT_EQ(w.ComboBox1->currentIndex(), 11);
+}
+
+// The net-pay caption names the percent the last summation applied, and
+// before the first summation the person's percent.
+TEST_F(WindowTest, NetPayCaptionNamesThePercentApplied) {
+    writeSlot(1, [](TSaldek& s) { s.taxproc = 32; });
+    TSaldekLonDlg& w = open();
+    EXPECT_EQ(NetPayCaption(w), QStringLiteral("månadslön 30% skatt"));
+    stepSpin(w.UpDown3, -1);
+    EXPECT_EQ(NetPayCaption(w), QStringLiteral("månadslön 28% skatt"));
+
+    typeInto(DayColumn::Start, 3, QStringLiteral("0800"));
+    typeInto(DayColumn::End, 3, QStringLiteral("1630"));
+    typeInto(DayColumn::Break, 3, QStringLiteral("0030"));
+    typeIntoSpin(w.MaskEdit3, QStringLiteral("25"));
+    click(w.BitBtn3);
+    EXPECT_EQ(NetPayCaption(w), QStringLiteral("månadslön 25% skatt"));
+    EXPECT_EQ(w.LabeledEdit13->text(), QStringLiteral("811.38"));
+
+    // The spin moves on, the sums stay, and so does the caption.
+    stepSpin(w.UpDown3, 1);
+    EXPECT_EQ(NetPayCaption(w), QStringLiteral("månadslön 25% skatt"));
+    stepSpin(w.UpDown2, 1);
+    EXPECT_EQ(w.UpDown3->value(), 32);
+    EXPECT_EQ(NetPayCaption(w), QStringLiteral("månadslön 25% skatt"));
+    click(w.BitBtn3);
+    EXPECT_EQ(NetPayCaption(w), QStringLiteral("månadslön 32% skatt"));
+}
+
+// A damaged or foreign file whose year or month is out of range opens; the
+// selectors show a valid choice, and choosing one brings the days back.
+TEST_F(WindowTest, DamagedYearOrMonthOpensAndAChoiceBringsTheGridBack) {
+    struct Case {
+        const char* what;
+        std::uint32_t year, month;
+        bool chooseMonth;  // else step the year
+        std::uint32_t wantYear, wantMonth;
+    };
+    const Case cases[] = {
+        {"month 0, choose March", 2020, 0, true, 2020, 3},
+        {"month 13, step the year", 2020, 13, false, 2021, 12},
+        {"year 1999, choose May", 1999, 6, true, 2018, 5},
+        {"year 5000, step the year down", 5000, 6, false, 2029, 6},
+        {"both, choose January", 0xFFFFFFFF, 0xFFFFFFFF, true, 2030, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeSlot(0, [&](TSaldek& s) {
+            s.Year = c.year;
+            s.Month = c.month;
+            SetShortText(s.personnamn, "Skadad");
+        });
+        TSaldekLonDlg& w = open();
+        EXPECT_TRUE(warnings.isEmpty());
+        EXPECT_GE(w.UpDown1->value(), 2018);
+        EXPECT_LE(w.UpDown1->value(), 2030);
+        EXPECT_GE(w.ComboBox1->currentIndex(), 0);
+        EXPECT_EQ(grid()->RowCount(), 1);  // no days until a month is chosen
+        EXPECT_EQ(w.LabeledEdit15->text(), QString());
+
+        if (c.chooseMonth) {
+            this->chooseMonth(static_cast<int>(c.wantMonth));
+        } else {
+            stepSpin(w.UpDown1, c.year > TYearMax ? -1 : 1);
+        }
+        EXPECT_EQ(Saldek.Year, c.wantYear);
+        EXPECT_EQ(Saldek.Month, c.wantMonth);
+        EXPECT_GT(grid()->RowCount(), 28);
+        EXPECT_EQ(w.LabeledEdit15->text(), QStringLiteral("Skadad"));
+        window.reset();
+    }
+}
