@@ -312,8 +312,8 @@ bool TSaldekLonDlg::HasUnsavedChanges() {
 bool TSaldekLonDlg::saveRecord() {
     const FileResult saved = WriteSaldekFile();
     if (!saved.ok()) {
-        showWarning(QStringLiteral("Uppgifterna kunde inte sparas i filen\n%1\n\n%2")
-                        .arg(SaveTargetPath(), QString::fromStdString(saved.reason)));
+        warn(QStringLiteral("Uppgifterna kunde inte sparas i filen\n%1\n\n%2")
+                 .arg(SaveTargetPath(), QString::fromStdString(saved.reason)));
         return false;
     }
     std::memcpy(static_cast<void*>(savedState_.get()), &Saldek, sizeof(TSaldek));
@@ -322,9 +322,14 @@ bool TSaldekLonDlg::saveRecord() {
 
 void TSaldekLonDlg::reportLoad(int slot, const FileResult& result) {
     if (result.ok()) return;
-    showWarning(QStringLiteral("Datafilen\n%1\nkunde inte läsas: %2\n\n"
-                               "Personen visas med standardvärden, och filen skrivs inte över.")
-                    .arg(DataFilePath(slot), QString::fromStdString(result.reason)));
+    warn(QStringLiteral("Datafilen\n%1\nkunde inte läsas: %2\n\n"
+                        "Personen visas med standardvärden, och filen skrivs inte över.")
+             .arg(DataFilePath(slot), QString::fromStdString(result.reason)));
+}
+
+void TSaldekLonDlg::warn(const QString& text) {
+    for (SpinEdit* spin : {UpDown1, UpDown2, UpDown3}) spin->stopAutoRepeat();
+    if (showWarning) showWarning(text);
 }
 
 void TSaldekLonDlg::updateNetPayCaption() {
@@ -359,9 +364,9 @@ bool TSaldekLonDlg::UpDown2ChangingEx(int NewValue) {
     if (!SaveBlocked()) {
         const FileResult saved = WriteSaldekFile();
         if (!saved.ok()) {
-            showWarning(QStringLiteral("Uppgifterna kunde inte sparas i filen\n%1\n\n%2\n\n"
-                                       "Personen byts inte, så att inget går förlorat.")
-                            .arg(SaveTargetPath(), QString::fromStdString(saved.reason)));
+            warn(QStringLiteral("Uppgifterna kunde inte sparas i filen\n%1\n\n%2\n\n"
+                                "Personen byts inte, så att inget går förlorat.")
+                     .arg(SaveTargetPath(), QString::fromStdString(saved.reason)));
             return false;
         }
     }
@@ -406,7 +411,7 @@ void TSaldekLonDlg::BitBtn4Click() {
     GetData();
     QString error;
     if (!PrintReport(Saldek, *printer_, &error)) {
-        showWarning(QStringLiteral("Tidrapporten kunde inte skrivas ut.\n\n%1").arg(error));
+        warn(QStringLiteral("Tidrapporten kunde inte skrivas ut.\n\n%1").arg(error));
     }
 }
 
@@ -418,8 +423,8 @@ void TSaldekLonDlg::BitBtn5Click() {
     GetData();
     QString error;
     if (!WriteReportPdf(Saldek, path, &error)) {
-        showWarning(QStringLiteral("Pdf-filen\n%1\nkunde inte skrivas.\n\n%2")
-                        .arg(QDir::toNativeSeparators(path), error));
+        warn(QStringLiteral("Pdf-filen\n%1\nkunde inte skrivas.\n\n%2")
+                 .arg(QDir::toNativeSeparators(path), error));
     }
 }
 

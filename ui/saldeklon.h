@@ -141,6 +141,8 @@ private:
     bool saveRecord();
     void rememberSavedState();
     void reportLoad(int slot, const FileResult& result);
+    // Shows a warning; a spin held down stops repeating first.
+    void warn(const QString& text);
     void updateNetPayCaption();
     void selectMonthBox();
 

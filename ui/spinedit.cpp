@@ -1,6 +1,8 @@
 #include "spinedit.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <algorithm>
 #include <climits>
 
@@ -31,4 +33,12 @@ void SpinEdit::stepBy(int steps) {
 QAbstractSpinBox::StepEnabled SpinEdit::stepEnabled() const {
     if (isReadOnly()) return StepNone;
     return StepUpEnabled | StepDownEnabled;
+}
+
+void SpinEdit::stopAutoRepeat() {
+    QMouseEvent mouseRelease(QEvent::MouseButtonRelease, QPointF(), QPointF(), Qt::LeftButton,
+                             Qt::NoButton, Qt::NoModifier);
+    QAbstractSpinBox::mouseReleaseEvent(&mouseRelease);
+    QKeyEvent keyRelease(QEvent::KeyRelease, Qt::Key_Up, Qt::NoModifier);
+    QAbstractSpinBox::keyReleaseEvent(&keyRelease);
 }

@@ -21,6 +21,10 @@ public:
 
     void stepBy(int steps) override;
 
+    // Ends a held button's or key's repetition, as its release would. Called
+    // before a dialog opens in a handler, which takes that release itself.
+    void stopAutoRepeat();
+
 protected:
     // Both buttons stay enabled at the bounds: `changing` refuses the move.
     StepEnabled stepEnabled() const override;

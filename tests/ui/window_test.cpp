@@ -3,6 +3,10 @@
 
 #include <QCheckBox>
 #include <QFileInfo>
+#include <QPageLayout>
+#include <QPrinter>
+#include <QStyle>
+#include <QStyleOptionSpinBox>
 
 #include "windowfixture.h"
 
@@ -515,4 +519,75 @@ TEST_F(WindowTest, DamagedYearOrMonthOpensAndAChoiceBringsTheGridBack) {
         EXPECT_EQ(w.LabeledEdit15->text(), QStringLiteral("Skadad"));
         window.reset();
     }
+}
+
+TEST_F(WindowTest, PrintingAsksForThePrinterInLandscapeAndPrintsWhatTheWindowShows) {
+    TSaldekLonDlg& w = open();
+    w.LabeledEdit15->setText(QStringLiteral("Utskriven"));
+    std::optional<QPageLayout::Orientation> orientation;
+    w.confirmPrinter = [&](QPrinter& printer) {
+        orientation = printer.pageLayout().orientation();
+        return false;
+    };
+    click(w.BitBtn4);
+    EXPECT_EQ(orientation, QPageLayout::Landscape);
+    EXPECT_EQ(ShortText(Saldek.personnamn), "");  // cancelled: nothing taken, nothing printed
+
+    const QString pdf = home.path() + QStringLiteral("/utskrift.pdf");
+    w.confirmPrinter = [&](QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        return true;
+    };
+    click(w.BitBtn4);
+    EXPECT_EQ(ShortText(Saldek.personnamn), "Utskriven");
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.read(5) == "%PDF-");
+    EXPECT_TRUE(warnings.isEmpty());
+}
+
+TEST_F(WindowTest, PdfButtonOffersAFileInTheDataFolderAndSaysAFailure) {
+    TSaldekLonDlg& w = open();
+    EXPECT_TRUE(w.BitBtn5->isVisible());
+    QString offered;
+    w.choosePdfFile = [&](const QString& suggested) {
+        offered = suggested;
+        return QString();
+    };
+    click(w.BitBtn5);
+    EXPECT_EQ(QFileInfo(offered).absolutePath() + QLatin1Char('/'), folder);
+    EXPECT_EQ(QFileInfo(offered).suffix(), QStringLiteral("pdf"));
+    EXPECT_TRUE(QDir(folder).isEmpty());
+
+    const QString pdf = home.path() + QStringLiteral("/tidrapport.pdf");
+    w.choosePdfFile = [&](const QString&) { return pdf; };
+    click(w.BitBtn5);
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.read(5) == "%PDF-");
+    EXPECT_TRUE(warnings.isEmpty());
+
+    w.choosePdfFile = [&](const QString&) { return home.path() + QStringLiteral("/saknas/x.pdf"); };
+    click(w.BitBtn5);
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(warnings[0].contains(QStringLiteral("saknas"))) << warnings[0].toStdString();
+}
+
+// The dialog that says a failed switch takes the button's release; the held
+// button must not go on trying.
+TEST_F(WindowTest, HeldSpinButtonStopsRepeatingAfterAFailedSwitch) {
+    TSaldekLonDlg& w = open();
+    ASSERT_TRUE(QDir().mkpath(slotPath(0)));
+    QStyleOptionSpinBox option;
+    option.initFrom(w.UpDown2);
+    option.subControls = QStyle::SC_All;
+    option.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
+    const QRect up = w.UpDown2->style()->subControlRect(QStyle::CC_SpinBox, &option,
+                                                        QStyle::SC_SpinBoxUp, w.UpDown2);
+    QTest::mousePress(w.UpDown2, Qt::LeftButton, {}, up.center());
+    QTest::qWait(1500);
+    QTest::mouseRelease(w.UpDown2, Qt::LeftButton, {}, up.center());
+    EXPECT_EQ(warnings.size(), 1);
+    EXPECT_EQ(w.UpDown2->value(), 0);
 }
