@@ -60,18 +60,19 @@ int main(int argc, char** argv) {
         const char* end;
         const char* pause;
     };
-    const Day days[] = {{3, "0700", "1530", "0030"}, {4, "1400", "2230", "0030"},
-                        {5, "2200", "3000", "0000"}, {7, "0800", "1630", "0030"},
-                        {8, "1600", "2200", "0000"}, {24, "1400", "2200", "0030"},
-                        {25, "0800", "1600", "0030"}};
+    const Day days[] = {{3, "0700", "1530", "0030"},  {4, "1400", "2230", "0030"},
+                        {5, "2200", "3000", "0000"},  {7, "0800", "1630", "0030"},
+                        {8, "1600", "2200", "0000"},  {11, "0700", "1530", "0030"},
+                        {12, "1400", "2230", "0030"}, {13, "1400", "2230", "0030"},
+                        {15, "0900", "1700", "0100"}, {16, "0900", "1700", "0100"}};
     for (const Day& d : days) {
         TypeInto(grid, DayColumn::Start, d.day, QString::fromLatin1(d.start));
         TypeInto(grid, DayColumn::End, d.day, QString::fromLatin1(d.end));
         TypeInto(grid, DayColumn::Break, d.day, QString::fromLatin1(d.pause));
     }
-    TypeInto(grid, DayColumn::Note, 24, QStringLiteral("julafton"));
+    TypeInto(grid, DayColumn::Note, 13, QStringLiteral("lucia"));
     QTest::mouseClick(window.BitBtn3, Qt::LeftButton);
-    TypeInto(grid, DayColumn::Start, 10, QString());
+    TypeInto(grid, DayColumn::Start, 17, QString());
     QTest::qWait(100);
 
     if (!window.grab().save(QString::fromLocal8Bit(argv[1]), "PNG")) return 1;
