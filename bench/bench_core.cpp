@@ -6,14 +6,19 @@
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "datafile.h"
 #include "etider.h"
 #include "holidays.h"
 #include "qtreport.h"
+#include "recordingcanvas.h"
 #include "report.h"
 #include "saldek.h"
 
@@ -77,29 +82,31 @@ void BM_ReadSaldekFile(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadSaldekFile)->Unit(benchmark::kMicrosecond);
 
-// Atomic and flushed to disk: temporary file, fsync, rename.
+// Atomic and flushed to disk: temporary file, fdatasync, rename.
 void BM_WriteSaldekFile(benchmark::State& state) {
     DataFolder folder;
     for (auto _ : state) benchmark::DoNotOptimize(WriteSaldekFile());
 }
 BENCHMARK(BM_WriteSaldekFile)->Unit(benchmark::kMillisecond);
 
-// A canvas that records nothing, to time the layout and its texts alone.
-class NullCanvas : public ReportCanvas {
-public:
-    int PageWidth() const override { return 3300; }
-    int PageHeight() const override { return 2550; }
-    bool BeginDoc() override { return true; }
-    bool EndDoc() override { return true; }
-    void Abort() override {}
-    void MoveTo(int x, int y) override { benchmark::DoNotOptimize(x + y); }
-    void LineTo(int x, int y) override { benchmark::DoNotOptimize(x + y); }
-    void TextOut(int x, int y, const std::string& text) override {
-        benchmark::DoNotOptimize(x + y + text.size());
+// What the disk itself takes: the same 503240 bytes written to a new file
+// with plain system calls and flushed with fdatasync, nothing else. A save
+// cannot be faster than this.
+void BM_DiskFlushFloor(benchmark::State& state) {
+    QTemporaryDir dir;
+    const std::string path = dir.filePath(QStringLiteral("floor.dat")).toStdString();
+    const std::vector<char> bytes(503240, 'x');
+    for (auto _ : state) {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != ssize_t(bytes.size()) ||
+            ::fdatasync(fd) != 0) {
+            state.SkipWithError("write failed");
+        }
+        if (fd >= 0) ::close(fd);
+        ::unlink(path.c_str());
     }
-    int TextWidth(const std::string& text) const override { return 20 * int(text.size()); }
-    int TextHeight(const std::string&) const override { return 40; }
-};
+}
+BENCHMARK(BM_DiskFlushFloor)->Unit(benchmark::kMillisecond);
 
 std::unique_ptr<TSaldek> FullMonth() {
     auto s = std::make_unique<TSaldek>();
@@ -116,10 +123,17 @@ std::unique_ptr<TSaldek> FullMonth() {
     return s;
 }
 
+// The whole page on the recording canvas the layout tests read: every line
+// and text kept, in a canvas made afresh for each page.
 void BM_ReportOnCanvas(benchmark::State& state) {
     const auto s = FullMonth();
-    NullCanvas canvas;
-    for (auto _ : state) benchmark::DoNotOptimize(SaldekLonPrintX(*s, canvas));
+    std::size_t ops = 0;
+    for (auto _ : state) {
+        RecordingCanvas canvas;
+        benchmark::DoNotOptimize(SaldekLonPrintX(*s, canvas));
+        ops = canvas.ops.size();
+    }
+    state.counters["ops"] = double(ops);
 }
 BENCHMARK(BM_ReportOnCanvas)->Unit(benchmark::kMicrosecond);
 

@@ -1,0 +1,172 @@
+// Speed of the main window on Qt's offscreen platform: one keystroke in a
+// start-time cell, and moving a whole month from the record into the window
+// and back.
+//
+// Each iteration is timed by hand around the work alone; the posted events
+// (the grid's repaint among them) are handled between iterations, outside
+// the timing, so painting is excluded while the window still lives as it
+// does for a user, one event after the other.
+
+#include <benchmark/benchmark.h>
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+
+#include "application.h"
+#include "daycolumns.h"
+#include "daygrid.h"
+#include "etider.h"
+#include "saldek.h"
+#include "saldeklon.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double>(to - from).count();
+}
+
+// A window on a data folder of its own, showing December 2018 with every
+// day worked: 31 days, weekends, Christmas and New Year's Eve among them.
+class Window {
+public:
+    Window() {
+        qputenv("XDG_DATA_HOME", home_.path().toUtf8());
+        window_ = std::make_unique<TSaldekLonDlg>();
+        window_->showWarning = [](const QString&) {};
+        window_->askSaveChanges = [] { return TSaldekLonDlg::SaveChoice::Discard; };
+        window_->show();
+        (void)QTest::qWaitForWindowExposed(window_.get());
+        window_->activateWindow();
+        window_->ComboBox1->setCurrentIndex(11);
+        window_->ComboBox1Change();
+        for (std::uint32_t d = 1; d <= 31; ++d) {
+            TsaldeklonRec& day = DayRec(Saldek, 2018, 12, d);
+            day.TimeFrom = (d % 2 ? 8 : 14) * 3600;
+            day.TimeTo = (d % 2 ? 16 : 23) * 3600 + 1800;
+            day.Break = 1800;
+            day.Otenkel = d % 5 == 0 ? 3600 : 0;
+            SetShortText(day.info, d == 24 ? "julafton, kassa" : "kassa");
+        }
+        window_->SetData();
+        QCoreApplication::processEvents();
+    }
+
+    TSaldekLonDlg& operator*() { return *window_; }
+    TSaldekLonDlg* operator->() { return window_.get(); }
+
+private:
+    QTemporaryDir home_;
+    std::unique_ptr<TSaldekLonDlg> window_;
+};
+
+// Stops the benchmark when the day's net time cell does not show the split
+// of a day from `start` to 23:30 with half an hour's break.
+void CheckNetCell(benchmark::State& state, Window& window, int row, const QString& start) {
+    const QString expected =
+        start.startsWith(QLatin1Char('0')) ? QStringLiteral("15.00") : QStringLiteral("05.00");
+    const QString shown = window->StringGrid1->Cells(DayColumn::Net, row);
+    if (shown != expected) {
+        state.SkipWithError(("net time " + shown.toStdString() + " after start " +
+                             start.toStdString() + ", not " + expected.toStdString())
+                                .c_str());
+    }
+}
+
+// Texts that a start-time cell takes in turn; each one changes the day's
+// split, so every iteration does the whole work.
+const QString StartTexts[] = {QStringLiteral("08:00"), QStringLiteral("18:00")};
+
+// The edit handler as the grid calls it for a typed text: the cell takes the
+// text, the record the time, the day is split again, and the net time and
+// the four supplement cells are written. Argument: the day of December.
+void BM_KeystrokeHandler(benchmark::State& state) {
+    Window window;
+    const int row = static_cast<int>(state.range(0));
+    window->StringGrid1->setCells(DayColumn::End, row, QStringLiteral("23:30"));
+    window->StringGrid1SetEditText(DayColumn::End, row, QStringLiteral("23:30"));
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const QString& text = StartTexts[i++ % 2];
+        const auto start = Clock::now();
+        window->StringGrid1->setCells(DayColumn::Start, row, text);
+        window->StringGrid1SetEditText(DayColumn::Start, row, text);
+        state.SetIterationTime(Seconds(start, Clock::now()));
+        QCoreApplication::processEvents();
+    }
+    CheckNetCell(state, window, row, StartTexts[(i + 1) % 2]);
+}
+BENCHMARK(BM_KeystrokeHandler)
+    ->Arg(12)  // a Wednesday: evening and night supplements
+    ->Arg(24)  // Christmas Eve: a major holiday from noon
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
+// One real key press into the open editor of a start-time cell: the digit
+// typed over the first hour digit turns 08:00 into 18:00 and back. The key
+// goes through the application, the masked editor and the grid to the same
+// handler as above.
+void BM_KeystrokeEvent(benchmark::State& state) {
+    Window window;
+    const int row = static_cast<int>(state.range(0));
+    DayGrid* grid = window->StringGrid1;
+    grid->setCells(DayColumn::End, row, QStringLiteral("23:30"));
+    window->StringGrid1SetEditText(DayColumn::End, row, QStringLiteral("23:30"));
+    grid->setFocus();
+    grid->setCurrentCell(DayColumn::Start, row);
+    QCoreApplication::processEvents();
+    QLineEdit* editor = grid->editor();
+    if (!editor) {
+        state.SkipWithError("no editor opened on the start-time cell");
+        return;
+    }
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("0800"));
+    std::size_t i = 0;
+    for (auto _ : state) {
+        editor->setCursorPosition(0);
+        const char key = i++ % 2 ? '0' : '1';
+        const auto start = Clock::now();
+        QTest::keyClick(editor, key);
+        state.SetIterationTime(Seconds(start, Clock::now()));
+        QCoreApplication::processEvents();
+    }
+    const QString typed = (i - 1) % 2 ? QStringLiteral("08:00") : QStringLiteral("18:00");
+    if (grid->Cells(DayColumn::Start, row) != typed) state.SkipWithError("the key missed the cell");
+    CheckNetCell(state, window, row, typed);
+}
+BENCHMARK(BM_KeystrokeEvent)->Arg(12)->Arg(24)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// SetData then GetData of the whole month: 31 days of eleven cells, the
+// rates, identity texts and tax percent, into the window and back.
+void BM_SetGetData(benchmark::State& state) {
+    Window window;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        window->SetData();
+        benchmark::DoNotOptimize(window->GetData());
+        state.SetIterationTime(Seconds(start, Clock::now()));
+        QCoreApplication::processEvents();
+    }
+}
+BENCHMARK(BM_SetGetData)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    ReadClockDate();
+    SaldekApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
