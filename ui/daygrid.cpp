@@ -256,7 +256,13 @@ DayGrid::DayGrid(QWidget* parent)
     }
 }
 
-DayGrid::~DayGrid() = default;
+DayGrid::~DayGrid() {
+    selectCell = nullptr;
+    editMask = nullptr;
+    editText = nullptr;
+    setEditText = nullptr;
+    drawCell = nullptr;
+}
 
 QColor DayGrid::FixedColor() {
     return QColor(192, 192, 192);

@@ -113,7 +113,17 @@ TSaldekLonDlg::TSaldekLonDlg(QWidget* parent)
     FormCreate();
 }
 
-TSaldekLonDlg::~TSaldekLonDlg() = default;
+TSaldekLonDlg::~TSaldekLonDlg() {
+    // Hiding the controls while they are taken down moves the focus, which
+    // would end an open cell edit; the handlers must not run any more.
+    StringGrid1->selectCell = nullptr;
+    StringGrid1->editMask = nullptr;
+    StringGrid1->editText = nullptr;
+    StringGrid1->setEditText = nullptr;
+    StringGrid1->drawCell = nullptr;
+    for (SpinEdit* spin : {UpDown1, UpDown2, UpDown3}) spin->changing = nullptr;
+    disconnect(ComboBox1, nullptr, this, nullptr);
+}
 
 void TSaldekLonDlg::buildControls() {
     auto spin = [this](const char* spinName, const char* boxName, int left, int top, int width,
