@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Times the program's start up to the window shown, as a whole process under
+# a private Xvfb server, and measures its peak memory:
+#   bench/startup.sh [BUILD_DIR] [RUNS]
+# BUILD_DIR holds bench/bench_startup (default: build-bench). The data folder
+# is a fresh one holding person 0's data file, so nobody's own data is read.
+# Needs xvfb-run, hyperfine and /usr/bin/time.
+set -euo pipefail
+
+if [ -z "${SALDEKLON_IN_XVFB:-}" ]; then
+    exec env SALDEKLON_IN_XVFB=1 xvfb-run -a -s "-screen 0 1920x1080x24" "$0" "$@"
+fi
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$(cd "${1:-$root/build-bench}" && pwd)
+runs=${2:-100}
+program=$build/bench/bench_startup
+[ -x "$program" ] || { echo "$program is missing: build the target bench_startup" >&2; exit 1; }
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export XDG_DATA_HOME=$work/data XDG_RUNTIME_DIR=$work/runtime QT_QPA_PLATFORM=xcb
+mkdir -p "$XDG_DATA_HOME/bolvenda64" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_DATA_HOME/bolvenda64" "$XDG_RUNTIME_DIR"
+# Person 0 on December 2018, every other byte zero: the window opens on a
+# month of 31 days, as it does for a person who has been saved before.
+python3 - "$XDG_DATA_HOME/bolvenda64/saldek_lon0.dat" <<'EOF'
+import struct, sys
+with open(sys.argv[1], "wb") as f:
+    f.write(struct.pack("<II", 2018, 12).ljust(503240, b"\0"))
+EOF
+
+echo "== Start till visat fönster ($runs körningar, Xvfb på $DISPLAY)"
+hyperfine --shell=none --warmup 5 --runs "$runs" --export-json "$work/times.json" "$program"
+python3 - "$work/times.json" <<'EOF'
+import json, statistics, sys
+times = json.load(open(sys.argv[1]))["results"][0]["times"]
+print(f"median {statistics.median(times) * 1000:.1f} ms over {len(times)} runs")
+EOF
+
+echo "== Största minnesanvändning (maximum resident set size, 20 körningar)"
+for _ in $(seq 20); do
+    /usr/bin/time -f %M -o "$work/rss" "$program"
+    cat "$work/rss"
+done | sort -n | python3 -c '
+import statistics, sys
+kb = [int(line) for line in sys.stdin]
+print(f"peak RSS: median {statistics.median(kb) / 1024:.1f} MB, largest {max(kb) / 1024:.1f} MB")'
