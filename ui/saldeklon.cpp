@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,6 +13,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QStyle>
 #include <algorithm>
 #include <climits>
@@ -64,6 +66,13 @@ QString DataFilePath(int slot) {
 
 QString SaveTargetPath() {
     return QDir::toNativeSeparators(QString::fromStdString(localPath + lastfilename));
+}
+
+// Where a PDF of the time report is offered: the user's documents folder,
+// else the home folder.
+QDir PdfFolder() {
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QDir(QFileInfo(documents).isDir() ? documents : QDir::homePath());
 }
 
 int Clamp(std::uint32_t value, int low, int high) {
@@ -426,15 +435,14 @@ void TSaldekLonDlg::BitBtn4Click() {
 }
 
 void TSaldekLonDlg::BitBtn5Click() {
-    const QString folder = localPath.empty() ? QDir::homePath() : QString::fromStdString(localPath);
-    const QString suggested = QDir(folder).filePath(DefaultPdfFileName(Saldek));
-    const QString path = choosePdfFile ? choosePdfFile(suggested) : QString();
-    if (path.isEmpty()) return;
+    // The file name carries the name the window shows, so transfer first.
     GetData();
+    const QString path =
+        choosePdfFile ? choosePdfFile(PdfFolder().filePath(DefaultPdfFileName(Saldek))) : QString();
+    if (path.isEmpty()) return;
     QString error;
     if (!WriteReportPdf(Saldek, path, &error)) {
-        warn(QStringLiteral("Pdf-filen\n%1\nkunde inte skrivas.\n\n%2")
-                 .arg(QDir::toNativeSeparators(path), error));
+        warn(QStringLiteral("Pdf-filen kunde inte skrivas.\n\n%1").arg(error));
     }
 }
 

@@ -547,17 +547,19 @@ TEST_F(WindowTest, PrintingAsksForThePrinterInLandscapeAndPrintsWhatTheWindowSho
     EXPECT_TRUE(warnings.isEmpty());
 }
 
-TEST_F(WindowTest, PdfButtonOffersAFileInTheDataFolderAndSaysAFailure) {
+TEST_F(WindowTest, PdfButtonOffersAFileWithTheShownNameAndSaysAFailure) {
     TSaldekLonDlg& w = open();
     EXPECT_TRUE(w.BitBtn5->isVisible());
+    QTest::keyClicks(w.LabeledEdit15, QStringLiteral("Berit"));
     QString offered;
     w.choosePdfFile = [&](const QString& suggested) {
         offered = suggested;
         return QString();
     };
     click(w.BitBtn5);
-    EXPECT_EQ(QFileInfo(offered).absolutePath() + QLatin1Char('/'), folder);
-    EXPECT_EQ(QFileInfo(offered).suffix(), QStringLiteral("pdf"));
+    EXPECT_EQ(QFileInfo(offered).fileName(), QStringLiteral("tidrapport-2018-09-Berit.pdf"));
+    EXPECT_FALSE(QFileInfo(offered).absolutePath().startsWith(home.path()))
+        << "offered in the hidden data folder: " << offered.toStdString();
     EXPECT_TRUE(QDir(folder).isEmpty());
 
     const QString pdf = home.path() + QStringLiteral("/tidrapport.pdf");
