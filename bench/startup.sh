@@ -2,9 +2,11 @@
 # Times the program's start up to the window shown, as a whole process under
 # a private Xvfb server, and measures its peak memory:
 #   bench/startup.sh [BUILD_DIR] [RUNS]
-# BUILD_DIR holds bench/bench_startup (default: build-bench). The data folder
-# is a fresh one holding person 0's data file, so nobody's own data is read.
-# Needs xvfb-run, hyperfine and /usr/bin/time.
+# BUILD_DIR holds bench/bench_startup and bench/bench_startup_floor (default:
+# build-bench). Beside the program, an empty Qt window is timed the same way:
+# the floor that no Qt Widgets program gets under on this machine. The data
+# folder is a fresh one holding person 0's data file, so nobody's own data is
+# read. Needs xvfb-run, hyperfine and /usr/bin/time.
 set -euo pipefail
 
 if [ -z "${SALDEKLON_IN_XVFB:-}" ]; then
@@ -15,7 +17,10 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build-bench}" && pwd)
 runs=${2:-100}
 program=$build/bench/bench_startup
-[ -x "$program" ] || { echo "$program is missing: build the target bench_startup" >&2; exit 1; }
+floor=$build/bench/bench_startup_floor
+for p in "$program" "$floor"; do
+    [ -x "$p" ] || { echo "$p is missing: build the targets bench_startup*" >&2; exit 1; }
+done
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -31,11 +36,15 @@ with open(sys.argv[1], "wb") as f:
 EOF
 
 echo "== Start till visat fönster ($runs körningar, Xvfb på $DISPLAY)"
-hyperfine --shell=none --warmup 5 --runs "$runs" --export-json "$work/times.json" "$program"
+hyperfine --shell=none --warmup 5 --runs "$runs" --export-json "$work/times.json" \
+    "$program" "$floor" "$floor printer"
 python3 - "$work/times.json" <<'EOF'
 import json, statistics, sys
-times = json.load(open(sys.argv[1]))["results"][0]["times"]
-print(f"median {statistics.median(times) * 1000:.1f} ms over {len(times)} runs")
+for result in json.load(open(sys.argv[1]))["results"]:
+    times = result["times"]
+    print(f"median {statistics.median(times) * 1000:6.1f} ms, user+system "
+          f"{(result['user'] + result['system']) * 1000:5.1f} ms "
+          f"over {len(times)} runs: {result['command']}")
 EOF
 
 echo "== Största minnesanvändning (maximum resident set size, 20 körningar)"
