@@ -1,0 +1,431 @@
+// Any cell texts through the main window: the editor's store path
+// (StringGrid1SetEditText) and the window-to-record transfer (GetData),
+// mixed with SetData, rate and identity texts, and changes of year and
+// month, some of them to a month out of range. The window is real but never
+// shown, on the offscreen platform and a data folder of its own.
+//
+// After every step the record must hold what the texts denote: a time or
+// amount the value its text reads as, or its old value when the text reads
+// negative; a note its first 64 characters; a rate the number its text
+// denotes when the whole text is one, else its old value. Cells the store
+// path works out must agree with the record. No error may escape, except
+// the overflow of a digit group no editor mask lets through, which the
+// program reports like any escaped error.
+
+#include <QApplication>
+#include <QComboBox>
+#include <QString>
+#include <cerrno>
+#include <clocale>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <regex>
+#include <stdexcept>
+#include <string>
+
+#include "daycolumns.h"
+#include "daygrid.h"
+#include "daysplit.h"
+#include "esmall.h"
+#include "etider.h"
+#include "labelededit.h"
+#include "saldek.h"
+#include "saldeklon.h"
+#include "spinedit.h"
+
+namespace {
+
+void Check(bool ok) {
+    if (!ok) __builtin_trap();
+}
+
+class Input {
+public:
+    Input(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+    bool empty() const { return size_ == 0; }
+    std::uint8_t byte() {
+        if (size_ == 0) return 0;
+        --size_;
+        return *data_++;
+    }
+    std::string bytes(std::size_t n) {
+        n = n < size_ ? n : size_;
+        std::string s(reinterpret_cast<const char*>(data_), n);
+        data_ += n;
+        size_ -= n;
+        return s;
+    }
+
+private:
+    const std::uint8_t* data_;
+    std::size_t size_;
+};
+
+int g_argc = 1;
+char g_arg0[] = "fuzz_cells";
+char* g_argv[] = {g_arg0, nullptr};
+QApplication* g_app = nullptr;
+TSaldekLonDlg* g_window = nullptr;
+
+TSaldekLonDlg& W() {
+    return *g_window;
+}
+DayGrid& Grid() {
+    return *g_window->StringGrid1;
+}
+
+constexpr int Editable[] = {DayColumn::Start,
+                            DayColumn::End,
+                            DayColumn::Break,
+                            DayColumn::OvertimeSimple,
+                            DayColumn::OvertimeQualified,
+                            DayColumn::Note};
+
+std::uint32_t TsaldeklonRec::*Field(int col) {
+    switch (col) {
+        case DayColumn::Start:
+            return &TsaldeklonRec::TimeFrom;
+        case DayColumn::End:
+            return &TsaldeklonRec::TimeTo;
+        case DayColumn::Break:
+            return &TsaldeklonRec::Break;
+        case DayColumn::OvertimeSimple:
+            return &TsaldeklonRec::Otenkel;
+        case DayColumn::OvertimeQualified:
+            return &TsaldeklonRec::Otkval;
+        case DayColumn::Evening:
+            return &TsaldeklonRec::Obvard;
+        case DayColumn::Night:
+            return &TsaldeklonRec::Obvardnatt;
+        case DayColumn::Weekend:
+            return &TsaldeklonRec::Obhelg;
+        case DayColumn::MajorHoliday:
+            return &TsaldeklonRec::Obstorhelg;
+        default:
+            return nullptr;
+    }
+}
+
+// What a time or amount text reads as, or nothing when its digit groups
+// leave 32 bits.
+std::optional<std::int32_t> Reads(int col, const QString& text) {
+    try {
+        return nTime(IsClockColumn(col) ? TidCode::hhmm : TidCode::hhpoint, text.toStdString());
+    } catch (const std::overflow_error&) {
+        return std::nullopt;
+    }
+}
+
+// A text as the cell editor of the column hands it over: for a masked
+// column five positions of digits, blanks and signs around the fixed
+// character; for the note any text at all.
+QString CellText(Input& in, int col, bool free) {
+    const std::size_t length = in.byte() % 72;
+    if (free || col == DayColumn::Note) return QString::fromUtf8(in.bytes(length));
+    static constexpr char alphabet[] = "0123456789 +-0123";
+    QString text;
+    for (int i = 0; i < 5; ++i) {
+        if (i == 2) {
+            text += IsClockColumn(col) ? QLatin1Char(':') : QLatin1Char('.');
+        } else {
+            text += QLatin1Char(alphabet[in.byte() % (sizeof alphabet - 1)]);
+        }
+    }
+    return text;
+}
+
+// The number a rate text denotes when the whole text is one: blanks, a
+// sign, digits with a point, an exponent; a lone point is 0. Read in the C
+// locale, whatever the process's locale says about decimal points.
+std::optional<double> RateOf(const std::string& text, bool& outOfRange) {
+    static const std::regex number(R"(^ *[+-]?([0-9]+\.?[0-9]*|\.[0-9]+)([eE][+-]?[0-9]+)?$)");
+    static const std::regex lonePoint(R"(^ *[+-]?\.$)");
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", nullptr);
+    outOfRange = false;
+    if (std::regex_match(text, lonePoint)) return 0.0;
+    if (!std::regex_match(text, number)) return std::nullopt;
+    errno = 0;
+    const double value = strtod_l(text.c_str(), nullptr, c);
+    outOfRange = errno == ERANGE;
+    return value;
+}
+
+TsaldeklonRec& Day(int row) {
+    return DayRec(Saldek, Saldek.Year, Saldek.Month, static_cast<std::uint32_t>(row));
+}
+
+QString Shown(int col, const TsaldeklonRec& day) {
+    const std::uint32_t v = day.*Field(col);
+    const std::int32_t s = v > INT32_MAX ? INT32_MAX : static_cast<std::int32_t>(v);
+    return QString::fromStdString(IsClockColumn(col) ? ETimeStr(s) : OTimeStr(s));
+}
+
+// The record as it stood after the last step that was checked. A step
+// touches at most the header and the month on screen, so only those are
+// copied back after it; the whole record is compared only where a step must
+// have left everything alone.
+TSaldek g_mirror;
+
+void Sync(bool whole = false) {
+    if (whole || !HasValidMonth(Saldek)) {
+        std::memcpy(static_cast<void*>(&g_mirror), &Saldek,
+                    whole ? sizeof Saldek : offsetof(TSaldek, tt));
+        return;
+    }
+    std::memcpy(static_cast<void*>(&g_mirror), &Saldek, offsetof(TSaldek, tt));
+    const std::size_t month = DayRecOffset(Saldek.Year, Saldek.Month, 1);
+    std::memcpy(reinterpret_cast<unsigned char*>(&g_mirror) + month,
+                reinterpret_cast<const unsigned char*>(&Saldek) + month,
+                31 * sizeof(TsaldeklonRec));
+}
+
+// The store path: the grid puts the editor's text into the cell and hands
+// it over. Only cells that can be current have an editor, so other cells
+// are only handed a text, never given one.
+void CheckedStore(int col, int row, const QString& text) {
+    const bool valid = HasValidMonth(Saldek);
+    const bool dayRow = row >= 1 && row <= DayRows;
+    const bool editable = col == DayColumn::Note || (Field(col) && !IsComputedColumn(col));
+
+    if (editable && dayRow) Grid().setCells(col, row, text);
+    bool overflowed = false;
+    try {
+        W().StringGrid1SetEditText(col, row, text);
+    } catch (const std::overflow_error&) {
+        overflowed = true;
+        // No edit mask lets such a digit group through, so no editor leaves
+        // it in a cell: the cell gets its stored value back.
+        if (valid && editable && dayRow) Grid().setCells(col, row, Shown(col, Day(row)));
+    }
+    const TSaldek* before = &g_mirror;
+
+    if (!valid || !dayRow || !editable) {
+        // Nothing to store: the record stays as it was.
+        Check(!overflowed);
+        Check(std::memcmp(before, &Saldek, sizeof Saldek) == 0);
+        return;
+    }
+    TsaldeklonRec& day = Day(row);
+    const TsaldeklonRec& old = DayRec(*before, Saldek.Year, Saldek.Month, row);
+    Check(std::memcmp(before, &Saldek, offsetof(TSaldek, tt)) == 0);
+
+    if (col == DayColumn::Note) {
+        Check(!overflowed);
+        TsaldeklonRec want = old;
+        SetShortText(want.info, text.toStdString());
+        Check(std::memcmp(&want, &day, sizeof day) == 0);
+        return;
+    }
+    const std::optional<std::int32_t> value = Reads(col, text);
+    Check(overflowed == !value.has_value());
+    if (!value || *value < 0) {
+        // Refused: the day keeps every value, and the cell shows the stored one.
+        Check(std::memcmp(&old, &day, sizeof day) == 0);
+        if (value) Check(Grid().Cells(col, row) == Shown(col, day));
+        return;
+    }
+    Check(day.*Field(col) == static_cast<std::uint32_t>(*value));
+    TsaldeklonRec want = old;
+    want.*Field(col) = static_cast<std::uint32_t>(*value);
+    if (IsClockColumn(col) && row <= GetDaysOfMonth(static_cast<std::uint16_t>(Saldek.Year),
+                                                    static_cast<std::uint16_t>(Saldek.Month))) {
+        const SplitResult split =
+            SplitDay(static_cast<int>(Saldek.Year), static_cast<int>(Saldek.Month), row, want);
+        Check(
+            Grid().Cells(DayColumn::Net, row) ==
+            (split.net > 0 ? QString::fromStdString(OTimeStr(split.net)) : QStringLiteral("0.00")));
+        for (int i = 0; i < split.count; ++i) {
+            const Category c = split.assigned[static_cast<std::size_t>(i)];
+            const int column = c == Category::Obvard       ? DayColumn::Evening
+                               : c == Category::Obvardnatt ? DayColumn::Night
+                               : c == Category::Obhelg     ? DayColumn::Weekend
+                                                           : DayColumn::MajorHoliday;
+            Check(Grid().Cells(column, row) == Shown(column, want));
+        }
+    }
+    Check(std::memcmp(&want, &day, sizeof day) == 0);
+}
+
+void StoreCell(int col, int row, const QString& text) {
+    CheckedStore(col, row, text);
+    Sync();
+}
+
+LabeledEdit* RateEdit(int i) {
+    LabeledEdit* edits[] = {W().LabeledEdit1, W().LabeledEdit2, W().LabeledEdit3, W().LabeledEdit4,
+                            W().LabeledEdit18};
+    return edits[i % 5];
+}
+double& Rate(TSaldek& s, int i) {
+    double* rates[] = {&s.timlon, &s.obvardlon, &s.obnattlon, &s.obhelglon, &s.obstorhelglon};
+    return *rates[i % 5];
+}
+
+// The transfer: every cell of the month, the rates, the identity texts and
+// the tax percent go into the record.
+void CheckedTransfer() {
+    const bool valid = HasValidMonth(Saldek);
+    TSaldek* before = &g_mirror;
+    bool overflowed = false;
+    try {
+        Check(W().GetData());
+    } catch (const std::overflow_error&) {
+        overflowed = true;
+    }
+    if (!valid) {
+        Check(!overflowed);
+        Check(std::memcmp(before, &Saldek, sizeof Saldek) == 0);
+        return;
+    }
+    // Cells hold editor texts or texts the window wrote itself: none overflows.
+    Check(!overflowed);
+    for (int d = 1; d <= DayRows; ++d) {
+        const TsaldeklonRec& old = DayRec(*before, Saldek.Year, Saldek.Month, d);
+        TsaldeklonRec want = old;
+        for (int c = DayColumn::Start; c < DayColumn::Count; ++c) {
+            const QString text = Grid().Cells(c, d);
+            if (c == DayColumn::Note) {
+                SetShortText(want.info, text.toStdString());
+            } else if (Field(c)) {
+                const std::optional<std::int32_t> value = Reads(c, text);
+                Check(value.has_value());
+                if (*value >= 0) want.*Field(c) = static_cast<std::uint32_t>(*value);
+            }
+        }
+        Check(std::memcmp(&want, &Day(d), sizeof want) == 0);
+    }
+    for (int i = 0; i < 5; ++i) {
+        bool outOfRange = false;
+        const std::optional<double> rate = RateOf(RateEdit(i)->text().toStdString(), outOfRange);
+        const double now = Rate(Saldek, i), old = Rate(*before, i);
+        if (!rate) {
+            Check(std::memcmp(&now, &old, sizeof now) == 0);
+        } else if (outOfRange) {
+            // Beyond the range of a double: kept, or taken as the nearest.
+            Check(std::memcmp(&now, &old, sizeof now) == 0 || now == *rate);
+        } else {
+            Check(now == *rate);
+        }
+    }
+    TSaldek* texts = before;
+    SetShortText(texts->personnummer, W().LabeledEdit14->text().toStdString());
+    SetShortText(texts->personnamn, W().LabeledEdit15->text().toStdString());
+    SetShortText(texts->personarea, W().LabeledEdit16->text().toStdString());
+    Check(std::memcmp(&texts->personnamn, &Saldek.personnamn, 3 * sizeof Saldek.personnamn) == 0);
+    Check(Saldek.taxproc == W().UpDown3->value());
+}
+
+void Transfer() {
+    CheckedTransfer();
+    Sync();
+}
+
+// Record to window: every day cell of the month shows its stored value.
+void Show() {
+    W().SetData();
+    Check(std::memcmp(&g_mirror, &Saldek, offsetof(TSaldek, tt)) == 0);
+    if (!HasValidMonth(Saldek)) return;
+    for (int d = 1; d <= DayRows; ++d) {
+        for (int c : Editable) {
+            if (c == DayColumn::Note) {
+                Check(Grid().Cells(c, d) == QString::fromStdString(ShortText(Day(d).info)));
+            } else {
+                Check(Grid().Cells(c, d) == Shown(c, Day(d)));
+            }
+        }
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    char folder[] = "/tmp/saldeklon-fuzz-cells-XXXXXX";
+    if (!mkdtemp(folder)) std::abort();
+    setenv("XDG_DATA_HOME", folder, 1);
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    ReadClockDate();
+    g_app = new QApplication(g_argc, g_argv);
+    g_window = new TSaldekLonDlg();
+    g_window->showWarning = [](const QString&) {};
+    g_window->askSaveChanges = [] { return TSaldekLonDlg::SaveChoice::Discard; };
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    // Each input starts on the same new person in January 2018.
+    SetDefaults(Saldek, 0);
+    Saldek.Month = 1;
+    W().ComboBox1->setCurrentIndex(0);
+    W().UpDown1->setValue(2018);
+    Sync(true);
+    Show();
+
+    // A few hundred steps are enough to reach any state; longer inputs
+    // only slow the search down.
+    Input in(data, size);
+    for (int steps = 0; steps < 256 && !in.empty(); ++steps) {
+        const std::uint8_t op = in.byte();
+        switch (op % 16) {
+            default: {  // a cell typed into, as the editor hands it over
+                const int col = Editable[in.byte() % std::size(Editable)];
+                const int row = 1 + in.byte() % DayRows;
+                StoreCell(col, row, CellText(in, col, false));
+                break;
+            }
+            case 8: {  // any text in any cell, rows and columns out of range too
+                const int col = static_cast<int>(in.byte() % 14) - 1;
+                const int row = static_cast<int>(in.byte() % 34) - 1;
+                StoreCell(col, row, CellText(in, col, true));
+                break;
+            }
+            case 9:
+                Transfer();
+                break;
+            case 10:
+                Show();
+                break;
+            case 11: {  // a rate or identity text typed into its box
+                const std::uint8_t which = in.byte() % 8;
+                const QString text = QString::fromUtf8(in.bytes(in.byte() % 100));
+                LabeledEdit* edits[] = {W().LabeledEdit14, W().LabeledEdit15, W().LabeledEdit16};
+                (which < 5 ? RateEdit(which) : edits[which - 5])->setText(text);
+                break;
+            }
+            case 12: {  // a month chosen in the month box
+                Transfer();
+                W().ComboBox1->setCurrentIndex(in.byte() % 12);
+                W().ComboBox1Change();
+                Check(HasValidMonth(Saldek));
+                Sync(true);
+                break;
+            }
+            case 13: {  // the year spin asked to move, perhaps beyond its bounds
+                const int year = 2016 + in.byte() % 17;
+                Transfer();
+                const bool allowed = W().UpDown1ChangingEx(year);
+                Check(allowed == (year >= 2018 && year <= 2030));
+                if (allowed) Check(Saldek.Year == static_cast<std::uint32_t>(year));
+                Sync(true);
+                break;
+            }
+            case 14: {  // a damaged month or year in the record
+                const std::uint8_t b = in.byte();
+                if (b & 1) {
+                    Saldek.Month = b & 2 ? 0u : 13u + (b >> 2);
+                } else {
+                    Saldek.Year = b & 2 ? 2017u : 2031u + (b >> 2);
+                }
+                Sync();
+                break;
+            }
+            case 15: {  // the tax percent typed into its box
+                W().UpDown3->setValue(in.byte() % 100);
+                break;
+            }
+        }
+    }
+    Transfer();
+    return 0;
+}
