@@ -89,21 +89,24 @@ void BM_WriteSaldekFile(benchmark::State& state) {
 }
 BENCHMARK(BM_WriteSaldekFile)->Unit(benchmark::kMillisecond);
 
-// What the disk itself takes: the same 503240 bytes written to a new file
-// with plain system calls and flushed with fdatasync, nothing else. A save
-// cannot be faster than this.
+// What the disk itself takes for the same atomic save with plain system
+// calls and nothing else: the 503240 bytes to a temporary file beside the
+// target, fdatasync, rename over the target. No save can be faster.
 void BM_DiskFlushFloor(benchmark::State& state) {
     QTemporaryDir dir;
-    const std::string path = dir.filePath(QStringLiteral("floor.dat")).toStdString();
-    const std::vector<char> bytes(503240, 'x');
+    const std::string target = dir.filePath(QStringLiteral("floor.dat")).toStdString();
+    const std::string temporary = target + ".new";
+    const std::vector<char> bytes(SaldekSize, 'x');
     for (auto _ : state) {
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-        if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != ssize_t(bytes.size()) ||
-            ::fdatasync(fd) != 0) {
-            state.SkipWithError("write failed");
-        }
+        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        const bool written = fd >= 0 &&
+                             ::write(fd, bytes.data(), bytes.size()) == ssize_t(bytes.size()) &&
+                             ::fdatasync(fd) == 0;
         if (fd >= 0) ::close(fd);
-        ::unlink(path.c_str());
+        if (!written || ::rename(temporary.c_str(), target.c_str()) != 0) {
+            state.SkipWithError("save failed");
+            break;
+        }
     }
 }
 BENCHMARK(BM_DiskFlushFloor)->Unit(benchmark::kMillisecond);
