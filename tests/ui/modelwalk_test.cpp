@@ -1,0 +1,681 @@
+// A seeded random walk of user actions on the real window, against a small
+// reference model of the ten persons' data.
+//
+// The model keeps, per person slot, what its data file must hold (or that
+// there is none), and for the person on screen the record in memory and the
+// texts the window holds: the month's cells, the rate and identity boxes,
+// the tax percent, the year and person boxes, and the open cell editor. It
+// follows each action as the window's rules say: a typed text is read as
+// clock time or decimal hours, a negative one is refused, a start, end or
+// break works the day out again; every navigation takes the window into the
+// record, changes, and shows the record again; a person switch saves first.
+// The model reads texts with the time routines and works days out with the
+// day split, which have tests of their own; what is under test here is the
+// window: which text reaches which field, when, and what reaches the disk.
+//
+// After every action the record in memory must equal the model's byte for
+// byte, and at every save, person switch, close and at the end each data
+// file must equal the model's, or be absent where the model has none.
+//
+// SALDEKLON_WALK_SEED replays a walk; SALDEKLON_WALK_STEPS sets its length.
+
+#include <QStyle>
+#include <QStyleOptionSpinBox>
+#include <array>
+#include <cerrno>
+#include <clocale>
+#include <cstring>
+#include <deque>
+#include <iostream>
+#include <map>
+#include <random>
+#include <regex>
+#include <sstream>
+
+#include "daysplit.h"
+#include "esmall.h"
+#include "etider.h"
+#include "windowfixture.h"
+
+namespace {
+
+using Choice = TSaldekLonDlg::SaveChoice;
+
+constexpr int Slots = 10;
+
+std::uint32_t TsaldeklonRec::*FieldOf(int col) {
+    switch (col) {
+        case DayColumn::Start:
+            return &TsaldeklonRec::TimeFrom;
+        case DayColumn::End:
+            return &TsaldeklonRec::TimeTo;
+        case DayColumn::Break:
+            return &TsaldeklonRec::Break;
+        case DayColumn::OvertimeSimple:
+            return &TsaldeklonRec::Otenkel;
+        case DayColumn::OvertimeQualified:
+            return &TsaldeklonRec::Otkval;
+        case DayColumn::Evening:
+            return &TsaldeklonRec::Obvard;
+        case DayColumn::Night:
+            return &TsaldeklonRec::Obvardnatt;
+        case DayColumn::Weekend:
+            return &TsaldeklonRec::Obhelg;
+        case DayColumn::MajorHoliday:
+            return &TsaldeklonRec::Obstorhelg;
+        default:
+            return nullptr;
+    }
+}
+
+int ColumnOf(Category c) {
+    switch (c) {
+        case Category::Obvard:
+            return DayColumn::Evening;
+        case Category::Obvardnatt:
+            return DayColumn::Night;
+        case Category::Obhelg:
+            return DayColumn::Weekend;
+        case Category::Obstorhelg:
+            return DayColumn::MajorHoliday;
+    }
+    return DayColumn::Evening;
+}
+
+QString Q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+// The number a rate text denotes when the whole text is one: blanks, a
+// sign, digits with a point, an exponent; a lone point is 0.
+std::optional<double> RateOf(const QString& qtext) {
+    static const std::regex number(R"(^ *[+-]?([0-9]+\.?[0-9]*|\.[0-9]+)([eE][+-]?[0-9]+)?$)");
+    static const std::regex lonePoint(R"(^ *[+-]?\.$)");
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", nullptr);
+    const std::string text = qtext.toStdString();
+    if (std::regex_match(text, lonePoint)) return 0.0;
+    if (!std::regex_match(text, number)) return std::nullopt;
+    errno = 0;
+    const double value = strtod_l(text.c_str(), nullptr, c);
+    if (errno == ERANGE) return std::nullopt;
+    return value;
+}
+
+struct Model {
+    std::array<std::unique_ptr<TSaldek>, Slots> disk;  // null: no file
+    std::unique_ptr<TSaldek> rec = std::make_unique<TSaldek>();
+    std::unique_ptr<TSaldek> saved = std::make_unique<TSaldek>();
+    int slot = 0;
+
+    // The window's texts and positions.
+    std::array<std::array<QString, DayRows + 1>, DayColumn::Count> cells;
+    std::array<QString, 5> rateText;
+    std::array<QString, 3> identText;  // personnummer, namn, område
+    int tax = 30, yearBox = 2018, personBox = 0, monthIndex = 8;
+    int curCol = DayColumn::Start, curRow = 1;
+    bool editorOpen = false;
+    int edCol = 0, edRow = 0;
+    QString edText;
+    int refused = 0;  // texts that read negative
+
+    static double& Rate(TSaldek& s, int i) {
+        double* rates[] = {&s.timlon, &s.obvardlon, &s.obnattlon, &s.obhelglon, &s.obstorhelglon};
+        return *rates[i];
+    }
+    static ShortString<79>& Ident(TSaldek& s, int i) {
+        ShortString<79>* texts[] = {&s.personnummer, &s.personnamn, &s.personarea};
+        return *texts[i];
+    }
+
+    TsaldeklonRec& day(int d) { return DayRec(*rec, rec->Year, rec->Month, d); }
+    int days() const { return GetDaysOfMonth(rec->Year, rec->Month); }
+
+    static QString CellText(const TsaldeklonRec& day, int col) {
+        if (col == DayColumn::Note) return Q(ShortText(day.info));
+        if (col == DayColumn::Net) {
+            const std::int32_t net = NetTime(day);
+            return net > 0 ? Q(OTimeStr(net)) : QStringLiteral("0.00");
+        }
+        const std::uint32_t v = day.*FieldOf(col);
+        const auto shown = static_cast<std::int32_t>(std::min<std::uint32_t>(v, INT32_MAX));
+        return Q(IsClockColumn(col) ? ETimeStr(shown) : OTimeStr(shown));
+    }
+
+    // A text handed over by the cell editor: stored into the day, and a
+    // start, end or break works the day out again.
+    void storeCell(int col, int row, const QString& text) {
+        cells[col][row] = text;
+        TsaldeklonRec& d = day(row);
+        if (col == DayColumn::Note) {
+            SetShortText(d.info, text.toStdString());
+            return;
+        }
+        const std::int32_t value =
+            nTime(IsClockColumn(col) ? TidCode::hhmm : TidCode::hhpoint, text.toStdString());
+        if (value < 0) {
+            ++refused;
+            cells[col][row] = CellText(d, col);
+            return;
+        }
+        d.*FieldOf(col) = static_cast<std::uint32_t>(value);
+        if (!IsClockColumn(col) || row > days()) return;
+        const SplitResult split =
+            SplitDay(static_cast<int>(rec->Year), static_cast<int>(rec->Month), row, d);
+        cells[DayColumn::Net][row] =
+            split.net > 0 ? Q(OTimeStr(split.net)) : QStringLiteral("0.00");
+        for (int i = 0; i < split.count; ++i) {
+            const int c = ColumnOf(split.assigned[static_cast<std::size_t>(i)]);
+            cells[c][row] = CellText(d, c);
+        }
+    }
+
+    void openEditor(int col, int row) {
+        curCol = col;
+        curRow = row;
+        editorOpen = true;
+        edCol = col;
+        edRow = row;
+        edText = CellText(day(row), col);
+    }
+    // The editor leaves its cell: its text is handed over once more.
+    void leaveEditor() {
+        if (!editorOpen) return;
+        editorOpen = false;
+        storeCell(edCol, edRow, edText);
+    }
+
+    void setData() {
+        for (int d = 1; d <= DayRows; ++d) {
+            for (int c = DayColumn::Start; c < DayColumn::Count; ++c)
+                cells[c][d] = CellText(day(d), c);
+        }
+        for (int i = 0; i < 5; ++i) rateText[i] = Q(RightRealStr(Rate(*rec, i), 0));
+        for (int i = 0; i < 3; ++i) identText[i] = Q(ShortText(Ident(*rec, i)));
+        tax = rec->taxproc;
+        curRow = std::min(curRow, days());
+    }
+
+    void getData() {
+        leaveEditor();
+        for (int d = 1; d <= DayRows; ++d) {
+            TsaldeklonRec& rd = day(d);
+            for (int c = DayColumn::Start; c < DayColumn::Count; ++c) {
+                const std::string text = cells[c][d].toStdString();
+                if (c == DayColumn::Note) {
+                    SetShortText(rd.info, text);
+                } else if (FieldOf(c)) {
+                    const std::int32_t v =
+                        nTime(IsClockColumn(c) ? TidCode::hhmm : TidCode::hhpoint, text);
+                    if (v >= 0) rd.*FieldOf(c) = static_cast<std::uint32_t>(v);
+                }
+            }
+        }
+        for (int i = 0; i < 5; ++i) {
+            if (const auto v = RateOf(rateText[i])) Rate(*rec, i) = *v;
+        }
+        for (int i = 0; i < 3; ++i) SetShortText(Ident(*rec, i), identText[i].toStdString());
+        rec->taxproc = static_cast<std::uint8_t>(tax);
+    }
+
+    void remember() { std::memcpy(static_cast<void*>(saved.get()), rec.get(), sizeof(TSaldek)); }
+
+    void save() {
+        if (!disk[slot]) disk[slot] = std::make_unique<TSaldek>();
+        std::memcpy(static_cast<void*>(disk[slot].get()), rec.get(), sizeof(TSaldek));
+        remember();
+    }
+
+    void load(int n) {
+        slot = n;
+        if (disk[n]) {
+            std::memcpy(static_cast<void*>(rec.get()), disk[n].get(), sizeof(TSaldek));
+        } else {
+            SetDefaults(*rec, n);
+        }
+    }
+
+    // Whether the person's data differs from what was last loaded or saved;
+    // where the window stands (year and month) does not count.
+    bool changed() {
+        getData();
+        constexpr std::size_t place = 8;
+        return std::memcmp(reinterpret_cast<const char*>(rec.get()) + place,
+                           reinterpret_cast<const char*>(saved.get()) + place,
+                           sizeof(TSaldek) - place) != 0;
+    }
+
+    // A window opens: slot 0 is loaded and shown, the year spin is set to
+    // the record's year (which, when it moves the spin, runs the year
+    // handler), and what the window then holds counts as unchanged.
+    void openWindow() {
+        editorOpen = false;
+        load(0);
+        setData();
+        if (rec->Year != TYearMin) {
+            getData();
+            setData();
+        }
+        yearBox = static_cast<int>(rec->Year);
+        monthIndex = static_cast<int>(rec->Month) - 1;
+        setData();
+        curCol = DayColumn::Start;
+        curRow = 1;
+        getData();
+        remember();
+        personBox = 0;
+    }
+};
+
+// Texts for the masked cells: digits mostly, with blanks, signs, letters
+// the mask refuses and backspaces.
+QString MaskedKeys(std::mt19937& rng) {
+    static const char keys[] = "01234567890123456789012345  -+x.:\b";
+    const int n = std::uniform_int_distribution<int>(0, 6)(rng);
+    QString s;
+    for (int i = 0; i < n; ++i) {
+        s += QLatin1Char(keys[std::uniform_int_distribution<int>(0, sizeof keys - 2)(rng)]);
+    }
+    return s;
+}
+
+QString FreeText(std::mt19937& rng, int maxLength) {
+    static const QString letters =
+        QStringLiteral("abcdefghijklmnopqrstuvwxyz ÅÄÖåäöé€ł0123456789-.,");
+    const int n = std::uniform_int_distribution<int>(0, maxLength)(rng);
+    QString s;
+    for (int i = 0; i < n; ++i) {
+        s += letters[std::uniform_int_distribution<int>(0,
+                                                        static_cast<int>(letters.size()) - 1)(rng)];
+    }
+    return s;
+}
+
+QString RateKeys(std::mt19937& rng) {
+    static const QStringList fixed = {
+        QStringLiteral("12.50"), QStringLiteral("12,50"), QStringLiteral(" 12.5"),
+        QStringLiteral("12.5 "), QStringLiteral(""),      QStringLiteral("."),
+        QStringLiteral("-."),    QStringLiteral("1e2"),   QStringLiteral("2.5E-1"),
+        QStringLiteral("0.125"), QStringLiteral("inf"),   QStringLiteral("nan"),
+        QStringLiteral("-3.75"), QStringLiteral("+7"),    QStringLiteral("1 000"),
+        QStringLiteral("150"),   QStringLiteral("1e"),    QStringLiteral("kr"),
+    };
+    if (std::uniform_int_distribution<int>(0, 1)(rng)) {
+        return fixed[std::uniform_int_distribution<int>(0,
+                                                        static_cast<int>(fixed.size()) - 1)(rng)];
+    }
+    static const char chars[] = " 0123456789012345.,+-eE";
+    const int n = std::uniform_int_distribution<int>(0, 7)(rng);
+    QString s;
+    for (int i = 0; i < n; ++i) {
+        s += QLatin1Char(chars[std::uniform_int_distribution<int>(0, sizeof chars - 2)(rng)]);
+    }
+    return s;
+}
+
+}  // namespace
+
+class ModelWalkTest : public WindowTest {
+public:
+    std::mt19937 rng;
+    Model model;
+    std::deque<std::string> recent;  // the last actions, for a failure report
+    int step = 0;
+    unsigned seed = 0;
+    std::map<std::string, int> counts;  // what the walk did, for its report
+
+    int pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng); }
+
+    void note(const std::string& what) {
+        counts[what.substr(0, what.find_first_of(" ,"))]++;
+        recent.push_back(std::to_string(step) + ": " + what);
+        if (recent.size() > 12) recent.pop_front();
+    }
+    std::string trail() const {
+        std::ostringstream out;
+        out << "seed " << seed << " (SALDEKLON_WALK_SEED=" << seed << " replays), last actions:\n";
+        for (const auto& s : recent) out << "  " << s << "\n";
+        return out.str();
+    }
+
+    // Registers the editor that opened, checking the text it starts with,
+    // and follows every text it hands over.
+    void followEditor() {
+        QLineEdit* editor = grid()->editor();
+        ASSERT_NE(editor, nullptr) << trail();
+        ASSERT_TRUE(model.editorOpen) << trail();
+        ASSERT_EQ(grid()->currentCol(), model.edCol) << trail();
+        ASSERT_EQ(grid()->currentRow(), model.edRow) << trail();
+        ASSERT_EQ(editor->displayText().toStdString(), model.edText.toStdString()) << trail();
+        const int col = model.edCol;
+        const char* mask = IsClockColumn(col) ? "##:##" : col == DayColumn::Note ? "" : "##.##";
+        ASSERT_EQ(editor->inputMask().toStdString(), mask) << trail();
+        QObject::connect(editor, &QLineEdit::textEdited, editor, [this, editor] {
+            // A key that leaves the text as it was (a digit typed over the
+            // same digit) is no change, and hands nothing over.
+            if (editor->displayText() == model.edText) return;
+            model.edText = editor->displayText();
+            model.storeCell(model.edCol, model.edRow, model.edText);
+        });
+    }
+
+    void clickSpinArrow(SpinEdit* spin, bool up) {
+        QStyleOptionSpinBox option;
+        option.initFrom(spin);
+        option.subControls = QStyle::SC_All;
+        option.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
+        const QRect arrow = spin->style()->subControlRect(
+            QStyle::CC_SpinBox, &option, up ? QStyle::SC_SpinBoxUp : QStyle::SC_SpinBoxDown, spin);
+        QTest::mouseClick(spin, Qt::LeftButton, {}, arrow.center());
+        QCoreApplication::processEvents();
+    }
+
+    // Clicks into a box, selects all and types, as a user replaces its text.
+    void retype(QLineEdit* box, QWidget* keysTo, const QString& text) {
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
+        QTest::keyClick(keysTo, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(keysTo, Qt::Key_Backspace);
+        typeText(keysTo, text);
+        QCoreApplication::processEvents();
+    }
+
+    void checkMemory() {
+        ASSERT_EQ(Saldek.Year, model.rec->Year) << trail();
+        ASSERT_EQ(Saldek.Month, model.rec->Month) << trail();
+        for (int d = 1; d <= DayRows; ++d) {
+            const TsaldeklonRec& got = DayRec(Saldek, Saldek.Year, Saldek.Month, d);
+            const TsaldeklonRec& want = model.day(d);
+            ASSERT_EQ(std::memcmp(&got, &want, sizeof got), 0)
+                << "day " << d << ": from " << got.TimeFrom << "/" << want.TimeFrom << " to "
+                << got.TimeTo << "/" << want.TimeTo << " break " << got.Break << "/" << want.Break
+                << " ot " << got.Otenkel << "/" << want.Otenkel << " " << got.Otkval << "/"
+                << want.Otkval << " ob " << got.Obvard << "/" << want.Obvard << " "
+                << got.Obvardnatt << "/" << want.Obvardnatt << " " << got.Obhelg << "/"
+                << want.Obhelg << " " << got.Obstorhelg << "/" << want.Obstorhelg << " info '"
+                << ShortText(got.info) << "'/'" << ShortText(want.info) << "'\n"
+                << trail();
+        }
+        ASSERT_EQ(std::memcmp(&Saldek, model.rec.get(), sizeof(TSaldek)), 0)
+            << "rates " << Saldek.timlon << "/" << model.rec->timlon << " " << Saldek.obvardlon
+            << "/" << model.rec->obvardlon << " tax " << int(Saldek.taxproc) << "/"
+            << int(model.rec->taxproc) << " name '" << ShortText(Saldek.personnamn) << "'/'"
+            << ShortText(model.rec->personnamn) << "'\n"
+            << trail();
+        ASSERT_EQ(window->UpDown1->value(), model.yearBox) << trail();
+        ASSERT_EQ(window->UpDown2->value(), model.personBox) << trail();
+        ASSERT_EQ(window->UpDown3->value(), model.tax) << trail();
+        ASSERT_EQ(window->ComboBox1->currentIndex(), model.monthIndex) << trail();
+        ASSERT_EQ(grid()->editor() != nullptr, model.editorOpen) << trail();
+        if (model.editorOpen) {
+            ASSERT_EQ(grid()->editor()->displayText().toStdString(), model.edText.toStdString())
+                << trail();
+        }
+    }
+
+    void checkFiles() {
+        std::vector<unsigned char> want(SaldekSize);
+        for (int n = 0; n < Slots; ++n) {
+            QFile file(slotPath(n));
+            if (!model.disk[n]) {
+                ASSERT_FALSE(file.exists()) << "slot " << n << " has a file\n" << trail();
+                continue;
+            }
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << "slot " << n << "\n" << trail();
+            const QByteArray bytes = file.readAll();
+            RecordToBytes(*model.disk[n], want.data());
+            ASSERT_EQ(bytes.size(), static_cast<qsizetype>(SaldekSize)) << trail();
+            ASSERT_EQ(std::memcmp(bytes.constData(), want.data(), SaldekSize), 0)
+                << "slot " << n << " differs from the model\n"
+                << trail();
+        }
+    }
+
+    void openWindow() {
+        open();
+        model.openWindow();
+        QCoreApplication::processEvents();
+        // The grid has the focus, with its editor on the first start time.
+        model.openEditor(DayColumn::Start, 1);
+        followEditor();
+    }
+
+    // --- Actions --------------------------------------------------------------
+    void typeIntoCell() {
+        static constexpr int editable[] = {DayColumn::Start,
+                                           DayColumn::End,
+                                           DayColumn::Break,
+                                           DayColumn::OvertimeSimple,
+                                           DayColumn::OvertimeQualified,
+                                           DayColumn::Note};
+        const int col = editable[pick(0, 5)];
+        const int row = pick(1, model.days());
+        const QString keys =
+            col == DayColumn::Note ? FreeText(rng, pick(0, 3) ? 12 : 70) : MaskedKeys(rng);
+        note("cell " + std::to_string(col) + "," + std::to_string(row) + " '" + keys.toStdString() +
+             "'");
+        model.leaveEditor();
+        clickCell(col, row);
+        model.openEditor(col, row);
+        followEditor();
+        if (HasFatalFailure()) return;
+        if (pick(0, 3) == 0) QTest::keyClick(grid()->editor(), Qt::Key_Home);
+        typeText(grid()->editor(), keys);
+        QCoreApplication::processEvents();
+    }
+
+    void clickWorkedOutCell() {
+        static constexpr int computed[] = {DayColumn::Net, DayColumn::Evening, DayColumn::Night,
+                                           DayColumn::Weekend, DayColumn::MajorHoliday};
+        const int col = computed[pick(0, 4)];
+        const int row = pick(1, model.days());
+        note("click worked-out cell " + std::to_string(col) + "," + std::to_string(row));
+        model.leaveEditor();
+        clickCell(col, row);
+        // The current cell stays, and its editor opens again.
+        model.openEditor(model.curCol, model.curRow);
+        followEditor();
+    }
+
+    void typeRate() {
+        const int i = pick(0, 4);
+        LabeledEdit* edits[] = {window->LabeledEdit1, window->LabeledEdit2, window->LabeledEdit3,
+                                window->LabeledEdit4, window->LabeledEdit18};
+        const QString text = RateKeys(rng);
+        note("rate " + std::to_string(i) + " '" + text.toStdString() + "'");
+        model.leaveEditor();
+        retype(edits[i], edits[i], text);
+        model.rateText[i] = text;
+        ASSERT_EQ(edits[i]->text().toStdString(), text.toStdString()) << trail();
+    }
+
+    void typeIdentity() {
+        const int i = pick(0, 2);
+        LabeledEdit* edits[] = {window->LabeledEdit14, window->LabeledEdit15,
+                                window->LabeledEdit16};
+        const QString text = FreeText(rng, pick(0, 4) ? 20 : 100);
+        note("identity " + std::to_string(i) + " '" + text.toStdString() + "'");
+        model.leaveEditor();
+        retype(edits[i], edits[i], text);
+        model.identText[i] = text;
+        ASSERT_EQ(edits[i]->text().toStdString(), text.toStdString()) << trail();
+    }
+
+    void stepTax() {
+        const bool up = pick(0, 1);
+        note(std::string("tax ") + (up ? "up" : "down"));
+        model.leaveEditor();
+        clickSpinArrow(window->UpDown3, up);
+        const int proposed = model.tax + (up ? 2 : -2);
+        if (proposed >= 0 && proposed <= 99) {
+            model.tax = proposed;
+            model.rec->taxproc = static_cast<std::uint8_t>(proposed);
+        }
+    }
+
+    void typeTax() {
+        const int value = pick(0, 99);
+        note("tax typed " + std::to_string(value));
+        model.leaveEditor();
+        retype(window->MaskEdit3, window->UpDown3, QString::number(value));
+        model.tax = value;
+    }
+
+    void stepYear() {
+        const bool up = pick(0, 2) != 0;
+        note(std::string("year ") + (up ? "up" : "down"));
+        model.leaveEditor();
+        clickSpinArrow(window->UpDown1, up);
+        const int proposed = model.yearBox + (up ? 1 : -1);
+        if (proposed < static_cast<int>(TYearMin) || proposed > static_cast<int>(TYearMax)) return;
+        model.getData();
+        model.rec->Year = static_cast<std::uint32_t>(proposed);
+        model.setData();
+        model.yearBox = proposed;
+    }
+
+    void typeYear() {
+        const int year = pick(TYearMin, TYearMax);
+        note("year typed " + std::to_string(year));
+        model.leaveEditor();
+        retype(window->MaskEdit1, window->UpDown1, QString::number(year));
+        model.yearBox = year;
+    }
+
+    void chooseMonthByKeys() {
+        const int steps = pick(1, 3);
+        const bool down = pick(0, 1);
+        note("month " + std::string(down ? "down " : "up ") + std::to_string(steps));
+        model.leaveEditor();
+        window->ComboBox1->setFocus();
+        for (int i = 0; i < steps; ++i) {
+            QTest::keyClick(window->ComboBox1, down ? Qt::Key_Down : Qt::Key_Up);
+            const int next = model.monthIndex + (down ? 1 : -1);
+            if (next < 0 || next > 11) continue;
+            model.getData();
+            model.monthIndex = next;
+            model.rec->Month = static_cast<std::uint32_t>(next + 1);
+            model.setData();
+        }
+        QCoreApplication::processEvents();
+    }
+
+    void stepPerson() {
+        const bool up = pick(0, 1);
+        note(std::string("person ") + (up ? "up" : "down"));
+        model.leaveEditor();
+        clickSpinArrow(window->UpDown2, up);
+        const int proposed = model.personBox + (up ? 1 : -1);
+        if (proposed < 0 || proposed >= Slots) return;
+        model.getData();
+        model.save();
+        model.load(proposed);
+        model.personBox = proposed;
+        model.yearBox = static_cast<int>(model.rec->Year);
+        model.monthIndex = static_cast<int>(model.rec->Month) - 1;
+        model.setData();
+        model.getData();
+        model.remember();
+        checkFiles();
+    }
+
+    void typePerson() {
+        const int n = pick(0, Slots - 1);
+        note("person typed " + std::to_string(n));
+        model.leaveEditor();
+        retype(window->MaskEdit2, window->UpDown2, QString::number(n));
+        model.personBox = n;
+    }
+
+    void spara() {
+        note("spara");
+        model.leaveEditor();
+        click(window->BitBtn1);
+        model.getData();
+        model.save();
+        checkFiles();
+    }
+
+    void summera() {
+        note("summera");
+        model.leaveEditor();
+        click(window->BitBtn3);
+        model.getData();
+        ASSERT_EQ(window->LabeledEdit13->EditLabel()->text().toStdString(),
+                  QStringLiteral("månadslön %1% skatt").arg(model.tax).toStdString())
+            << trail();
+    }
+
+    void closeWindow() {
+        const int which = pick(0, 4);
+        answer = which < 2 ? Choice::Save : which < 4 ? Choice::Discard : Choice::Cancel;
+        note(std::string("avsluta, ") + (answer == Choice::Save      ? "Spara"
+                                         : answer == Choice::Discard ? "Spara inte"
+                                                                     : "Avbryt"));
+        model.leaveEditor();
+        const int asked = questions;
+        click(window->BitBtn2);
+        const bool changed = model.changed();
+        ASSERT_EQ(questions - asked, changed ? 1 : 0) << trail();
+        if (changed && answer == Choice::Cancel) {
+            ASSERT_TRUE(window->isVisible()) << trail();
+            return;
+        }
+        ASSERT_FALSE(window->isVisible()) << trail();
+        if (changed && answer == Choice::Save) model.save();
+        checkFiles();
+        if (HasFatalFailure()) return;
+        window.reset();
+        openWindow();
+    }
+};
+
+TEST_F(ModelWalkTest, RandomUserActionsKeepMemoryAndFilesEqualToTheModel) {
+    if (const char* s = std::getenv("SALDEKLON_WALK_SEED")) {
+        seed = static_cast<unsigned>(std::strtoul(s, nullptr, 10));
+    } else {
+        seed = std::random_device{}();
+    }
+    int steps = 2000;
+    if (const char* s = std::getenv("SALDEKLON_WALK_STEPS")) steps = std::atoi(s);
+    std::cout << "[ walk     ] seed " << seed << ", " << steps << " actions" << std::endl;
+    RecordProperty("seed", std::to_string(seed));
+    rng.seed(seed);
+
+    ASSERT_NO_FATAL_FAILURE(openWindow());
+    ASSERT_NO_FATAL_FAILURE(checkMemory());
+    struct Action {
+        int weight;
+        void (ModelWalkTest::*run)();
+    };
+    const Action actions[] = {
+        {40, &ModelWalkTest::typeIntoCell},     {3, &ModelWalkTest::clickWorkedOutCell},
+        {6, &ModelWalkTest::typeRate},          {5, &ModelWalkTest::typeIdentity},
+        {4, &ModelWalkTest::stepTax},           {2, &ModelWalkTest::typeTax},
+        {6, &ModelWalkTest::stepYear},          {2, &ModelWalkTest::typeYear},
+        {8, &ModelWalkTest::chooseMonthByKeys}, {8, &ModelWalkTest::stepPerson},
+        {2, &ModelWalkTest::typePerson},        {5, &ModelWalkTest::spara},
+        {4, &ModelWalkTest::summera},           {3, &ModelWalkTest::closeWindow},
+    };
+    int total = 0;
+    for (const Action& a : actions) total += a.weight;
+    for (step = 1; step <= steps; ++step) {
+        int r = pick(0, total - 1);
+        for (const Action& a : actions) {
+            if (r < a.weight) {
+                (this->*a.run)();
+                break;
+            }
+            r -= a.weight;
+        }
+        if (HasFatalFailure()) return;
+        ASSERT_NO_FATAL_FAILURE(checkMemory());
+    }
+    note("end: spara");
+    ++step;
+    spara();
+    ASSERT_NO_FATAL_FAILURE(checkMemory());
+    checkFiles();
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
+    std::cout << "[ walk     ]";
+    for (const auto& [what, n] : counts) std::cout << " " << what << " " << n;
+    std::cout << ", negative texts refused " << model.refused << std::endl;
+}
