@@ -407,15 +407,6 @@ void ReadClockDate(const LocalClock& clock) {
     Timelong = static_cast<std::int32_t>(sinceMidnight);
 }
 
-namespace {
-// The stamp is taken once, when the program starts, before any window
-// exists; every date text names that moment.
-[[maybe_unused]] const bool stampTaken = [] {
-    ReadClockDate(SystemLocalClock);
-    return true;
-}();
-}  // namespace
-
 std::string ETimeStr(std::int32_t tt) {
     return nTid(TidCode::hhmm, tt);
 }

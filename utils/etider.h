@@ -82,7 +82,8 @@ using LocalClock = std::function<LocalDateTime()>;
 LocalDateTime SystemLocalClock();
 
 // Takes the start-up stamp from the clock: the date from one reading, the
-// time from a second one. Run once at start; tests pass their own clock.
+// time from a second one. main runs it once, before the window exists;
+// tests pass their own clock. Until then every date text is empty.
 void ReadClockDate(const LocalClock& clock = SystemLocalClock);
 
 // The start-up stamp ("Tisdag  2024-01-30 14:05:09") and the same moment as
