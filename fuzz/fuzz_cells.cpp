@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QString>
 #include <cerrno>
 #include <clocale>
@@ -427,5 +428,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     Transfer();
+    // The grid posts its editor's reopening to the event loop; without one
+    // running, each input's posts must be delivered here or they pile up.
+    QCoreApplication::processEvents();
     return 0;
 }
