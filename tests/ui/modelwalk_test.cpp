@@ -462,6 +462,30 @@ public:
         QCoreApplication::processEvents();
     }
 
+    // Tab, Backtab, Return or an arrow key in the open editor: the editor
+    // may move to another cell, which must be one that can be current.
+    void moveInGrid() {
+        QLineEdit* editor = grid()->editor();
+        if (!editor) return;
+        static constexpr Qt::Key keys[] = {Qt::Key_Tab,  Qt::Key_Backtab, Qt::Key_Return,
+                                           Qt::Key_Up,   Qt::Key_Down,    Qt::Key_Left,
+                                           Qt::Key_Right};
+        const Qt::Key key = keys[pick(0, 6)];
+        note("key " + std::to_string(key));
+        QTest::keyClick(editor, key);
+        QCoreApplication::processEvents();
+        if (grid()->editor() == editor) return;  // the cursor moved within the text
+        model.leaveEditor();
+        if (!grid()->editor()) return;  // the focus left the grid
+        const int col = grid()->currentCol(), row = grid()->currentRow();
+        ASSERT_FALSE(IsComputedColumn(col)) << trail();
+        ASSERT_GE(col, DayColumn::Start) << trail();
+        ASSERT_GE(row, 1) << trail();
+        ASSERT_LE(row, model.days()) << trail();
+        model.openEditor(col, row);
+        followEditor();
+    }
+
     void clickWorkedOutCell() {
         static constexpr int computed[] = {DayColumn::Net, DayColumn::Evening, DayColumn::Night,
                                            DayColumn::Weekend, DayColumn::MajorHoliday};
@@ -647,13 +671,14 @@ TEST_F(ModelWalkTest, RandomUserActionsKeepMemoryAndFilesEqualToTheModel) {
         void (ModelWalkTest::*run)();
     };
     const Action actions[] = {
-        {40, &ModelWalkTest::typeIntoCell},     {3, &ModelWalkTest::clickWorkedOutCell},
-        {6, &ModelWalkTest::typeRate},          {5, &ModelWalkTest::typeIdentity},
-        {4, &ModelWalkTest::stepTax},           {2, &ModelWalkTest::typeTax},
-        {6, &ModelWalkTest::stepYear},          {2, &ModelWalkTest::typeYear},
-        {8, &ModelWalkTest::chooseMonthByKeys}, {8, &ModelWalkTest::stepPerson},
-        {2, &ModelWalkTest::typePerson},        {5, &ModelWalkTest::spara},
-        {4, &ModelWalkTest::summera},           {3, &ModelWalkTest::closeWindow},
+        {40, &ModelWalkTest::typeIntoCell}, {3, &ModelWalkTest::clickWorkedOutCell},
+        {6, &ModelWalkTest::moveInGrid},    {6, &ModelWalkTest::typeRate},
+        {5, &ModelWalkTest::typeIdentity},  {4, &ModelWalkTest::stepTax},
+        {2, &ModelWalkTest::typeTax},       {6, &ModelWalkTest::stepYear},
+        {2, &ModelWalkTest::typeYear},      {8, &ModelWalkTest::chooseMonthByKeys},
+        {8, &ModelWalkTest::stepPerson},    {2, &ModelWalkTest::typePerson},
+        {5, &ModelWalkTest::spara},         {4, &ModelWalkTest::summera},
+        {3, &ModelWalkTest::closeWindow},
     };
     int total = 0;
     for (const Action& a : actions) total += a.weight;
