@@ -9,8 +9,12 @@
 # read. Needs xvfb-run, hyperfine and /usr/bin/time.
 set -euo pipefail
 
+# -noreset: an X server resets itself whenever its last client leaves, which
+# costs it some 80 ms of work that the next run would wait for. A desktop's
+# server never resets between two program starts (the desktop's own clients
+# stay connected), so neither may this one.
 if [ -z "${SALDEKLON_IN_XVFB:-}" ]; then
-    exec env SALDEKLON_IN_XVFB=1 xvfb-run -a -s "-screen 0 1920x1080x24" "$0" "$@"
+    exec env SALDEKLON_IN_XVFB=1 xvfb-run -a -s "-noreset -screen 0 1920x1080x24" "$0" "$@"
 fi
 
 root=$(cd "$(dirname "$0")/.." && pwd)
