@@ -19,6 +19,7 @@
 //
 // SALDEKLON_WALK_SEED replays a walk; SALDEKLON_WALK_STEPS sets its length.
 
+#include <QAbstractItemView>
 #include <QStyle>
 #include <QStyleOptionSpinBox>
 #include <array>
@@ -312,6 +313,14 @@ QString RateKeys(std::mt19937& rng) {
     return s;
 }
 
+// The offscreen platform says, each time the month list opens, that it
+// cannot raise a window or grab the keyboard; the walk opens it often.
+QtMessageHandler g_previousHandler = nullptr;
+void QuietOffscreenNotes(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (text.startsWith(QLatin1String("This plugin does not support"))) return;
+    if (g_previousHandler) g_previousHandler(type, context, text);
+}
+
 }  // namespace
 
 class ModelWalkTest : public WindowTest {
@@ -582,6 +591,29 @@ public:
         QCoreApplication::processEvents();
     }
 
+    // Opens the month box's list with the mouse and picks a month in it with
+    // the keys (a click right after the list opens counts as no choice).
+    // Choosing the month already shown is a choice too: the window is taken
+    // into the record and shown again.
+    void chooseMonthInList() {
+        const int target = pick(0, 11);
+        note("month list " + std::to_string(target + 1));
+        model.leaveEditor();
+        QComboBox* box = window->ComboBox1;
+        QTest::mouseClick(box, Qt::LeftButton);
+        QAbstractItemView* list = box->view();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window())) << trail();
+        QTest::keyClick(list, Qt::Key_Home);
+        for (int m = 0; m < target; ++m) QTest::keyClick(list, Qt::Key_Down);
+        QTest::keyClick(list, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        ASSERT_FALSE(list->isVisible()) << trail();
+        model.getData();
+        model.monthIndex = target;
+        model.rec->Month = static_cast<std::uint32_t>(target + 1);
+        model.setData();
+    }
+
     void stepPerson() {
         const bool up = pick(0, 1);
         note(std::string("person ") + (up ? "up" : "down"));
@@ -663,6 +695,10 @@ TEST_F(ModelWalkTest, RandomUserActionsKeepMemoryAndFilesEqualToTheModel) {
     std::cout << "[ walk     ] seed " << seed << ", " << steps << " actions" << std::endl;
     RecordProperty("seed", std::to_string(seed));
     rng.seed(seed);
+    g_previousHandler = qInstallMessageHandler(QuietOffscreenNotes);
+    struct Restore {
+        ~Restore() { qInstallMessageHandler(g_previousHandler); }
+    } restore;
 
     ASSERT_NO_FATAL_FAILURE(openWindow());
     ASSERT_NO_FATAL_FAILURE(checkMemory());
@@ -671,14 +707,14 @@ TEST_F(ModelWalkTest, RandomUserActionsKeepMemoryAndFilesEqualToTheModel) {
         void (ModelWalkTest::*run)();
     };
     const Action actions[] = {
-        {40, &ModelWalkTest::typeIntoCell}, {3, &ModelWalkTest::clickWorkedOutCell},
-        {6, &ModelWalkTest::moveInGrid},    {6, &ModelWalkTest::typeRate},
-        {5, &ModelWalkTest::typeIdentity},  {4, &ModelWalkTest::stepTax},
-        {2, &ModelWalkTest::typeTax},       {6, &ModelWalkTest::stepYear},
-        {2, &ModelWalkTest::typeYear},      {8, &ModelWalkTest::chooseMonthByKeys},
-        {8, &ModelWalkTest::stepPerson},    {2, &ModelWalkTest::typePerson},
-        {5, &ModelWalkTest::spara},         {4, &ModelWalkTest::summera},
-        {3, &ModelWalkTest::closeWindow},
+        {40, &ModelWalkTest::typeIntoCell},     {3, &ModelWalkTest::clickWorkedOutCell},
+        {6, &ModelWalkTest::moveInGrid},        {6, &ModelWalkTest::typeRate},
+        {5, &ModelWalkTest::typeIdentity},      {4, &ModelWalkTest::stepTax},
+        {2, &ModelWalkTest::typeTax},           {6, &ModelWalkTest::stepYear},
+        {2, &ModelWalkTest::typeYear},          {5, &ModelWalkTest::chooseMonthByKeys},
+        {3, &ModelWalkTest::chooseMonthInList}, {8, &ModelWalkTest::stepPerson},
+        {2, &ModelWalkTest::typePerson},        {5, &ModelWalkTest::spara},
+        {4, &ModelWalkTest::summera},           {3, &ModelWalkTest::closeWindow},
     };
     int total = 0;
     for (const Action& a : actions) total += a.weight;
