@@ -82,9 +82,7 @@ int Clamp(std::uint32_t value, int low, int high) {
 }  // namespace
 
 TSaldekLonDlg::TSaldekLonDlg(QWidget* parent)
-    : QWidget(parent),
-      printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)),
-      savedState_(std::make_unique<TSaldek>()) {
+    : QWidget(parent), savedState_(std::make_unique<TSaldek>()) {
     setObjectName(QStringLiteral("SaldekLonDlg"));
     setFont(WindowFont());
     resize(ClientWidth, ClientHeight);
@@ -423,13 +421,19 @@ void TSaldekLonDlg::BitBtn3Click() {
     doSummera();
 }
 
+QPrinter& TSaldekLonDlg::Printer() {
+    if (!printer_) printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *printer_;
+}
+
 void TSaldekLonDlg::BitBtn4Click() {
-    printer_->setPageOrientation(QPageLayout::Landscape);
-    if (!confirmPrinter || !confirmPrinter(*printer_)) return;
+    QPrinter& printer = Printer();
+    printer.setPageOrientation(QPageLayout::Landscape);
+    if (!confirmPrinter || !confirmPrinter(printer)) return;
     // The printout shows what the window shows.
     GetData();
     QString error;
-    if (!PrintReport(Saldek, *printer_, &error)) {
+    if (!PrintReport(Saldek, printer, &error)) {
         warn(QStringLiteral("Tidrapporten kunde inte skrivas ut.\n\n%1").arg(error));
     }
 }

@@ -122,8 +122,9 @@ public:
     QCheckBox* CheckBox1;        // include holiday pay in the sum
     DayGrid* StringGrid1;        // the month's days
 
-    // The printer "utskrift" prints on; kept for the whole run.
-    QPrinter& Printer() const { return *printer_; }
+    // The printer "utskrift" prints on; kept for the whole run once made.
+    // It is made on first use: loading the print system slows the start.
+    QPrinter& Printer();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
