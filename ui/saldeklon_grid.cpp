@@ -9,6 +9,8 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <optional>
+#include <stdexcept>
 
 #include "daycolumns.h"
 #include "daygrid.h"
@@ -111,9 +113,17 @@ int DaysShown(const TSaldek& s) {
     return GetDaysOfMonth(static_cast<std::uint16_t>(s.Year), static_cast<std::uint16_t>(s.Month));
 }
 
-// Reads a time or an amount cell; negative when the text reads negative.
-std::int32_t ReadTimeText(int col, const QString& text) {
-    return nTime(IsClockColumn(col) ? TidCode::hhmm : TidCode::hhpoint, Utf8(text));
+// Reads a time or an amount cell. Nothing when the text reads negative, or
+// holds a number too large for 32 bits (no editor mask lets one in): such a
+// value has no place in the record.
+std::optional<std::uint32_t> ReadTimeText(int col, const QString& text) {
+    try {
+        const std::int32_t value =
+            nTime(IsClockColumn(col) ? TidCode::hhmm : TidCode::hhpoint, Utf8(text));
+        if (value >= 0) return static_cast<std::uint32_t>(value);
+    } catch (const std::overflow_error&) {
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -194,10 +204,9 @@ bool TSaldekLonDlg::GetData() {
             if (c == DayColumn::Note) {
                 SetShortText(day.info, Utf8(text));
             } else if (const auto field = FieldOf(c)) {
-                const std::int32_t value = ReadTimeText(c, text);
-                // A negative time has no place in the record: the day keeps
-                // its value and the rest of the month is still taken.
-                if (value >= 0) day.*field = static_cast<std::uint32_t>(value);
+                // A text that reads negative leaves the day its value, and
+                // the rest of the month is still taken.
+                if (const auto value = ReadTimeText(c, text)) day.*field = *value;
             }
         }
     }
@@ -248,15 +257,15 @@ void TSaldekLonDlg::StringGrid1SetEditText(int ACol, int ARow, const QString& Va
         ACol != DayColumn::OvertimeQualified) {
         return;
     }
-    const std::int32_t value = ReadTimeText(ACol, Value);
-    if (value < 0) {
+    const auto value = ReadTimeText(ACol, Value);
+    if (!value) {
         // A minus sign in front: the record keeps its value and nothing is
         // worked out again. The cell takes the stored value back, which it
         // shows once the editor leaves.
         StringGrid1->setCells(ACol, ARow, DayCellText(day, ACol, false));
         return;
     }
-    day.*FieldOf(ACol) = static_cast<std::uint32_t>(value);
+    day.*FieldOf(ACol) = *value;
     if (!IsClockColumn(ACol) || ARow > DaysShown(Saldek)) return;
 
     const SplitResult split =

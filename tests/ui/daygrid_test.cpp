@@ -204,12 +204,15 @@ TEST_F(DayGridTest, NegativeTextIsRefusedWithoutAnErrorBox) {
     QTest::keyClicks(editor, QStringLiteral("-"));
     EXPECT_EQ(day(Year, Month, Wednesday).Otenkel, 0u);
 
-    // The transfer skips such a cell and takes the rest of the month.
+    // The transfer skips such a cell, and one whose number is too large for
+    // the record, and takes the rest of the month.
     grid()->setCells(DayColumn::Break, Wednesday, QStringLiteral("-0:30"));
+    grid()->setCells(DayColumn::Start, Wednesday, QStringLiteral("99999999999:00"));
     grid()->setCells(DayColumn::Note, 20, QStringLiteral("efter"));
     window->LabeledEdit15->setText(QStringLiteral("Namn"));
     click(window->BitBtn1);
     EXPECT_EQ(day(Year, Month, Wednesday).Break, 1800u);
+    EXPECT_EQ(day(Year, Month, Wednesday).TimeFrom, 8u * 3600);
     EXPECT_EQ(ShortText(day(Year, Month, 20).info), "efter");
     EXPECT_EQ(ShortText(Saldek.personnamn), "Namn");
     EXPECT_TRUE(errors.isEmpty());
