@@ -8,9 +8,8 @@
 // amount the value its text reads as, or its old value when the text reads
 // negative; a note its first 64 characters; a rate the number its text
 // denotes when the whole text is one, else its old value. Cells the store
-// path works out must agree with the record. No error may escape, except
-// the overflow of a digit group no editor mask lets through, which the
-// program reports like any escaped error.
+// path works out must agree with the record. No error may escape: a digit
+// group too large for 32 bits is refused like a negative text.
 
 #include <QApplication>
 #include <QComboBox>
@@ -21,6 +20,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <regex>
 #include <stdexcept>
@@ -191,20 +191,11 @@ void CheckedStore(int col, int row, const QString& text) {
     const bool editable = col == DayColumn::Note || (Field(col) && !IsComputedColumn(col));
 
     if (editable && dayRow) Grid().setCells(col, row, text);
-    bool overflowed = false;
-    try {
-        W().StringGrid1SetEditText(col, row, text);
-    } catch (const std::overflow_error&) {
-        overflowed = true;
-        // No edit mask lets such a digit group through, so no editor leaves
-        // it in a cell: the cell gets its stored value back.
-        if (valid && editable && dayRow) Grid().setCells(col, row, Shown(col, Day(row)));
-    }
+    W().StringGrid1SetEditText(col, row, text);
     const TSaldek* before = &g_mirror;
 
     if (!valid || !dayRow || !editable) {
         // Nothing to store: the record stays as it was.
-        Check(!overflowed);
         Check(std::memcmp(before, &Saldek, sizeof Saldek) == 0);
         return;
     }
@@ -213,18 +204,16 @@ void CheckedStore(int col, int row, const QString& text) {
     Check(std::memcmp(before, &Saldek, offsetof(TSaldek, tt)) == 0);
 
     if (col == DayColumn::Note) {
-        Check(!overflowed);
         TsaldeklonRec want = old;
         SetShortText(want.info, text.toStdString());
         Check(std::memcmp(&want, &day, sizeof day) == 0);
         return;
     }
     const std::optional<std::int32_t> value = Reads(col, text);
-    Check(overflowed == !value.has_value());
     if (!value || *value < 0) {
         // Refused: the day keeps every value, and the cell shows the stored one.
         Check(std::memcmp(&old, &day, sizeof day) == 0);
-        if (value) Check(Grid().Cells(col, row) == Shown(col, day));
+        Check(Grid().Cells(col, row) == Shown(col, day));
         return;
     }
     Check(day.*Field(col) == static_cast<std::uint32_t>(*value));
@@ -269,19 +258,11 @@ double& Rate(TSaldek& s, int i) {
 void CheckedTransfer() {
     const bool valid = HasValidMonth(Saldek);
     TSaldek* before = &g_mirror;
-    bool overflowed = false;
-    try {
-        Check(W().GetData());
-    } catch (const std::overflow_error&) {
-        overflowed = true;
-    }
+    Check(W().GetData());
     if (!valid) {
-        Check(!overflowed);
         Check(std::memcmp(before, &Saldek, sizeof Saldek) == 0);
         return;
     }
-    // Cells hold editor texts or texts the window wrote itself: none overflows.
-    Check(!overflowed);
     for (int d = 1; d <= DayRows; ++d) {
         const TsaldeklonRec& old = DayRec(*before, Saldek.Year, Saldek.Month, d);
         TsaldeklonRec want = old;
@@ -290,9 +271,9 @@ void CheckedTransfer() {
             if (c == DayColumn::Note) {
                 SetShortText(want.info, text.toStdString());
             } else if (Field(c)) {
+                // A text that reads negative or too large keeps the old value.
                 const std::optional<std::int32_t> value = Reads(c, text);
-                Check(value.has_value());
-                if (*value >= 0) want.*Field(c) = static_cast<std::uint32_t>(*value);
+                if (value && *value >= 0) want.*Field(c) = static_cast<std::uint32_t>(*value);
             }
         }
         Check(std::memcmp(&want, &Day(d), sizeof want) == 0);
@@ -344,6 +325,9 @@ void Show() {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     char folder[] = "/tmp/saldeklon-fuzz-cells-XXXXXX";
     if (!mkdtemp(folder)) std::abort();
+    // The data folder goes when the fuzzer ends, found or not.
+    static std::string made = folder;
+    std::atexit([] { std::filesystem::remove_all(made); });
     setenv("XDG_DATA_HOME", folder, 1);
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     ReadClockDate();

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "datafile.h"
@@ -45,6 +46,9 @@ std::string g_file;
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     char folder[] = "/tmp/saldeklon-fuzz-XXXXXX";
     if (!mkdtemp(folder)) std::abort();
+    // The data folder goes when the fuzzer ends, found or not.
+    static std::string made = folder;
+    std::atexit([] { std::filesystem::remove_all(made); });
     setenv("XDG_DATA_HOME", folder, 1);
     ReadClockDate();
     GetUserPath();
