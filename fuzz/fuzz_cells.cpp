@@ -84,31 +84,6 @@ constexpr int Editable[] = {DayColumn::Start,
                             DayColumn::OvertimeQualified,
                             DayColumn::Note};
 
-std::uint32_t TsaldeklonRec::*Field(int col) {
-    switch (col) {
-        case DayColumn::Start:
-            return &TsaldeklonRec::TimeFrom;
-        case DayColumn::End:
-            return &TsaldeklonRec::TimeTo;
-        case DayColumn::Break:
-            return &TsaldeklonRec::Break;
-        case DayColumn::OvertimeSimple:
-            return &TsaldeklonRec::Otenkel;
-        case DayColumn::OvertimeQualified:
-            return &TsaldeklonRec::Otkval;
-        case DayColumn::Evening:
-            return &TsaldeklonRec::Obvard;
-        case DayColumn::Night:
-            return &TsaldeklonRec::Obvardnatt;
-        case DayColumn::Weekend:
-            return &TsaldeklonRec::Obhelg;
-        case DayColumn::MajorHoliday:
-            return &TsaldeklonRec::Obstorhelg;
-        default:
-            return nullptr;
-    }
-}
-
 // What a time or amount text reads as, or nothing when its digit groups
 // leave 32 bits.
 std::optional<std::int32_t> Reads(int col, const QString& text) {
@@ -158,7 +133,7 @@ TsaldeklonRec& Day(int row) {
 }
 
 QString Shown(int col, const TsaldeklonRec& day) {
-    const std::uint32_t v = day.*Field(col);
+    const std::uint32_t v = day.*DayColumnField(col);
     const std::int32_t s = v > INT32_MAX ? INT32_MAX : static_cast<std::int32_t>(v);
     return QString::fromStdString(IsClockColumn(col) ? ETimeStr(s) : OTimeStr(s));
 }
@@ -188,7 +163,7 @@ void Sync(bool whole = false) {
 void CheckedStore(int col, int row, const QString& text) {
     const bool valid = HasValidMonth(Saldek);
     const bool dayRow = row >= 1 && row <= DayRows;
-    const bool editable = col == DayColumn::Note || (Field(col) && !IsComputedColumn(col));
+    const bool editable = col == DayColumn::Note || (DayColumnField(col) && !IsComputedColumn(col));
 
     if (editable && dayRow) Grid().setCells(col, row, text);
     W().StringGrid1SetEditText(col, row, text);
@@ -216,9 +191,9 @@ void CheckedStore(int col, int row, const QString& text) {
         Check(Grid().Cells(col, row) == Shown(col, day));
         return;
     }
-    Check(day.*Field(col) == static_cast<std::uint32_t>(*value));
+    Check(day.*DayColumnField(col) == static_cast<std::uint32_t>(*value));
     TsaldeklonRec want = old;
-    want.*Field(col) = static_cast<std::uint32_t>(*value);
+    want.*DayColumnField(col) = static_cast<std::uint32_t>(*value);
     if (IsClockColumn(col) && row <= GetDaysOfMonth(static_cast<std::uint16_t>(Saldek.Year),
                                                     static_cast<std::uint16_t>(Saldek.Month))) {
         const SplitResult split =
@@ -270,10 +245,11 @@ void CheckedTransfer() {
             const QString text = Grid().Cells(c, d);
             if (c == DayColumn::Note) {
                 SetShortText(want.info, text.toStdString());
-            } else if (Field(c)) {
+            } else if (DayColumnField(c)) {
                 // A text that reads negative or too large keeps the old value.
                 const std::optional<std::int32_t> value = Reads(c, text);
-                if (value && *value >= 0) want.*Field(c) = static_cast<std::uint32_t>(*value);
+                if (value && *value >= 0)
+                    want.*DayColumnField(c) = static_cast<std::uint32_t>(*value);
             }
         }
         Check(std::memcmp(&want, &Day(d), sizeof want) == 0);

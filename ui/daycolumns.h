@@ -3,7 +3,11 @@
 // Row 0 holds the headers, rows 1..31 the days of the month.
 
 #include <array>
+#include <cstdint>
 #include <string_view>
+
+#include "daysplit.h"
+#include "saldek.h"
 
 namespace DayColumn {
 enum Column : int {
@@ -53,3 +57,45 @@ inline constexpr std::array<std::string_view, DayColumn::Count> DayColumnWidthTe
     "timtid ",   "ötenkel",  "ötkval ",  "obvard ",
     "obvanatt",  "obhelg ",  "obsthelg", "övrig info.................................",
 };
+
+// The day record's field behind a column; null for the label, the net time
+// and the note.
+constexpr std::uint32_t TsaldeklonRec::*DayColumnField(int c) {
+    switch (c) {
+        case DayColumn::Start:
+            return &TsaldeklonRec::TimeFrom;
+        case DayColumn::End:
+            return &TsaldeklonRec::TimeTo;
+        case DayColumn::Break:
+            return &TsaldeklonRec::Break;
+        case DayColumn::OvertimeSimple:
+            return &TsaldeklonRec::Otenkel;
+        case DayColumn::OvertimeQualified:
+            return &TsaldeklonRec::Otkval;
+        case DayColumn::Evening:
+            return &TsaldeklonRec::Obvard;
+        case DayColumn::Night:
+            return &TsaldeklonRec::Obvardnatt;
+        case DayColumn::Weekend:
+            return &TsaldeklonRec::Obhelg;
+        case DayColumn::MajorHoliday:
+            return &TsaldeklonRec::Obstorhelg;
+        default:
+            return nullptr;
+    }
+}
+
+// The column that shows a supplement category.
+constexpr int CategoryColumn(Category c) {
+    switch (c) {
+        case Category::Obvard:
+            return DayColumn::Evening;
+        case Category::Obvardnatt:
+            return DayColumn::Night;
+        case Category::Obhelg:
+            return DayColumn::Weekend;
+        case Category::Obstorhelg:
+            break;
+    }
+    return DayColumn::MajorHoliday;
+}

@@ -36,47 +36,6 @@ std::string Utf8(const QString& text) {
     return text.toStdString();
 }
 
-// The record field behind a column, or null for the label, the net time
-// and the note.
-std::uint32_t TsaldeklonRec::*FieldOf(int col) {
-    switch (col) {
-        case DayColumn::Start:
-            return &TsaldeklonRec::TimeFrom;
-        case DayColumn::End:
-            return &TsaldeklonRec::TimeTo;
-        case DayColumn::Break:
-            return &TsaldeklonRec::Break;
-        case DayColumn::OvertimeSimple:
-            return &TsaldeklonRec::Otenkel;
-        case DayColumn::OvertimeQualified:
-            return &TsaldeklonRec::Otkval;
-        case DayColumn::Evening:
-            return &TsaldeklonRec::Obvard;
-        case DayColumn::Night:
-            return &TsaldeklonRec::Obvardnatt;
-        case DayColumn::Weekend:
-            return &TsaldeklonRec::Obhelg;
-        case DayColumn::MajorHoliday:
-            return &TsaldeklonRec::Obstorhelg;
-        default:
-            return nullptr;
-    }
-}
-
-int ColumnOf(Category category) {
-    switch (category) {
-        case Category::Obvard:
-            return DayColumn::Evening;
-        case Category::Obvardnatt:
-            return DayColumn::Night;
-        case Category::Obhelg:
-            return DayColumn::Weekend;
-        case Category::Obstorhelg:
-            return DayColumn::MajorHoliday;
-    }
-    return DayColumn::Evening;
-}
-
 // The time texts take signed seconds; a stored value beyond that range
 // (only a damaged file holds one) is shown as the largest there is.
 std::int32_t Shown(std::uint32_t seconds) {
@@ -93,7 +52,7 @@ QString DayCellText(const TsaldeklonRec& day, int col, bool painted) {
         if (net > 0) return Text(OTimeStr(net));
         return painted ? QStringLiteral("00.00") : QStringLiteral("0.00");
     }
-    const auto field = FieldOf(col);
+    const auto field = DayColumnField(col);
     if (!field) return {};
     if (IsClockColumn(col)) return Text(ETimeStr(Shown(day.*field)));
     return Text(OTimeStr(Shown(day.*field)));
@@ -203,7 +162,7 @@ bool TSaldekLonDlg::GetData() {
             const QString text = StringGrid1->Cells(c, d);
             if (c == DayColumn::Note) {
                 SetShortText(day.info, Utf8(text));
-            } else if (const auto field = FieldOf(c)) {
+            } else if (const auto field = DayColumnField(c)) {
                 // A text that reads negative leaves the day its value, and
                 // the rest of the month is still taken.
                 if (const auto value = ReadTimeText(c, text)) day.*field = *value;
@@ -265,7 +224,7 @@ void TSaldekLonDlg::StringGrid1SetEditText(int ACol, int ARow, const QString& Va
         StringGrid1->setCells(ACol, ARow, DayCellText(day, ACol, false));
         return;
     }
-    day.*FieldOf(ACol) = *value;
+    day.*DayColumnField(ACol) = *value;
     if (!IsClockColumn(ACol) || ARow > DaysShown(Saldek)) return;
 
     const SplitResult split =
@@ -274,7 +233,7 @@ void TSaldekLonDlg::StringGrid1SetEditText(int ACol, int ARow, const QString& Va
                           split.net > 0 ? Text(OTimeStr(split.net)) : QStringLiteral("0.00"));
     for (int i = 0; i < split.count; ++i) {
         const Category category = split.assigned[static_cast<std::size_t>(i)];
-        StringGrid1->setCells(ColumnOf(category), ARow,
+        StringGrid1->setCells(CategoryColumn(category), ARow,
                               Text(OTimeStr(Shown(CategoryField(day, category)))));
     }
 }

@@ -44,45 +44,6 @@ using Choice = TSaldekLonDlg::SaveChoice;
 
 constexpr int Slots = 10;
 
-std::uint32_t TsaldeklonRec::*FieldOf(int col) {
-    switch (col) {
-        case DayColumn::Start:
-            return &TsaldeklonRec::TimeFrom;
-        case DayColumn::End:
-            return &TsaldeklonRec::TimeTo;
-        case DayColumn::Break:
-            return &TsaldeklonRec::Break;
-        case DayColumn::OvertimeSimple:
-            return &TsaldeklonRec::Otenkel;
-        case DayColumn::OvertimeQualified:
-            return &TsaldeklonRec::Otkval;
-        case DayColumn::Evening:
-            return &TsaldeklonRec::Obvard;
-        case DayColumn::Night:
-            return &TsaldeklonRec::Obvardnatt;
-        case DayColumn::Weekend:
-            return &TsaldeklonRec::Obhelg;
-        case DayColumn::MajorHoliday:
-            return &TsaldeklonRec::Obstorhelg;
-        default:
-            return nullptr;
-    }
-}
-
-int ColumnOf(Category c) {
-    switch (c) {
-        case Category::Obvard:
-            return DayColumn::Evening;
-        case Category::Obvardnatt:
-            return DayColumn::Night;
-        case Category::Obhelg:
-            return DayColumn::Weekend;
-        case Category::Obstorhelg:
-            return DayColumn::MajorHoliday;
-    }
-    return DayColumn::Evening;
-}
-
 QString Q(const std::string& s) {
     return QString::fromStdString(s);
 }
@@ -137,7 +98,7 @@ struct Model {
             const std::int32_t net = NetTime(day);
             return net > 0 ? Q(OTimeStr(net)) : QStringLiteral("0.00");
         }
-        const std::uint32_t v = day.*FieldOf(col);
+        const std::uint32_t v = day.*DayColumnField(col);
         const auto shown = static_cast<std::int32_t>(std::min<std::uint32_t>(v, INT32_MAX));
         return Q(IsClockColumn(col) ? ETimeStr(shown) : OTimeStr(shown));
     }
@@ -158,14 +119,14 @@ struct Model {
             cells[col][row] = CellText(d, col);
             return;
         }
-        d.*FieldOf(col) = static_cast<std::uint32_t>(value);
+        d.*DayColumnField(col) = static_cast<std::uint32_t>(value);
         if (!IsClockColumn(col) || row > days()) return;
         const SplitResult split =
             SplitDay(static_cast<int>(rec->Year), static_cast<int>(rec->Month), row, d);
         cells[DayColumn::Net][row] =
             split.net > 0 ? Q(OTimeStr(split.net)) : QStringLiteral("0.00");
         for (int i = 0; i < split.count; ++i) {
-            const int c = ColumnOf(split.assigned[static_cast<std::size_t>(i)]);
+            const int c = CategoryColumn(split.assigned[static_cast<std::size_t>(i)]);
             cells[c][row] = CellText(d, c);
         }
     }
@@ -204,10 +165,10 @@ struct Model {
                 const std::string text = cells[c][d].toStdString();
                 if (c == DayColumn::Note) {
                     SetShortText(rd.info, text);
-                } else if (FieldOf(c)) {
+                } else if (DayColumnField(c)) {
                     const std::int32_t v =
                         nTime(IsClockColumn(c) ? TidCode::hhmm : TidCode::hhpoint, text);
-                    if (v >= 0) rd.*FieldOf(c) = static_cast<std::uint32_t>(v);
+                    if (v >= 0) rd.*DayColumnField(c) = static_cast<std::uint32_t>(v);
                 }
             }
         }
