@@ -29,7 +29,7 @@ saldeklon_install_deps() {
     # cups' own start-up scripts may fail inside a container; the tests start
     # their own print server, so the install must not stop on that.
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq \
-        --no-install-recommends "${missing[@]}"
+        "${missing[@]}"
 }
 
 # Configures and builds one build folder: saldeklon_build DIR [cmake options...]
