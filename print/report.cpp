@@ -57,13 +57,6 @@ constexpr int ColumnBoundaries[] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11,
 // signatures on the right.
 constexpr int SignatureBoundary = 9;
 
-// Stored seconds beyond the signed 32-bit range are only found in damaged
-// files; they are shown as the largest count the time texts can take.
-std::int32_t Held(std::uint32_t seconds) {
-    constexpr auto top = static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max());
-    return static_cast<std::int32_t>(std::min(seconds, top));
-}
-
 int Clamped(std::int64_t v) {
     return static_cast<int>(std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(),
                                                      std::numeric_limits<int>::max()));
@@ -175,9 +168,9 @@ private:
     void DrawDayLine(int row, int day) {
         const TsaldeklonRec& rec = DayRec(s_, s_.Year, s_.Month, static_cast<std::uint32_t>(day));
         TableText(row, DayColumn, RightNumbStr(day, 2));
-        const std::string from = ETimeStr(Held(rec.TimeFrom));
+        const std::string from = ETimeStr(ShownSeconds(rec.TimeFrom));
         if (from != "00:00") TableText(row, FromColumn, from);
-        const std::string to = ETimeStr(Held(rec.TimeTo));
+        const std::string to = ETimeStr(ShownSeconds(rec.TimeTo));
         if (to != "00:00") TableText(row, ToColumn, to);
 
         // Worked hours by the same rule as the day grid; the sum takes them
@@ -185,12 +178,12 @@ private:
         const std::int32_t net = NetTime(rec);
         const std::string worked = net > 0 ? OTimeStr(net) : "00.00";
         TableText(row, WorkedColumn, worked);
-        TableText(row, OtenkelColumn, OTimeStr(Held(rec.Otenkel)));
-        TableText(row, OtkvalColumn, OTimeStr(Held(rec.Otkval)));
-        TableText(row, ObvardColumn, OTimeStr(Held(rec.Obvard)));
-        TableText(row, ObvardnattColumn, OTimeStr(Held(rec.Obvardnatt)));
-        TableText(row, ObhelgColumn, OTimeStr(Held(rec.Obhelg)));
-        TableText(row, ObstorhelgColumn, OTimeStr(Held(rec.Obstorhelg)));
+        TableText(row, OtenkelColumn, OTimeStr(ShownSeconds(rec.Otenkel)));
+        TableText(row, OtkvalColumn, OTimeStr(ShownSeconds(rec.Otkval)));
+        TableText(row, ObvardColumn, OTimeStr(ShownSeconds(rec.Obvard)));
+        TableText(row, ObvardnattColumn, OTimeStr(ShownSeconds(rec.Obvardnatt)));
+        TableText(row, ObhelgColumn, OTimeStr(ShownSeconds(rec.Obhelg)));
+        TableText(row, ObstorhelgColumn, OTimeStr(ShownSeconds(rec.Obstorhelg)));
         const std::string info = ShortText(rec.info);
         if (info != "0.00") TableText(row, InfoColumn, info);
 

@@ -6,7 +6,6 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -36,13 +35,6 @@ std::string Utf8(const QString& text) {
     return text.toStdString();
 }
 
-// The time texts take signed seconds; a stored value beyond that range
-// (only a damaged file holds one) is shown as the largest there is.
-std::int32_t Shown(std::uint32_t seconds) {
-    return seconds > static_cast<std::uint32_t>(INT32_MAX) ? INT32_MAX
-                                                           : static_cast<std::int32_t>(seconds);
-}
-
 // A day's cell text. The grid stores "0.00" for a day without net time;
 // painted, the same day reads "00.00".
 QString DayCellText(const TsaldeklonRec& day, int col, bool painted) {
@@ -54,8 +46,8 @@ QString DayCellText(const TsaldeklonRec& day, int col, bool painted) {
     }
     const auto field = DayColumnField(col);
     if (!field) return {};
-    if (IsClockColumn(col)) return Text(ETimeStr(Shown(day.*field)));
-    return Text(OTimeStr(Shown(day.*field)));
+    if (IsClockColumn(col)) return Text(ETimeStr(ShownSeconds(day.*field)));
+    return Text(OTimeStr(ShownSeconds(day.*field)));
 }
 
 // " 8 M  2": the day number, the weekday's letter and, on a Monday, the
@@ -234,7 +226,7 @@ void TSaldekLonDlg::StringGrid1SetEditText(int ACol, int ARow, const QString& Va
     for (int i = 0; i < split.count; ++i) {
         const Category category = split.assigned[static_cast<std::size_t>(i)];
         StringGrid1->setCells(CategoryColumn(category), ARow,
-                              Text(OTimeStr(Shown(CategoryField(day, category)))));
+                              Text(OTimeStr(ShownSeconds(CategoryField(day, category)))));
     }
 }
 

@@ -407,6 +407,11 @@ void ReadClockDate(const LocalClock& clock) {
     Timelong = static_cast<std::int32_t>(sinceMidnight);
 }
 
+std::int32_t ShownSeconds(std::uint32_t seconds) {
+    constexpr auto top = static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max());
+    return static_cast<std::int32_t>(seconds < top ? seconds : top);
+}
+
 std::string ETimeStr(std::int32_t tt) {
     return nTid(TidCode::hhmm, tt);
 }

@@ -91,6 +91,11 @@ void ReadClockDate(const LocalClock& clock = SystemLocalClock);
 extern std::string Time;
 extern std::int32_t Timelong;
 
+// A stored count of seconds as the time texts take it: a value beyond the
+// signed 32-bit range (only a damaged data file holds one) is shown as the
+// largest there is.
+std::int32_t ShownSeconds(std::uint32_t seconds);
+
 // Clock time of a time of day: 27000 gives 07:30.
 std::string ETimeStr(std::int32_t tt);
 // Decimal hours of a span, two decimals, five characters: 27000 gives 07.50.
