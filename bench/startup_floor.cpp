@@ -5,45 +5,13 @@
 //   bench_startup_floor printer    the same, plus a QPrinter made before it
 //                                  is shown, as the main window makes one
 
-#include <xcb/xcb.h>
-
 #include <QApplication>
-#include <QEvent>
 #include <QPrinter>
-#include <QTimer>
 #include <QWidget>
-#include <QWindow>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 
-namespace {
-
-void SyncWithXServer() {
-    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11) return;
-    xcb_connection_t* connection = x11->connection();
-    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
-}
-
-class EndWhenExposed : public QObject {
-public:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Expose && watched->isWindowType() &&
-            static_cast<QWindow*>(watched)->isExposed()) {
-            qApp->removeEventFilter(this);
-            QTimer::singleShot(0, qApp, [] {
-                SyncWithXServer();
-                std::fflush(nullptr);
-                std::_Exit(EXIT_SUCCESS);
-            });
-        }
-        return false;
-    }
-};
-
-}  // namespace
+#include "endwhenexposed.h"
 
 int main(int argc, char** argv) {
     const bool withPrinter = argc > 1 && std::strcmp(argv[1], "printer") == 0;
