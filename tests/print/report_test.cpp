@@ -59,23 +59,16 @@ protected:
 
     bool Print() { return SaldekLonPrintX(*s, canvas); }
 
-    // The visible texts of a page row, by the table column they stand in.
-    std::map<int, std::string> TableRow(int row) const {
+    // The visible texts of a page row, by the table or block column they
+    // stand in; every text must stand at its column's text position.
+    std::map<int, std::string> TableRow(int row) const { return RowTexts(row, StepX, TableTextX); }
+    std::map<int, std::string> BlockRow(int row) const { return RowTexts(row, StepX1, BlockTextX); }
+    std::map<int, std::string> RowTexts(int row, int step, int (*textX)(int)) const {
         std::map<int, std::string> out;
         for (const PlacedText& t : canvas.Texts()) {
             if (t.y != TextY(row)) continue;
-            const int column = (t.x - Q - 8) / StepX;
-            EXPECT_EQ(t.x, TableTextX(column)) << "text \"" << t.text << "\" off the columns";
-            out[column] = t.text;
-        }
-        return out;
-    }
-    std::map<int, std::string> BlockRow(int row) const {
-        std::map<int, std::string> out;
-        for (const PlacedText& t : canvas.Texts()) {
-            if (t.y != TextY(row)) continue;
-            const int column = (t.x - Q - 8) / StepX1;
-            EXPECT_EQ(t.x, BlockTextX(column)) << "text \"" << t.text << "\" off the columns";
+            const int column = (t.x - Q - 8) / step;
+            EXPECT_EQ(t.x, textX(column)) << "text \"" << t.text << "\" off the columns";
             out[column] = t.text;
         }
         return out;
