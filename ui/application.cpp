@@ -1,7 +1,9 @@
 #include "application.h"
 
 #include <QMessageBox>
+
 #include <stdexcept>
+#include "saldeklon_version.h"
 
 QString UnexpectedErrorText(std::exception_ptr error) {
     try {
@@ -19,6 +21,7 @@ QString UnexpectedErrorText(std::exception_ptr error) {
 
 SaldekApplication::SaldekApplication(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QString::fromLatin1(ApplicationTitle));
+    setApplicationVersion(QStringLiteral(SALDEKLON_VERSION));
     reportError = [](const QString& text) {
         QMessageBox box(QMessageBox::Critical, QString::fromLatin1(ApplicationTitle), text,
                         QMessageBox::Ok, QApplication::activeWindow());
