@@ -8,6 +8,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <memory>
 #include <stdexcept>
 
@@ -62,6 +68,45 @@ FileResult Failure(const QString& reason) {
     return {FileResult::Failed, reason.toStdString()};
 }
 
+// Lays the file at path over record, which holds the slot's defaults. A
+// missing file is a new person. Only a regular file is read: a link is not
+// followed (its target may be any file of the user's), and a folder, pipe or
+// device holds no record (a pipe would even stall the window).
+FileResult LoadRecord(const std::string& path, TSaldek& record) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        const int err = errno;
+        if (err == ENOENT) return {FileResult::NewPerson, {}};
+        if (err == ELOOP)
+            return Failure(QStringLiteral("Filen är en symbolisk länk och läses inte"));
+        return Failure(QString::fromLocal8Bit(std::strerror(err)));
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return Failure(QStringLiteral("Det är ingen vanlig fil"));
+    }
+    // Exactly one record's worth: a short file overlays the leading bytes
+    // of the defaults, a longer one gives its first 503240 bytes.
+    const auto image = std::make_unique<unsigned char[]>(SaldekSize);
+    std::size_t got = 0;
+    int readError = 0;
+    while (got < SaldekSize) {
+        const ssize_t r = ::read(fd, image.get() + got, SaldekSize - got);
+        if (r < 0) {
+            if (errno == EINTR) continue;
+            readError = errno;
+            break;
+        }
+        if (r == 0) break;
+        got += static_cast<std::size_t>(r);
+    }
+    ::close(fd);
+    OverlayBytes(record, image.get(), got);
+    if (readError != 0) return Failure(QString::fromLocal8Bit(std::strerror(readError)));
+    return {FileResult::Loaded, {}};
+}
+
 }  // namespace
 
 void GetUserPath() {
@@ -92,43 +137,15 @@ FileResult ReadSaldekFile(int n) {
     lastfilename = std::move(name);
     saveBlocked = false;
 
-    const QString path = SlotPath();
-    const QFileInfo info(path);
-    if (!info.exists() && !info.isSymLink()) return {FileResult::NewPerson, {}};
-    // A folder, pipe or device under the file's name holds no record; a pipe
-    // would even stall the window while it waits for a writer.
-    if (info.exists() && !info.isFile()) {
-        saveBlocked = true;
-        return Failure(QStringLiteral("Det är ingen vanlig fil"));
-    }
+    const FileResult result = LoadRecord(localPath + lastfilename, Saldek);
+    if (!result.ok()) saveBlocked = true;
+    return result;
+}
 
-    // Read-only, so that a write-protected file still gives its data.
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-        saveBlocked = true;
-        return Failure(file.errorString());
-    }
-    // Exactly one record's worth: a short file overlays the leading bytes
-    // of the defaults, a longer one gives its first 503240 bytes.
-    const auto image = std::make_unique<unsigned char[]>(SaldekSize);
-    std::size_t got = 0;
-    bool readError = false;
-    while (got < SaldekSize) {
-        const qint64 r = file.read(reinterpret_cast<char*>(image.get()) + got,
-                                   static_cast<qint64>(SaldekSize - got));
-        if (r < 0) {
-            readError = true;
-            break;
-        }
-        if (r == 0) break;
-        got += static_cast<std::size_t>(r);
-    }
-    OverlayBytes(Saldek, image.get(), got);
-    if (readError) {
-        saveBlocked = true;
-        return Failure(file.errorString());
-    }
-    return {FileResult::Loaded, {}};
+FileResult ReadSlotRecord(int slot, TSaldek& record) {
+    const std::string path = localPath + SlotFileName(slot);
+    SetDefaults(record, slot);
+    return LoadRecord(path, record);
 }
 
 FileResult WriteSaldekFile() {

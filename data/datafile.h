@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+struct TSaldek;
+
 // The data folder, ending in "/", or empty (file names then relative to the
 // current folder).
 extern std::string localPath;
@@ -37,6 +39,12 @@ std::string SlotFileName(int n);
 // reported, and saves to the slot are refused until it is read again, so
 // the defaults never replace the person's data on disk.
 FileResult ReadSaldekFile(int n);
+
+// Loads slot n's data file into a record of the caller's, read-only, with the
+// same overlay rules as ReadSaldekFile (defaults of slot n where the file has
+// no bytes). Takes no lock and leaves Saldek, the save target and the
+// bookkeeping of the window's slot alone: for exports and the command line.
+FileResult ReadSlotRecord(int slot, TSaldek& record);
 
 // Writes the whole record to the file of the slot loaded last, atomically.
 FileResult WriteSaldekFile();

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <random>
 #include <string>
@@ -433,6 +434,51 @@ TEST_F(DataFileTest, SlotOutsideZeroToNineIsARangeErrorThatChangesNothing) {
         const char* name;
     } names[] = {{0, "saldek_lon0.dat"}, {3, "saldek_lon3.dat"}, {9, "saldek_lon9.dat"}};
     for (const auto& c : names) EXPECT_EQ(SlotFileName(c.slot), c.name);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DataFileTest, ReadSlotRecordLoadsAnotherSlotAndLeavesTheWindowsSlotAlone) {
+    // The window's slot: slot 1, with unsaved changes in Saldek.
+    ReadSaldekFile(1);
+    SetShortText(Saldek.personnamn, "I fönstret");
+    const Bytes shown = CurrentImage();
+
+    Bytes file = RandomBytes(SaldekSize, 21);
+    WriteAll(Slot(4), file);
+    WriteAll(Slot(5), Bytes(file.begin(), file.begin() + 292));
+    fs::create_directory(Slot(6));
+
+    auto record = std::make_unique<TSaldek>();
+    EXPECT_EQ(ReadSlotRecord(4, *record).status, FileResult::Loaded);
+    Bytes image(SaldekSize);
+    RecordToBytes(*record, image.data());
+    EXPECT_TRUE(image == file);
+
+    // A short file overlays the slot's defaults.
+    EXPECT_EQ(ReadSlotRecord(5, *record).status, FileResult::Loaded);
+    RecordToBytes(*record, image.data());
+    EXPECT_TRUE(Bytes(image.begin(), image.begin() + 292) ==
+                Bytes(file.begin(), file.begin() + 292));
+    EXPECT_TRUE(Bytes(image.begin() + 292, image.end()) == Bytes(SaldekSize - 292, 0));
+
+    // No file: the defaults of that slot.
+    std::memset(record.get(), 0xAB, sizeof *record);
+    EXPECT_EQ(ReadSlotRecord(7, *record).status, FileResult::NewPerson);
+    EXPECT_EQ(record->Year, 2018u);
+    EXPECT_EQ(record->taxproc, 30);
+
+    // Not a file: reported, and the window's slot can still be saved.
+    EXPECT_EQ(ReadSlotRecord(6, *record).status, FileResult::Failed);
+    EXPECT_THROW(ReadSlotRecord(10, *record), std::out_of_range);
+
+    EXPECT_EQ(lastfilename, "saldek_lon1.dat");
+    EXPECT_FALSE(SaveBlocked());
+    EXPECT_TRUE(CurrentImage() == shown);
+    EXPECT_FALSE(fs::exists(Slot(1)));
+    EXPECT_TRUE(ReadAll(Slot(4)) == file);
 }
 
 }  // namespace
