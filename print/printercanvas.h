@@ -30,6 +30,7 @@ public:
     void MoveTo(int x, int y) override;
     void LineTo(int x, int y) override;
     void TextOut(int x, int y, const std::string& text) override;
+    void TextOutCondensed(int x, int y, const std::string& text, int width) override;
     int TextWidth(const std::string& text) const override;
     int TextHeight(const std::string& text) const override;
 
@@ -40,11 +41,13 @@ public:
 
 private:
     // One drawing operation of the collected page: a line from (x1, y1) to
-    // (x2, y2), or a text with its top-left corner at (x1, y1).
+    // (x2, y2), or a text with its top-left corner at (x1, y1), squeezed to
+    // the width x2 - x1 when `condensed`.
     struct Op {
         int x1, y1, x2, y2;
         QString text;
         bool isText;
+        bool condensed = false;
     };
 
     QPrinter& printer_;

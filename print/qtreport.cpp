@@ -8,6 +8,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QSaveFile>
 #include <QTemporaryDir>
 
@@ -54,7 +55,11 @@ int PrinterCanvas::PageHeight() const {
 bool PrinterCanvas::BeginDoc() {
     error_.clear();
     ops_.clear();
-    if (!printer_.isValid()) {
+    // A printer name the print system does not list would be sent to its
+    // default printer by Qt: refuse it before any job exists.
+    const bool named = printer_.outputFormat() == QPrinter::NativeFormat;
+    if (!printer_.isValid() ||
+        (named && !QPrinterInfo::availablePrinterNames().contains(printer_.printerName()))) {
         error_ = QStringLiteral("Skrivaren \"%1\" finns inte.").arg(printer_.printerName());
         return false;
     }
@@ -88,10 +93,18 @@ bool PrinterCanvas::EndDoc() {
     painter.setFont(font_);
     const int ascent = painter.fontMetrics().ascent();
     for (const Op& op : ops_) {
-        if (op.isText)
+        if (op.condensed) {
+            const int natural = metrics_.horizontalAdvance(op.text);
+            painter.save();
+            painter.translate(op.x1, op.y1 + ascent);
+            if (natural > 0) painter.scale(static_cast<qreal>(op.x2 - op.x1) / natural, 1);
+            painter.drawText(QPoint(0, 0), op.text);
+            painter.restore();
+        } else if (op.isText) {
             painter.drawText(QPoint(op.x1, op.y1 + ascent), op.text);
-        else
+        } else {
             painter.drawLine(op.x1, op.y1, op.x2, op.y2);
+        }
     }
     ops_.clear();
     if (!painter.end()) {
@@ -122,6 +135,10 @@ void PrinterCanvas::TextOut(int x, int y, const std::string& text) {
     ops_.push_back({x, y, x, y, QString::fromStdString(text), true});
 }
 
+void PrinterCanvas::TextOutCondensed(int x, int y, const std::string& text, int width) {
+    ops_.push_back({x, y, x + width, y, QString::fromStdString(text), true, true});
+}
+
 int PrinterCanvas::TextWidth(const std::string& text) const {
     return metrics_.horizontalAdvance(QString::fromStdString(text));
 }
@@ -144,6 +161,20 @@ bool PrintReport(const TSaldek& s, QPrinter& printer, QString* error) {
                         ? QStringLiteral("Skrivarens sida är för liten för tidrapporten.")
                         : canvas.Error());
     return false;
+}
+
+bool SelectPrinter(QPrinter& printer, const QString& name, QString* error) {
+    if (name.isEmpty() || !QPrinterInfo::availablePrinterNames().contains(name)) {
+        // In this order: clearing the file name turns the printer back to
+        // the default queue; PDF output without a file goes nowhere.
+        printer.setOutputFileName(QString());
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        SetError(error, QStringLiteral("Skrivaren \"%1\" finns inte.").arg(name));
+        return false;
+    }
+    printer.setOutputFormat(QPrinter::NativeFormat);
+    printer.setPrinterName(name);
+    return true;
 }
 
 bool WriteReportPdf(const TSaldek& s, const QString& path, QString* error) {

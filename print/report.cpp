@@ -103,6 +103,30 @@ private:
         canvas_.TextOut(BlockX(column) + x4, TextY(row), std::string(text));
     }
 
+    // The width a column caption may take: its column (the note column
+    // spans T 18 to T 22, the last one reaches the frame), less the text's
+    // offset and as much again clear of the next boundary.
+    int CaptionRoom(int column) const {
+        const int right = column == 25 ? w_ : TableX(column == InfoColumn ? 23 : column + 1);
+        return right - TableX(column) - 2 * x4;
+    }
+
+    // The text cut, at a character boundary and marked with "…", to fit in
+    // width; empty when not even the mark fits.
+    std::string CutToWidth(const std::string& text, int width) const {
+        if (canvas_.TextWidth(text) <= width) return text;
+        std::string cut = text;
+        while (!cut.empty()) {
+            // Drop the last UTF-8 character with its continuation bytes.
+            std::size_t end = cut.size() - 1;
+            while (end > 0 && (static_cast<unsigned char>(cut[end]) & 0xC0) == 0x80) --end;
+            cut.erase(end);
+            const std::string candidate = cut + "…";
+            if (canvas_.TextWidth(candidate) <= width) return candidate;
+        }
+        return {};
+    }
+
     void DrawFrame() {
         canvas_.MoveTo(q_, 1);
         canvas_.LineTo(w_, 1);
@@ -121,12 +145,18 @@ private:
     void DrawTableRow(int row) {
         switch (row) {
             case 1: {
-                TableText(row, 2, GetMonthName(static_cast<std::int32_t>(month_.month)));
+                // The year stands beside the month: a month alone is
+                // ambiguous once the page has left the program.
+                TableText(row, 2,
+                          GetMonthName(static_cast<std::int32_t>(month_.month)) + ' ' +
+                              std::to_string(month_.year));
                 const std::string title(ReportTitle);
                 const std::int64_t x = std::int64_t{w_} - canvas_.TextWidth(title) - 10;
                 canvas_.TextOut(Clamped(x), TextY(row), title);
                 TableText(row, 6, person_.number);
-                TableText(row, 11, person_.name);
+                // A long name is cut short of the title, never written over it.
+                const std::int64_t room = x - x4 - (TableX(11) + x4);
+                TableText(row, 11, CutToWidth(person_.name, Clamped(room)));
                 break;
             }
             case 2:
@@ -154,7 +184,17 @@ private:
                     {16, "helg"},  {17, "storh"},   {18, "vik för/eller ava"},
                     {23, "sjuk"},  {24, "las"},     {25, "konto"},
                 };
-                for (const auto& c : captions) TableText(row, c.column, c.text);
+                // A caption wider than its column is squeezed into it, so
+                // that it does not run into its neighbour.
+                for (const auto& c : captions) {
+                    const std::string text(c.text);
+                    const int room = CaptionRoom(c.column);
+                    if (canvas_.TextWidth(text) > room && room > 0) {
+                        canvas_.TextOutCondensed(TableX(c.column) + x4, TextY(row), text, room);
+                    } else {
+                        TableText(row, c.column, text);
+                    }
+                }
                 break;
             }
             case SumRow:

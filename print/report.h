@@ -26,6 +26,12 @@ public:
     virtual void LineTo(int x, int y) = 0;
     // Text with its top-left corner at (x, y); UTF-8.
     virtual void TextOut(int x, int y, const std::string& text) = 0;
+    // Text with its top-left corner at (x, y), squeezed across to `width`
+    // units; a canvas that cannot squeeze writes it as it is.
+    virtual void TextOutCondensed(int x, int y, const std::string& text, int width) {
+        (void)width;
+        TextOut(x, y, text);
+    }
     virtual int TextWidth(const std::string& text) const = 0;
     virtual int TextHeight(const std::string& text) const = 0;
 };

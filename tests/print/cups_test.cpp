@@ -45,7 +45,8 @@ TEST_F(RealPrinterTest, MonthComesOutOfThePrintQueueAsTheOnePageForm) {
     // As the window does it: a printer chosen by name, printing on the
     // platform's own path.
     QPrinter printer(QPrinter::HighResolution);
-    printer.setPrinterName(server->queue);
+    QString chosen;
+    ASSERT_TRUE(SelectPrinter(printer, server->queue, &chosen)) << chosen.toStdString();
     ASSERT_EQ(printer.outputFormat(), QPrinter::NativeFormat);
     QString error;
     ASSERT_TRUE(PrintReport(*s, printer, &error)) << error.toStdString();
@@ -80,6 +81,33 @@ TEST_F(RealPrinterTest, MonthComesOutOfThePrintQueueAsTheOnePageForm) {
     std::printf("picture difference: same month %.4f, other month %.4f\n", near, far);
     EXPECT_LT(near, 0.02);
     EXPECT_GT(far, 0.04);
+}
+
+// A server like an office desktop's, with a default printer: a job for a
+// printer name it does not know fails, names the printer, and puts nothing
+// on the default printer.
+TEST_F(RealPrinterTest, UnknownPrinterNamePrintsNothingOnTheDefaultPrinter) {
+    SKIP_WITHOUT_SERVER();
+    ASSERT_TRUE(server->MakeDefault()) << server->Diagnostics().toStdString();
+    ASSERT_EQ(QPrinterInfo::defaultPrinterName(), server->queue);
+
+    auto s = std::make_unique<TSaldek>();
+    SetDefaults(*s, 0);
+    DayRec(*s, 2018, 9, 3).TimeTo = 8 * 3600;
+    const QString before = server->Jobs();
+    const QStringList pagesBefore = QDir(server->outDir()).entryList(QDir::Files);
+    for (const QString& name : {QStringLiteral("saldeklon-borttagen-skrivare"),
+                                server->queue + QStringLiteral("-gammal")}) {
+        QPrinter printer(QPrinter::HighResolution);
+        QString error;
+        EXPECT_FALSE(SelectPrinter(printer, name, &error)) << name.toStdString();
+        EXPECT_TRUE(error.contains(name)) << error.toStdString();
+        EXPECT_FALSE(PrintReport(*s, printer, &error)) << name.toStdString();
+    }
+    // Given time to arrive, no page comes out and no job was made.
+    QThread::msleep(5000);
+    EXPECT_EQ(server->Jobs(), before);
+    EXPECT_EQ(QDir(server->outDir()).entryList(QDir::Files), pagesBefore);
 }
 
 }  // namespace

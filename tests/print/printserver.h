@@ -132,6 +132,16 @@ public:
         return true;
     }
 
+    // Makes the queue the server's default printer, as an office desktop
+    // has one.
+    bool MakeDefault() { return Run(lpadmin_, {QStringLiteral("-d"), queue}); }
+
+    // The jobs the server has seen, finished or not, as lpstat lists them.
+    QString Jobs() {
+        Run(lpstat_, {QStringLiteral("-W"), QStringLiteral("all"), QStringLiteral("-o")});
+        return lastRun_.output;
+    }
+
     void Stop() {
         if (server_) {
             server_->terminate();

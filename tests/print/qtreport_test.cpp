@@ -12,6 +12,7 @@
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -19,6 +20,7 @@
 #include "etider.h"
 #include "pdftools.h"
 #include "printercanvas.h"
+#include "printserver.h"
 #include "report.h"
 #include "saldek.h"
 
@@ -230,12 +232,61 @@ TEST_F(QtReportTest, AbortedPageIsNeverSent) {
 
 TEST_F(QtReportTest, PrinterThatDoesNotExist) {
     QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::NativeFormat);
-    printer.setPrinterName(QStringLiteral("saldeklon-ingen-sadan-skrivare"));
     QString error;
+    EXPECT_FALSE(SelectPrinter(printer, QStringLiteral("saldeklon-ingen-sadan-skrivare"), &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("\"saldeklon-ingen-sadan-skrivare\"")))
+        << error.toStdString();
+    // The printer is left without a destination: printing with it fails.
     EXPECT_FALSE(PrintReport(*s, printer, &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(printer.printerState(), QPrinter::Idle);
+}
+
+// On paper the year stands beside the month, a long name stops short of the
+// title, and the column captions keep inside their columns.
+TEST_F(QtReportTest, NameAndCaptionsKeepToTheirPlaces) {
+    SetShortText(s->personnamn,
+                 "Bernadotte Carlsson-Lindqvist Ödegaard Westerberg "
+                 "Söderström Hallström Nyberg");
+    const QString path = Path(QStringLiteral("report.pdf"));
+    QString error;
+    ASSERT_TRUE(WriteReportPdf(*s, path, &error)) << error.toStdString();
+    const QString text = ReadPdf(path).text;
+    EXPECT_TRUE(text.contains(QStringLiteral("September 2018"))) << text.toStdString();
+
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageOrientation(QPageLayout::Landscape);
+    const QRect page = printer.pageLayout().paintRectPixels(300);
+    const QRectF pagePt = printer.pageLayout().paintRect(QPageLayout::Point);
+    const double pt = 72.0 / 300;
+    const int w = page.width() - 1;
+    const int q = w / 26, stepx = (w - q) / 26;
+    auto boundary = [&](int column) { return pagePt.left() + (q + column * stepx) * pt; };
+
+    const std::vector<WordBox> words = Words(path);
+    const WordBox* title = Find(words, QStringLiteral("Tidrapport"));
+    ASSERT_TRUE(title);
+    // Every word of row 1 left of the title ends before it begins.
+    for (const WordBox& word : words) {
+        if (std::abs(word.yMin - title->yMin) > 1 || word.xMin >= title->xMin) continue;
+        EXPECT_LT(word.xMax, title->xMin) << word.text.toStdString();
+    }
+    EXPECT_TRUE(text.contains(QStringLiteral("…"))) << "the long name was not cut";
+
+    // Captions of row 4 end before the next column's boundary.
+    const WordBox* datum = Find(words, QStringLiteral("Datum"));
+    ASSERT_TRUE(datum);
+    int found = 0;
+    for (const WordBox& word : words) {
+        if (std::abs(word.yMin - datum->yMin) > 1) continue;
+        const int column = static_cast<int>((word.xMin - pagePt.left()) / pt - q) / stepx;
+        if (column > 17) continue;  // the note column and the last ones are wide
+        EXPECT_LT(word.xMax, boundary(column + 1)) << word.text.toStdString();
+        ++found;
+    }
+    EXPECT_EQ(found, 17);
 }
 
 TEST(DefaultPdfFileNameTest, MonthAndNameMakeASafeFileName) {
@@ -277,8 +328,16 @@ TEST(DefaultPdfFileNameTest, MonthAndNameMakeASafeFileName) {
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    ReadClockDate();
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    // Printing goes to a print server of the test's own, which has no
+    // printers: nothing can reach the user's.
+    if (!PrepareServerFolder()) return 1;
+    int result = 0;
+    {
+        QGuiApplication app(argc, argv);
+        ReadClockDate();
+        ::testing::InitGoogleTest(&argc, argv);
+        result = RUN_ALL_TESTS();
+    }
+    QDir(serverDir).removeRecursively();
+    return result;
 }

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "caption.h"
@@ -131,7 +132,7 @@ TEST_F(ReportTest, HeadRowsHoldPersonMonthTitleAndStartUpStamp) {
     // The title's right end stands 10 units left of the frame: 37
     // characters of 20 units end at 3299 - 10.
     const std::vector<std::tuple<int, int, std::string>> expected = {
-        {TableTextX(2), TextY(1), "September"},
+        {TableTextX(2), TextY(1), "September 2018"},
         {3299 - 37 * 20 - 10, TextY(1), "Tidrapport T3 för timavlönad personal"},
         {TableTextX(6), TextY(1), "19800101-1234"},
         {TableTextX(11), TextY(1), "Anna Andersson"},
@@ -238,7 +239,7 @@ TEST_F(ReportTest, DrawingOrderRowByRow) {
         return i;
     };
     const int footer = at(RecordedOp::TextOut, 1649, H - 41, std::string(MakerCaption));
-    const int month = at(RecordedOp::TextOut, TableTextX(2), TextY(1), "September");
+    const int month = at(RecordedOp::TextOut, TableTextX(2), TextY(1), "September 2018");
     const int rule1 = at(RecordedOp::MoveTo, Q, StepY);
     const int area = at(RecordedOp::TextOut, TableTextX(6), TextY(2), "Avdelning 3");
     const int groupRules = at(RecordedOp::MoveTo, Q + StepX, 2 * StepY);
@@ -564,15 +565,67 @@ TEST_F(ReportTest, DamagedRecordPrintsInFull) {
     damaged[18] = "";
     for (int i = 0; i < 64; ++i) damaged[18] += "ÿ";
     EXPECT_EQ(TableRow(5), damaged);
-    // The name field is read no further than its 79 characters.
-    EXPECT_NE(canvas.IndexOf(RecordedOp::TextOut, TableTextX(11), TextY(1), std::string(79, 'N')),
-              -1);
+    // The name field is read no further than its 79 characters, and they are
+    // cut short of the title: 1065 units leave room for 52 and the mark.
+    EXPECT_NE(
+        canvas.IndexOf(RecordedOp::TextOut, TableTextX(11), TextY(1), std::string(52, 'N') + "…"),
+        -1);
     // The supplement sums take the stored seconds: 31 x 4294967295 s.
     EXPECT_EQ(TableRow(SumRow), (Row{{0, "Summa"},
                                      {6, "36984440.60"},
                                      {7, "36984440.60"},
                                      {8, "36984440.60"},
                                      {9, "36984440.60"}}));
+}
+
+// The name stands between T 11 and the title; one that would run over the
+// title is cut at a character, and ends in "…" at least 8 units before it.
+TEST_F(ReportTest, LongNameIsCutShortOfTheTitle) {
+    const int titleX = 3299 - 37 * 20 - 10;
+    const int room = titleX - 8 - TableTextX(11);  // 1065 units: 53 characters
+    struct Case {
+        std::string name;
+        std::string printed;
+    } const cases[] = {
+        {"Anna Andersson", "Anna Andersson"},
+        {std::string(53, 'a'), std::string(53, 'a')},
+        {std::string(54, 'a'), std::string(52, 'a') + "…"},
+        {std::string(50, 'a') + "ÅÄÖåäö", std::string(50, 'a') + "ÅÄ…"},
+        {std::string(79, 'x'), std::string(52, 'x') + "…"},
+    };
+    for (const Case& c : cases) {
+        SetShortText(s->personnamn, c.name);
+        canvas = RecordingCanvas();
+        ASSERT_TRUE(Print());
+        std::string printed;
+        for (const PlacedText& t : canvas.Texts())
+            if (t.x == TableTextX(11) && t.y == TextY(1)) printed = t.text;
+        EXPECT_EQ(printed, c.printed) << c.name;
+        EXPECT_LE(canvas.TextWidth(printed), room);
+    }
+}
+
+// A caption wider than its column is squeezed into the column, clear of the
+// next boundary; the others are written as they are.
+TEST_F(ReportTest, WideCaptionsAreSqueezedIntoTheirColumns) {
+    struct SqueezingCanvas : RecordingCanvas {
+        std::vector<std::tuple<int, int, std::string, int>> condensed;
+        void TextOutCondensed(int x, int y, const std::string& text, int width) override {
+            condensed.emplace_back(x, y, text, width);
+            TextOut(x, y, text);
+        }
+    } squeezing;
+    ASSERT_TRUE(SaldekLonPrintX(*s, squeezing));
+    // 122-unit columns leave 106 units; at 20 units a character, six or
+    // more characters are squeezed. The note caption has five columns.
+    const int room = StepX - 16;
+    const std::vector<std::tuple<int, int, std::string, int>> expected = {
+        {TableTextX(3), TextY(4), "Timtid", room},
+        {TableTextX(7), TextY(4), "vardnatt", room},
+        {TableTextX(11), TextY(4), "Timtid", room},
+        {TableTextX(15), TextY(4), "vardnatt", room},
+    };
+    EXPECT_EQ(squeezing.condensed, expected);
 }
 
 TEST_F(ReportTest, HugeWorkedHoursAreSummedWithoutOverflow) {
