@@ -7,9 +7,9 @@
 #include <string_view>
 
 #include "caption.h"
-#include "daysplit.h"
 #include "esmall.h"
 #include "etider.h"
+#include "monthsummary.h"
 
 namespace {
 
@@ -64,8 +64,10 @@ int Clamped(std::int64_t v) {
 
 class ReportPage {
 public:
-    ReportPage(const TSaldek& s, ReportCanvas& canvas, int pageWidth, int pageHeight)
-        : s_(s),
+    ReportPage(const ReportPerson& person, const MonthSummary& month, ReportCanvas& canvas,
+               int pageWidth, int pageHeight)
+        : person_(person),
+          month_(month),
           canvas_(canvas),
           w_(pageWidth - 1),
           h_(pageHeight - 1),
@@ -119,17 +121,17 @@ private:
     void DrawTableRow(int row) {
         switch (row) {
             case 1: {
-                TableText(row, 2, GetMonthName(static_cast<std::int32_t>(s_.Month)));
+                TableText(row, 2, GetMonthName(static_cast<std::int32_t>(month_.month)));
                 const std::string title(ReportTitle);
                 const std::int64_t x = std::int64_t{w_} - canvas_.TextWidth(title) - 10;
                 canvas_.TextOut(Clamped(x), TextY(row), title);
-                TableText(row, 6, ShortText(s_.personnummer));
-                TableText(row, 11, ShortText(s_.personnamn));
+                TableText(row, 6, person_.number);
+                TableText(row, 11, person_.name);
                 break;
             }
             case 2:
                 TableText(row, 2, nDate(TidCode::DtTd));
-                TableText(row, 6, ShortText(s_.personarea));
+                TableText(row, 6, person_.area);
                 for (int b : GroupBoundaries) Line(TableX(b), RowY(2), TableX(b), RowY(SumRow));
                 break;
             case 3:
@@ -166,48 +168,33 @@ private:
 
     // One day: every slot 1..31 is printed, also days the month lacks.
     void DrawDayLine(int row, int day) {
-        const TsaldeklonRec& rec = DayRec(s_, s_.Year, s_.Month, static_cast<std::uint32_t>(day));
+        const SummaryDay& d = month_.days[day - 1];
         TableText(row, DayColumn, RightNumbStr(day, 2));
-        const std::string from = ETimeStr(ShownSeconds(rec.TimeFrom));
-        if (from != "00:00") TableText(row, FromColumn, from);
-        const std::string to = ETimeStr(ShownSeconds(rec.TimeTo));
-        if (to != "00:00") TableText(row, ToColumn, to);
-
-        // Worked hours by the same rule as the day grid; the sum takes them
-        // back from this two-decimal text, so it adds whole minutes only.
-        const std::int32_t net = NetTime(rec);
-        const std::string worked = net > 0 ? OTimeStr(net) : "00.00";
-        TableText(row, WorkedColumn, worked);
-        TableText(row, OtenkelColumn, OTimeStr(ShownSeconds(rec.Otenkel)));
-        TableText(row, OtkvalColumn, OTimeStr(ShownSeconds(rec.Otkval)));
-        TableText(row, ObvardColumn, OTimeStr(ShownSeconds(rec.Obvard)));
-        TableText(row, ObvardnattColumn, OTimeStr(ShownSeconds(rec.Obvardnatt)));
-        TableText(row, ObhelgColumn, OTimeStr(ShownSeconds(rec.Obhelg)));
-        TableText(row, ObstorhelgColumn, OTimeStr(ShownSeconds(rec.Obstorhelg)));
-        const std::string info = ShortText(rec.info);
-        if (info != "0.00") TableText(row, InfoColumn, info);
-
-        // The supplement sums take the stored seconds exactly, as the
-        // window's month summation does; overtime is not summed.
-        worked_ += nTime(TidCode::hhpoint, worked);
-        obvard_ += rec.Obvard;
-        obvardnatt_ += rec.Obvardnatt;
-        obhelg_ += rec.Obhelg;
-        obstorhelg_ += rec.Obstorhelg;
+        if (!d.fromText.empty()) TableText(row, FromColumn, d.fromText);
+        if (!d.toText.empty()) TableText(row, ToColumn, d.toText);
+        TableText(row, WorkedColumn, d.netText);
+        TableText(row, OtenkelColumn, d.otenkelText);
+        TableText(row, OtkvalColumn, d.otkvalText);
+        TableText(row, ObvardColumn, d.obvardText);
+        TableText(row, ObvardnattColumn, d.obvardnattText);
+        TableText(row, ObhelgColumn, d.obhelgText);
+        TableText(row, ObstorhelgColumn, d.obstorhelgText);
+        if (d.info != "0.00") TableText(row, InfoColumn, d.info);
     }
 
+    // The month's sums as "summera" shows them; a zero sum is left blank.
     void DrawSumLine(int row) {
         TableText(row, DayColumn, "Summa");
         const struct {
             int column;
-            double seconds;
+            MonthPayField field;
         } sums[] = {
-            {WorkedColumn, worked_},         {ObvardColumn, obvard_},
-            {ObvardnattColumn, obvardnatt_}, {ObhelgColumn, obhelg_},
-            {ObstorhelgColumn, obstorhelg_},
+            {WorkedColumn, HoursWorked},           {ObvardColumn, EveningHours},
+            {ObvardnattColumn, NightHours},        {ObhelgColumn, WeekendHours},
+            {ObstorhelgColumn, MajorHolidayHours},
         };
         for (const auto& sum : sums) {
-            const std::string hours = RightRealStr(sum.seconds / 3600, 0);
+            const std::string& hours = month_.pay[sum.field];
             if (hours != "0.00") TableText(row, sum.column, hours);
         }
     }
@@ -257,24 +244,26 @@ private:
         }
     }
 
-    const TSaldek& s_;
+    const ReportPerson& person_;
+    const MonthSummary& month_;
     ReportCanvas& canvas_;
     const int w_, h_, q_, stepy_, stepx_, stepx1_;
-    // The month's sums in seconds.
-    double worked_ = 0, obvard_ = 0, obvardnatt_ = 0, obhelg_ = 0, obstorhelg_ = 0;
 };
 
 }  // namespace
 
-bool SaldekLonPrintX(const TSaldek& s, ReportCanvas& canvas) {
-    if (!HasValidMonth(s)) return false;
+ReportPerson ReportPersonOf(const TSaldek& s) {
+    return {ShortText(s.personnummer), ShortText(s.personnamn), ShortText(s.personarea)};
+}
+
+bool DrawTimeReport(const ReportPerson& person, const MonthSummary& month, ReportCanvas& canvas) {
     const int pageWidth = canvas.PageWidth();
     const int pageHeight = canvas.PageHeight();
     // A device without a page to draw on gets no job.
     if (pageWidth < 1 || pageHeight < 1) return false;
     if (!canvas.BeginDoc()) return false;
     try {
-        ReportPage(s, canvas, pageWidth, pageHeight).Draw();
+        ReportPage(person, month, canvas, pageWidth, pageHeight).Draw();
         if (canvas.EndDoc()) return true;
     } catch (...) {
         // Fall through: a page drawn half-way is never sent.
@@ -285,4 +274,10 @@ bool SaldekLonPrintX(const TSaldek& s, ReportCanvas& canvas) {
         // Nothing more can be done with a device that fails to abort.
     }
     return false;
+}
+
+bool SaldekLonPrintX(const TSaldek& s, ReportCanvas& canvas) {
+    const std::optional<MonthSummary> month = SummarizeShownMonth(s, false);
+    if (!month) return false;
+    return DrawTimeReport(ReportPersonOf(s), *month, canvas);
 }

@@ -7,6 +7,8 @@
 
 #include "saldek.h"
 
+struct MonthSummary;
+
 // What the report needs of a drawing surface.
 class ReportCanvas {
 public:
@@ -27,6 +29,17 @@ public:
     virtual int TextWidth(const std::string& text) const = 0;
     virtual int TextHeight(const std::string& text) const = 0;
 };
+
+// Who the report is for, as printed in its head: identity number, name and
+// area, UTF-8.
+struct ReportPerson {
+    std::string number, name, area;
+};
+ReportPerson ReportPersonOf(const TSaldek& s);
+
+// Draws one page for the month of the summary and ends the job; false,
+// having aborted the job, when drawing or sending fails.
+bool DrawTimeReport(const ReportPerson& person, const MonthSummary& month, ReportCanvas& canvas);
 
 // Draws the month Year/Month of s on the canvas as one page and ends the job.
 // Returns false, having begun no job, when Year or Month is out of range;

@@ -27,6 +27,12 @@ std::optional<MonthPayTexts> MonthPay(const TSaldek& s,
         e += static_cast<double>(rec.Obstorhelg);
     }
 
+    return PayTexts(s, {a, b, c, d, e}, holidayPay, taxPercent);
+}
+
+MonthPayTexts PayTexts(const TSaldek& s, const std::array<double, 5>& seconds, bool holidayPay,
+                       int taxPercent) {
+    double a = seconds[0], b = seconds[1], c = seconds[2], d = seconds[3], e = seconds[4];
     MonthPayTexts out;
     a /= secondsPerHour;
     out[HoursWorked] = RightRealStr(a, 0);

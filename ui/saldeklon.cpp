@@ -26,7 +26,7 @@
 #include "daygrid.h"
 #include "etider.h"
 #include "labelededit.h"
-#include "monthpay.h"
+#include "monthsummary.h"
 #include "qtreport.h"
 #include "saldek.h"
 #include "spinedit.h"
@@ -451,13 +451,11 @@ void TSaldekLonDlg::BitBtn5Click() {
 }
 
 void TSaldekLonDlg::doSummera() {
-    std::array<std::string, 31> hours;
-    for (int d = 1; d <= DayRows; ++d) {
-        hours[d - 1] = StringGrid1->Cells(DayColumn::Net, d).toStdString();
-    }
     const int percent = UpDown3->value();
-    const auto texts = MonthPay(Saldek, hours, CheckBox1->isChecked(), percent);
-    if (!texts) return;
+    const auto summary =
+        SummarizeMonth(Saldek, Saldek.Year, Saldek.Month, CheckBox1->isChecked(), percent);
+    if (!summary) return;
+    const MonthPayTexts& texts = summary->pay;
     skatt = (100.0 - percent) / 100.0;
     const std::pair<LabeledEdit*, MonthPayField> fields[] = {
         {LabeledEdit5, HoursWorked},
@@ -472,7 +470,7 @@ void TSaldekLonDlg::doSummera() {
         {LabeledEdit19, MajorHolidayAmount},
         {LabeledEdit13, NetPay},
     };
-    for (const auto& [edit, field] : fields) edit->setText(QString::fromStdString((*texts)[field]));
+    for (const auto& [edit, field] : fields) edit->setText(QString::fromStdString(texts[field]));
     summedPercent_ = percent;
     updateNetPayCaption();
 }
