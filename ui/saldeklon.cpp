@@ -21,12 +21,14 @@
 #include <climits>
 #include <cstring>
 
+#include "accessibility.h"
 #include "application.h"
 #include "caption.h"
 #include "datafile.h"
 #include "daycolumns.h"
 #include "daygrid.h"
 #include "etider.h"
+#include "exportmenus.h"
 #include "labelededit.h"
 #include "monthsummary.h"
 #include "qtreport.h"
@@ -108,6 +110,7 @@ TSaldekLonDlg::TSaldekLonDlg(QWidget* parent)
     buildControls();
     wireHandlers();
     setTabOrder_();
+    DescribeControls(*this);
 
     confirmPrinter = [this](QPrinter& printer) {
         QPrintDialog dialog(&printer, this);
@@ -274,6 +277,7 @@ void TSaldekLonDlg::wireHandlers() {
     connect(BitBtn3, &QPushButton::clicked, this, &TSaldekLonDlg::BitBtn3Click);
     connect(BitBtn4, &QPushButton::clicked, this, &TSaldekLonDlg::BitBtn4Click);
     connect(BitBtn5, &QPushButton::clicked, this, &TSaldekLonDlg::BitBtn5Click);
+    exportMenus = new ExportMenus(*this);
 
     StringGrid1->selectCell = [this](int col, int row) {
         bool canSelect = true;
