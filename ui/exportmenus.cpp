@@ -55,6 +55,7 @@ QToolButton* AddArrow(QPushButton* button, QMenu* menu, const QString& name) {
     arrow->setFocusPolicy(Qt::NoFocus);
     arrow->setToolTip(QStringLiteral("Fler val"));
     arrow->setAccessibleName(button->text() + QStringLiteral(", fler val"));
+    arrow->setAccessibleDescription(QStringLiteral("Öppnar en meny med fler sätt att ta ut tidrapporten"));
     PlaceArrow(button, arrow);
     button->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(button, &QWidget::customContextMenuRequested, menu,
