@@ -27,6 +27,7 @@
 #include "daycolumns.h"
 #include "daygrid.h"
 #include "etider.h"
+#include "exportmenus.h"
 #include "labelededit.h"
 #include "monthsummary.h"
 #include "qtreport.h"
@@ -233,6 +234,7 @@ void TSaldekLonDlg::wireHandlers() {
     connect(BitBtn3, &QPushButton::clicked, this, &TSaldekLonDlg::BitBtn3Click);
     connect(BitBtn4, &QPushButton::clicked, this, &TSaldekLonDlg::BitBtn4Click);
     connect(BitBtn5, &QPushButton::clicked, this, &TSaldekLonDlg::BitBtn5Click);
+    exportMenus = new ExportMenus(*this);
 
     StringGrid1->selectCell = [this](int col, int row) {
         bool canSelect = true;
