@@ -7,7 +7,7 @@ SALDEKLON_PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev libxcb1-dev hyperfine time
     clang-14 libclang-rt-14-dev
     xvfb xauth fonts-dejavu-core
-    poppler-utils cups printer-driver-cups-pdf locales
+    poppler-utils cups printer-driver-cups-pdf locales strace
 )
 
 saldeklon_missing_packages() {

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDate>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -64,12 +65,13 @@ QFont WindowFont() {
     return font;
 }
 
+// Paths are bytes; they are shown decoded the way the system names files.
 QString DataFilePath(int slot) {
-    return QDir::toNativeSeparators(QString::fromStdString(localPath + SlotFileName(slot)));
+    return QFile::decodeName(QByteArray::fromStdString(localPath + SlotFileName(slot)));
 }
 
 QString SaveTargetPath() {
-    return QDir::toNativeSeparators(QString::fromStdString(localPath + lastfilename));
+    return QFile::decodeName(QByteArray::fromStdString(localPath + lastfilename));
 }
 
 // Where a PDF of the time report is offered: the user's documents folder,

@@ -107,6 +107,8 @@ TEST_F(SaveSurvives, KilledAtRandomMomentsDuringTheSave) {
         ASSERT_GE(child, 0);
         if (child == 0) {
             close(ready[0]);
+            // Each child is a copy of the program that loads, edits, saves.
+            if (!ReadSaldekFile(0).ok()) _exit(4);
             const Bytes b = RecordBytes(current + 1);
             OverlayBytes(Saldek, b.data(), b.size());
             char go = 1;

@@ -160,12 +160,13 @@ TEST_F(DataFileTest, FolderIsTheUsersAloneAndNewFilesToo) {
     ASSERT_TRUE(WriteSaldekFile().ok());
     EXPECT_EQ(Mode(Slot(1)), 0600u);
 
-    // A file the user has given other permissions keeps them.
+    // A save replaces the file with one for the user alone, whatever the
+    // old one allowed.
     fs::permissions(Slot(1),
                     fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     Saldek.taxproc = 31;
     ASSERT_TRUE(WriteSaldekFile().ok());
-    EXPECT_EQ(Mode(Slot(1)), 0640u);
+    EXPECT_EQ(Mode(Slot(1)), 0600u);
     ::umask(oldMask);
 }
 
@@ -215,8 +216,9 @@ TEST_F(DataFileTest, FullRoundTripKeepsEveryByte) {
     EXPECT_EQ(DayRec(Saldek, 2030, 12, 31).TimeFrom, 57600u);
     EXPECT_EQ(DayRec(Saldek, 2019, 2, 30).TimeTo, 86400u);
 
+    // The file gone, the bytes can only come from the record.
     fs::remove(Slot(6));
-    ASSERT_TRUE(WriteSaldekFile().ok());
+    ASSERT_TRUE(WriteSaldekFile(true).ok());
     EXPECT_TRUE(ReadAll(Slot(6)) == file);
 }
 

@@ -1,0 +1,616 @@
+// What a real office does to the data files: disks that fail part-way,
+// links where files should be, damaged files, a second copy of the program
+// on the same person, odd home folders. Each case ends with the person's
+// data intact on disk and the user told.
+
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <QSysInfo>
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "datafile.h"
+#include "saldek.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+Bytes ReadAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string ReadText(const fs::path& path) {
+    const Bytes b = ReadAll(path);
+    return std::string(b.begin(), b.end());
+}
+
+void WriteAll(const fs::path& path, const Bytes& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+    ASSERT_TRUE(out.good()) << path;
+}
+
+unsigned Mode(const fs::path& path) {
+    struct stat st {};
+    EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+    return st.st_mode & 07777;
+}
+
+Bytes RecordWithName(int slot, const std::string& name) {
+    auto s = std::make_unique<TSaldek>();
+    SetDefaults(*s, slot);
+    SetShortText(s->personnamn, name);
+    Bytes bytes(SaldekSize);
+    RecordToBytes(*s, bytes.data());
+    return bytes;
+}
+
+// Names in a folder that start with `prefix`, sorted.
+std::vector<std::string> NamesIn(const fs::path& folder, const std::string& prefix) {
+    std::vector<std::string> names;
+    if (!fs::is_directory(folder)) return names;
+    for (const auto& e : fs::directory_iterator(folder)) {
+        const std::string n = e.path().filename().string();
+        if (n.rfind(prefix, 0) == 0) names.push_back(n);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Runs a program to its end; gives its exit status, -1 when it did not exit.
+int RunProgram(const std::vector<std::string>& args) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        std::vector<char*> argv;
+        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        ::execvp(argv[0], argv.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A second copy of the program holding a person slot: storage_child hold.
+class Holder {
+public:
+    explicit Holder(int slot) {
+        int in[2], out[2];
+        EXPECT_EQ(::pipe(in), 0);
+        EXPECT_EQ(::pipe(out), 0);
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::dup2(in[0], 0);
+            ::dup2(out[1], 1);
+            ::close(in[1]);
+            ::close(out[0]);
+            const std::string s = std::to_string(slot);
+            ::execl(STORAGE_CHILD, STORAGE_CHILD, "hold", s.c_str(), nullptr);
+            ::_exit(127);
+        }
+        ::close(in[0]);
+        ::close(out[1]);
+        toChild_ = in[1];
+        fromChild_ = ::fdopen(out[0], "r");
+    }
+    ~Holder() {
+        End();
+        if (fromChild_) std::fclose(fromChild_);
+    }
+    pid_t pid() const { return pid_; }
+    std::string Line() {
+        char line[256] = "";
+        if (!std::fgets(line, sizeof line, fromChild_)) return "(no answer)";
+        std::string s = line;
+        if (!s.empty() && s.back() == '\n') s.pop_back();
+        return s;
+    }
+    std::string Save(const std::string& name) {
+        const std::string line = "save " + name + "\n";
+        EXPECT_EQ(::write(toChild_, line.data(), line.size()), ssize_t(line.size()));
+        return Line();
+    }
+    void Kill() {
+        ::kill(pid_, SIGKILL);
+        Reap();
+    }
+    void End() {
+        if (toChild_ >= 0) ::close(toChild_);
+        toChild_ = -1;
+        Reap();
+    }
+
+private:
+    void Reap() {
+        if (pid_ > 0) ::waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+    pid_t pid_ = -1;
+    int toChild_ = -1;
+    FILE* fromChild_ = nullptr;
+};
+
+class DurableTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char made[] = "/tmp/saldeklon-durable-XXXXXX";
+        ASSERT_NE(::mkdtemp(made), nullptr);
+        root = made;
+        for (const char* name : {"XDG_DATA_HOME", "HOME"}) {
+            if (const char* v = std::getenv(name)) saved.emplace_back(name, v);
+        }
+        ::setenv("XDG_DATA_HOME", (root / "share").c_str(), 1);
+        GetUserPath();
+        folder = root / "share" / "bolvenda64";
+    }
+    void TearDown() override {
+        ReleaseSlotLock();
+        ::unsetenv("XDG_DATA_HOME");
+        for (const auto& [name, value] : saved) ::setenv(name.c_str(), value.c_str(), 1);
+        std::error_code ec;
+        fs::remove_all(root, ec);
+        localPath.clear();
+    }
+    fs::path Slot(int n) const { return folder / SlotFileName(n); }
+
+    fs::path root;
+    fs::path folder;
+    std::vector<std::pair<std::string, std::string>> saved;
+};
+
+// --- The save under failing system calls ----------------------------------
+
+TEST_F(DurableTest, EveryFailingStepOfASaveIsReportedAndKeepsThePreviousFile) {
+    if (RunProgram({"strace", "-o", "/dev/null", "true"}) != 0) GTEST_SKIP() << "strace is not installed";
+    ASSERT_TRUE(ReadSaldekFile(1).ok());
+    SetShortText(Saldek.personnamn, "Gammal");
+    ASSERT_TRUE(WriteSaldekFile().ok());
+    const Bytes previous = ReadAll(Slot(1));
+
+    const struct {
+        const char* calls;
+        const char* error;
+        const char* reason;  // strerror of the error
+        bool replaced;       // the rename was made before the failure
+    } cases[] = {
+        {"write", "ENOSPC", "No space left on device", false},
+        {"fdatasync", "EIO", "Input/output error", false},
+        {"close", "EIO", "Input/output error", false},
+        {"rename,renameat,renameat2", "EACCES", "Permission denied", false},
+        {"fsync", "EIO", "Input/output error", true},
+    };
+    const fs::path report = root / "report.txt";
+    // The program's loader closes files too, and stops when that fails: the
+    // fault goes to the close that follows the flush of the temporary file,
+    // counted in a save made first without faults.
+    std::string closeAt;
+    {
+        const fs::path calls = root / "calls.txt";
+        ASSERT_EQ(RunProgram({"strace", "-f", "-qq", "-o", calls.string(), "-e",
+                              "trace=fdatasync,close", STORAGE_CHILD, "save", "1", "Ny",
+                              report.string()}),
+                  0);
+        std::ifstream in(calls);
+        int closes = 0;
+        bool flushed = false;
+        for (std::string line; std::getline(in, line) && closeAt.empty();) {
+            if (line.find("fdatasync(") != std::string::npos) flushed = true;
+            if (line.find("close(") != std::string::npos) {
+                ++closes;
+                if (flushed) closeAt = std::to_string(closes);
+            }
+        }
+        ASSERT_FALSE(closeAt.empty()) << ReadText(calls);
+        WriteAll(Slot(1), previous);
+    }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.calls);
+        std::string inject = std::string("inject=") + c.calls + ":error=" + c.error;
+        if (std::string(c.calls) == "close") inject += ":when=" + closeAt;
+        const int status =
+            RunProgram({"strace", "-f", "-qq", "-o", "/dev/null", "-e",
+                        std::string("trace=") + c.calls, "-e", inject, STORAGE_CHILD, "save",
+                        "1", "Ny", report.string()});
+        EXPECT_EQ(status, 1) << "the save must fail";
+        const std::string said = ReadText(report);
+        EXPECT_NE(said.find(c.reason), std::string::npos) << said;
+        EXPECT_NE(said.find(folder.string()), std::string::npos) << "names no file: " << said;
+        EXPECT_EQ(said.find("Unknown error"), std::string::npos) << said;
+        const Bytes now = ReadAll(Slot(1));
+        if (c.replaced) {
+            // The file is whole and new; only its flush could not be confirmed.
+            auto record = std::make_unique<TSaldek>();
+            ASSERT_EQ(now.size(), SaldekSize);
+            OverlayBytes(*record, now.data(), now.size());
+            EXPECT_EQ(ShortText(record->personnamn), "Ny");
+            WriteAll(Slot(1), previous);
+        } else {
+            EXPECT_TRUE(now == previous) << "the previous file was touched";
+        }
+        EXPECT_TRUE(NamesIn(folder, "saldek_lon1.dat.tmp").empty()) << "a temporary file is left";
+    }
+}
+
+TEST_F(DurableTest, SaveFlushesTheFileThenRenamesThenFlushesTheFolder) {
+    if (RunProgram({"strace", "-o", "/dev/null", "true"}) != 0) GTEST_SKIP() << "strace is not installed";
+    ASSERT_TRUE(ReadSaldekFile(2).ok());
+    ASSERT_TRUE(WriteSaldekFile().ok());
+    const fs::path calls = root / "calls.txt";
+    ASSERT_EQ(RunProgram({"strace", "-f", "-qq", "-o", calls.string(), "-e",
+                   "trace=fdatasync,fsync,rename,renameat,renameat2,openat", STORAGE_CHILD,
+                   "save", "2", "Ny", (root / "report.txt").string()}),
+              0);
+    // The save's calls, from the opening of its temporary file on.
+    std::vector<std::string> lines;
+    std::ifstream in(calls);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    auto find = [&](std::size_t from, auto pred) {
+        for (std::size_t i = from; i < lines.size(); ++i)
+            if (pred(lines[i])) return i;
+        return lines.size();
+    };
+    const std::size_t temp =
+        find(0, [](const std::string& l) { return l.find(".dat.tmp-") != std::string::npos; });
+    const std::size_t flush = find(temp, [](const std::string& l) {
+        return l.find("fdatasync(") != std::string::npos;
+    });
+    const std::size_t rename = find(flush, [](const std::string& l) {
+        return l.find("rename") != std::string::npos;
+    });
+    const std::string folderOpen = "\"" + folder.string() + "\", O_RDONLY";
+    const std::size_t open = find(rename, [&](const std::string& l) {
+        return l.find(folderOpen) != std::string::npos && l.find("O_DIRECTORY") != std::string::npos;
+    });
+    const std::size_t folderFlush = find(open, [](const std::string& l) {
+        return l.find("fsync(") != std::string::npos && l.find(" = 0") != std::string::npos;
+    });
+    EXPECT_LT(folderFlush, lines.size()) << ReadText(calls);
+}
+
+// --- Links and special files ------------------------------------------------
+
+TEST_F(DurableTest, LinkedDataFileIsNeitherReadNorWrittenThrough) {
+    const fs::path target = root / "bashrc";
+    WriteAll(target, Bytes{'a', 'l', 'i', 'a', 's', '\n'});
+    fs::create_symlink(target, Slot(3));
+
+    const FileResult read = ReadSaldekFile(3);
+    EXPECT_EQ(read.status, FileResult::Failed);
+    EXPECT_NE(read.reason.find("symbolisk länk"), std::string::npos);
+    EXPECT_EQ(ShortText(Saldek.personnamn), "");
+    EXPECT_FALSE(WriteSaldekFile(true).ok());
+
+    // A link put in place after the load is not written through either.
+    fs::remove(Slot(3));
+    ASSERT_EQ(ReadSaldekFile(3).status, FileResult::NewPerson);
+    fs::create_symlink(target, Slot(3));
+    const FileResult saved = WriteSaldekFile(true);
+    EXPECT_EQ(saved.status, FileResult::Failed);
+    EXPECT_NE(saved.reason.find("symbolisk länk"), std::string::npos);
+    EXPECT_TRUE(fs::is_symlink(Slot(3)));
+    EXPECT_EQ(ReadText(target), "alias\n");
+}
+
+// --- The folder ---------------------------------------------------------------
+
+TEST_F(DurableTest, DataFolderFollowsTheRulesForItsPlace) {
+    const std::string home = (root / "home").string();
+    const std::string latin1 = root.string() + "/h\xe5rd";  // "hård" in Latin-1 bytes
+    const struct {
+        const char* what;
+        std::optional<std::string> xdg;
+        std::string expected;  // the data folder
+    } cases[] = {
+        {"absolute", root.string() + "/xdg", root.string() + "/xdg/bolvenda64/"},
+        {"relative is ignored", std::string("rel/share"), home + "/.local/share/bolvenda64/"},
+        {"empty is ignored", std::string(""), home + "/.local/share/bolvenda64/"},
+        {"unset", std::nullopt, home + "/.local/share/bolvenda64/"},
+        {"Latin-1 bytes", latin1, latin1 + "/bolvenda64/"},
+    };
+    ::setenv("HOME", home.c_str(), 1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.xdg) {
+            ::setenv("XDG_DATA_HOME", c.xdg->c_str(), 1);
+        } else {
+            ::unsetenv("XDG_DATA_HOME");
+        }
+        GetUserPath();
+        EXPECT_EQ(localPath, c.expected);
+        struct stat st {};
+        EXPECT_EQ(::stat(c.expected.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0700u);
+        EXPECT_FALSE(fs::exists("rel")) << "made a folder under the current one";
+        // The folder is used as it is spelled: a save lands there.
+        ASSERT_TRUE(ReadSaldekFile(0).ok());
+        EXPECT_TRUE(WriteSaldekFile(true).ok());
+        EXPECT_EQ(::stat((c.expected + "saldek_lon0.dat").c_str(), &st), 0);
+        ReleaseSlotLock();
+    }
+    // No folder was made under a wrongly decoded name.
+    for (const auto& e : fs::directory_iterator(root)) {
+        EXPECT_EQ(e.path().string().find("\xef\xbf\xbd"), std::string::npos) << e.path();
+    }
+}
+
+TEST_F(DurableTest, LockOfAFolderNamedInLatin1WorksToo) {
+    const std::string latin1 = root.string() + "/h\xe5rd";
+    ::setenv("XDG_DATA_HOME", latin1.c_str(), 1);
+    GetUserPath();
+    ASSERT_TRUE(TakeSlotLock(4, false));
+    EXPECT_TRUE(fs::exists(latin1 + "/bolvenda64/saldek_lon4.dat.lock"));
+    ReleaseSlotLock();
+    EXPECT_FALSE(fs::exists(latin1 + "/bolvenda64/saldek_lon4.dat.lock"));
+}
+
+TEST_F(DurableTest, WithoutHomeTheAccountsHomeFromThePasswordDatabaseIsUsed) {
+    const passwd* pw = ::getpwuid(::getuid());
+    ASSERT_NE(pw, nullptr);
+    const std::string accountHome = pw->pw_dir;
+    const fs::path stand = root / "accounthome";
+    fs::create_directories(stand);
+    // In a child with a mount namespace of its own, a fresh folder stands in
+    // for the account's home, so the real one is not touched.
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::unshare(CLONE_NEWNS) != 0 ||
+            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount(stand.c_str(), accountHome.c_str(), nullptr, MS_BIND, nullptr) != 0) {
+            ::_exit(77);
+        }
+        ::unsetenv("HOME");
+        ::unsetenv("XDG_DATA_HOME");
+        GetUserPath();
+        ::_exit(localPath == accountHome + "/.local/share/bolvenda64/" ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no mount namespace for a stand-in home";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(fs::is_directory(stand / ".local/share/bolvenda64"));
+    EXPECT_FALSE(fs::exists("/.local/share/bolvenda64"));
+}
+
+TEST_F(DurableTest, StartTightensTheFolderAndFilesAndRemovesLeftOverTemporaryFiles) {
+    const Bytes record = RecordWithName(3, "Vidöppen");
+    WriteAll(Slot(3), record);
+    fs::permissions(folder, fs::perms(0755));
+    fs::permissions(Slot(3), fs::perms(0644));
+    const fs::path stray = folder / "saldek_lon3.dat.tmp-Ab12Cd";
+    const fs::path fresh = folder / "saldek_lon3.dat.tmp-Xy34Zw";  // a save in progress
+    const fs::path other = folder / "anteckningar.txt";
+    for (const auto& p : {stray, fresh, other}) WriteAll(p, {'x'});
+    const timespec hourAgo[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, stray.c_str(), hourAgo, 0), 0);
+    ASSERT_EQ(::utimensat(AT_FDCWD, other.c_str(), hourAgo, 0), 0);
+
+    GetUserPath();
+    EXPECT_EQ(Mode(folder), 0700u);
+    EXPECT_EQ(Mode(Slot(3)), 0600u);
+    EXPECT_TRUE(ReadAll(Slot(3)) == record);
+    EXPECT_FALSE(fs::exists(stray));
+    EXPECT_TRUE(fs::exists(fresh));
+    EXPECT_TRUE(fs::exists(other));
+}
+
+// --- Backups ------------------------------------------------------------------
+
+TEST_F(DurableTest, EachSaveKeepsTheFileItReplacesAndTheLastTenStay) {
+    ASSERT_TRUE(ReadSaldekFile(5).ok());
+    std::vector<Bytes> replaced;
+    for (int i = 0; i < 13; ++i) {
+        if (fs::exists(Slot(5))) replaced.push_back(ReadAll(Slot(5)));
+        SetShortText(Saldek.personnamn, "Version " + std::to_string(i));
+        ASSERT_TRUE(WriteSaldekFile().ok());
+    }
+    const fs::path backups = folder / "backup";
+    EXPECT_EQ(Mode(backups), 0700u);
+    const auto names = NamesIn(backups, "saldek_lon5-");
+    ASSERT_EQ(names.size(), 10u);
+    ASSERT_EQ(replaced.size(), 12u);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        SCOPED_TRACE(names[i]);
+        EXPECT_TRUE(ReadAll(backups / names[i]) == replaced[replaced.size() - 10 + i]);
+    }
+    // Another slot's backups are counted apart.
+    ASSERT_TRUE(ReadSaldekFile(6).ok());
+    ASSERT_TRUE(WriteSaldekFile().ok());
+    ASSERT_TRUE(WriteSaldekFile().ok());
+    EXPECT_EQ(NamesIn(backups, "saldek_lon6-").size(), 1u);
+    EXPECT_EQ(NamesIn(backups, "saldek_lon5-").size(), 10u);
+}
+
+TEST_F(DurableTest, BackupFolderThatIsALinkIsNotWrittenThrough) {
+    ASSERT_TRUE(ReadSaldekFile(7).ok());
+    ASSERT_TRUE(WriteSaldekFile().ok());
+    const Bytes first = ReadAll(Slot(7));
+    fs::create_directories(root / "elsewhere");
+    fs::create_directory_symlink(root / "elsewhere", folder / "backup");
+    SetShortText(Saldek.personnamn, "Ny");
+    const FileResult saved = WriteSaldekFile();
+    EXPECT_EQ(saved.status, FileResult::Failed);
+    EXPECT_NE(saved.reason.find("backup"), std::string::npos) << saved.reason;
+    EXPECT_TRUE(fs::is_empty(root / "elsewhere"));
+    EXPECT_TRUE(ReadAll(Slot(7)) == first);
+}
+
+// --- Damaged files ------------------------------------------------------------
+
+TEST_F(DurableTest, DamagedFileIsSaidAndKeptByteForByteBeforeItsFirstOverwrite) {
+    Bytes wrongYear = RecordWithName(4, "Fel år");
+    wrongYear[0] = 0xE1;  // 2017
+    wrongYear[1] = 0x07;
+    Bytes wrongMonth = RecordWithName(4, "Fel månad");
+    wrongMonth[4] = 13;
+    Bytes big(10 * 1024 * 1024, 0x5A);
+    const Bytes record = RecordWithName(4, "Kort");
+    const struct {
+        const char* what;
+        Bytes file;
+        const char* said;
+    } cases[] = {
+        {"empty", {}, "0 byte"},
+        {"header only", Bytes(record.begin(), record.begin() + 292), "292 byte"},
+        {"10 MB", big, "10485760 byte"},
+        {"year", wrongYear, "året 2017"},
+        {"month", wrongMonth, "månaden 13"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& n : NamesIn(folder, "saldek_lon4")) fs::remove(folder / n);
+        WriteAll(Slot(4), c.file);
+        const FileResult read = ReadSaldekFile(4);
+        EXPECT_EQ(read.status, FileResult::Loaded);
+        EXPECT_NE(read.damage.find(c.said), std::string::npos) << read.damage;
+        EXPECT_TRUE(NamesIn(folder, "saldek_lon4-skadad-").empty()) << "kept before a write";
+
+        ASSERT_TRUE(WriteSaldekFile().ok());
+        ASSERT_TRUE(WriteSaldekFile().ok());
+        const auto kept = NamesIn(folder, "saldek_lon4-skadad-");
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_TRUE(ReadAll(folder / kept[0]) == c.file);
+    }
+    // A later damaged file of the slot gets a copy of its own.
+    const auto first = NamesIn(folder, "saldek_lon4-skadad-");
+    WriteAll(Slot(4), {1, 2, 3});
+    ASSERT_FALSE(ReadSaldekFile(4).damage.empty());
+    ASSERT_TRUE(WriteSaldekFile().ok());
+    const auto both = NamesIn(folder, "saldek_lon4-skadad-");
+    ASSERT_EQ(both.size(), 2u);
+    EXPECT_TRUE(ReadAll(folder / first[0]) == wrongMonth);
+    EXPECT_TRUE(std::find(both.begin(), both.end(), first[0]) != both.end());
+    EXPECT_EQ(DamagedCopyName(4, 0).rfind("saldek_lon4-skadad-19", 0), 0u);
+}
+
+TEST_F(DurableTest, SoundFileIsNotCalledDamaged) {
+    WriteAll(Slot(2), RecordWithName(2, "Hel"));
+    const FileResult read = ReadSaldekFile(2);
+    EXPECT_EQ(read.status, FileResult::Loaded);
+    EXPECT_EQ(read.damage, "");
+    ASSERT_TRUE(WriteSaldekFile().ok());
+    EXPECT_TRUE(NamesIn(folder, "saldek_lon2-skadad-").empty());
+}
+
+// --- Changes made elsewhere -----------------------------------------------------
+
+TEST_F(DurableTest, FileChangedSinceTheLoadIsNotOverwrittenUnasked) {
+    WriteAll(Slot(1), RecordWithName(1, "Först"));
+    ASSERT_TRUE(ReadSaldekFile(1).ok());
+    SetShortText(Saldek.personnamn, "Fönstret");
+    EXPECT_FALSE(SlotChangedOnDisk());
+
+    // Another copy saves the slot: same size, new file.
+    ASSERT_EQ(RunProgram({STORAGE_CHILD, "save", "1", "Annan", (root / "r").string()}), 0);
+    EXPECT_TRUE(SlotChangedOnDisk());
+    EXPECT_EQ(WriteSaldekFile().status, FileResult::ChangedOnDisk);
+    EXPECT_TRUE(ReadAll(Slot(1)) == RecordWithName(1, "Annan"));
+    EXPECT_EQ(ShortText(Saldek.personnamn), "Fönstret");
+
+    // Overwriting is a choice; afterwards the file is the window's again.
+    EXPECT_TRUE(WriteSaldekFile(true).ok());
+    EXPECT_FALSE(SlotChangedOnDisk());
+    EXPECT_TRUE(WriteSaldekFile().ok());
+
+    // A change in place, keeping the size, and a file that appears where
+    // there was none, count too.
+    {
+        std::fstream f(Slot(1), std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(300);
+        f.put('x');
+    }
+    EXPECT_EQ(WriteSaldekFile().status, FileResult::ChangedOnDisk);
+    ASSERT_EQ(ReadSaldekFile(8).status, FileResult::NewPerson);
+    WriteAll(Slot(8), RecordWithName(8, "Ny här"));
+    EXPECT_EQ(WriteSaldekFile().status, FileResult::ChangedOnDisk);
+}
+
+// --- Locks ----------------------------------------------------------------------
+
+TEST_F(DurableTest, SecondCopyGetsTheHeldSlotReadOnlyAndLearnsWhoHoldsIt) {
+    Holder other(3);
+    ASSERT_EQ(other.Line(), "held");
+    ASSERT_EQ(other.Save("Annan"), "saved");
+
+    SlotHolder holder;
+    EXPECT_FALSE(TakeSlotLock(3, false, &holder));
+    EXPECT_EQ(holder.pid, other.pid());
+    EXPECT_EQ(holder.host, QSysInfo::machineHostName().toStdString());
+    EXPECT_EQ(holder.user, ::getpwuid(::getuid())->pw_name);
+    ASSERT_TRUE(ReadSaldekFile(3).ok());
+    EXPECT_EQ(ShortText(Saldek.personnamn), "Annan");
+    EXPECT_TRUE(SlotReadOnly());
+    SetShortText(Saldek.personnamn, "Mitt");
+    EXPECT_EQ(WriteSaldekFile(true).status, FileResult::HeldElsewhere);
+    EXPECT_TRUE(ReadAll(Slot(3)) == RecordWithName(3, "Annan"));
+
+    // Other slots are free.
+    EXPECT_TRUE(TakeSlotLock(4, false));
+    ASSERT_TRUE(ReadSaldekFile(4).ok());
+    EXPECT_FALSE(SlotReadOnly());
+    EXPECT_TRUE(WriteSaldekFile().ok());
+
+    // The holder ends: the slot is free.
+    other.End();
+    EXPECT_TRUE(TakeSlotLock(3, false));
+    EXPECT_FALSE(fs::exists(folder / "saldek_lon4.dat.lock")) << "slot 4 was not released";
+}
+
+TEST_F(DurableTest, KilledHoldersLockIsTakenOver) {
+    Holder other(6);
+    ASSERT_EQ(other.Line(), "held");
+    EXPECT_FALSE(TakeSlotLock(6, false));
+    other.Kill();
+    EXPECT_TRUE(fs::exists(folder / "saldek_lon6.dat.lock"));
+    EXPECT_TRUE(TakeSlotLock(6, false));
+    ASSERT_TRUE(ReadSaldekFile(6).ok());
+    EXPECT_TRUE(HoldsSlotLock());
+    EXPECT_TRUE(WriteSaldekFile().ok());
+}
+
+TEST_F(DurableTest, ChosenTakeOverStopsTheOldHoldersSaves) {
+    Holder other(5);
+    ASSERT_EQ(other.Line(), "held");
+    ASSERT_EQ(other.Save("Gamla"), "saved");
+
+    EXPECT_FALSE(TakeSlotLock(5, false));
+    EXPECT_TRUE(TakeSlotLock(5, true));
+    ASSERT_TRUE(ReadSaldekFile(5).ok());
+    EXPECT_EQ(ShortText(Saldek.personnamn), "Gamla");
+
+    // The old holder's next save is refused: the slot is no longer its own.
+    EXPECT_EQ(other.Save("Sent"), "heldelsewhere");
+    EXPECT_TRUE(ReadAll(Slot(5)) == RecordWithName(5, "Gamla"));
+    // Its end does not remove the new holder's lock.
+    other.End();
+    EXPECT_TRUE(HoldsSlotLock());
+    SetShortText(Saldek.personnamn, "Ny");
+    EXPECT_TRUE(WriteSaldekFile().ok());
+}
+
+}  // namespace
