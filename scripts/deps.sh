@@ -8,6 +8,7 @@ SALDEKLON_PACKAGES=(
     clang-14 libclang-rt-14-dev
     xvfb xauth fonts-dejavu-core
     poppler-utils cups printer-driver-cups-pdf locales strace
+    qt6-tools-dev qt6-l10n-tools qt6-translations-l10n librsvg2-bin
 )
 
 saldeklon_missing_packages() {

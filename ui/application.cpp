@@ -3,7 +3,9 @@
 #include <QMessageBox>
 
 #include <stdexcept>
+#include "programicon.h"
 #include "saldeklon_version.h"
+#include "swedish.h"
 
 QString UnexpectedErrorText(std::exception_ptr error) {
     try {
@@ -22,6 +24,9 @@ QString UnexpectedErrorText(std::exception_ptr error) {
 SaldekApplication::SaldekApplication(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QString::fromLatin1(ApplicationTitle));
     setApplicationVersion(QStringLiteral(SALDEKLON_VERSION));
+    setDesktopFileName(QStringLiteral(SALDEKLON_APP_ID));
+    setWindowIcon(ProgramIcon());
+    InstallSwedishTranslations(*this);
     reportError = [](const QString& text) {
         QMessageBox box(QMessageBox::Critical, QString::fromLatin1(ApplicationTitle), text,
                         QMessageBox::Ok, QApplication::activeWindow());

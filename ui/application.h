@@ -1,6 +1,7 @@
 #pragma once
-// The application: its title, and the one place where an error that escapes
-// an event handler is reported. The program keeps running after the report.
+// The application: its title, its icon, Qt's own texts in Swedish, and the
+// one place where an error that escapes an event handler is reported. The
+// program keeps running after the report.
 
 #include <QApplication>
 #include <exception>

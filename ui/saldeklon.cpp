@@ -21,6 +21,7 @@
 #include <climits>
 #include <cstring>
 
+#include "accessibility.h"
 #include "application.h"
 #include "caption.h"
 #include "datafile.h"
@@ -120,6 +121,7 @@ TSaldekLonDlg::TSaldekLonDlg(QWidget* parent)
     buildControls();
     wireHandlers();
     setTabOrder_();
+    DescribeControls(*this);
 
     confirmPrinter = [this](QPrinter& printer) {
         QPrintDialog dialog(&printer, this);

@@ -1,0 +1,82 @@
+#include "accessibility.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "daygrid.h"
+#include "labelededit.h"
+#include "saldeklon.h"
+#include "spinedit.h"
+
+namespace {
+
+struct Description {
+    QWidget* control;
+    const char* name;  // the caption, with what tells repeated captions apart
+    const char* description;
+};
+
+void Describe(const Description& d) {
+    d.control->setAccessibleName(QString::fromUtf8(d.name));
+    d.control->setAccessibleDescription(QString::fromUtf8(d.description));
+}
+
+// A spin and the number box inside it are one control to the user; both
+// carry the same name, whichever of them the screen reader asks.
+void DescribeSpin(SpinEdit* spin, QLineEdit* box, const char* name, const char* description) {
+    Describe({spin, name, description});
+    Describe({box, name, description});
+}
+
+}  // namespace
+
+void DescribeControls(TSaldekLonDlg& w) {
+    DescribeSpin(w.UpDown2, w.MaskEdit2, "Person",
+                 "Personens nummer, 0 till 9. Vid byte sparas den förra personen först.");
+    DescribeSpin(w.UpDown1, w.MaskEdit1, "År", "Året som visas, 2018 till 2030.");
+    DescribeSpin(w.UpDown3, w.MaskEdit3, "Skatt i procent",
+                 "Skatteprocent, 0 till 99, som summera drar av från månadslönen.");
+
+    // "ob vardag", "ob natt", "ob helg" and "ob storhelg" stand over three
+    // columns: the rates, the month's hours and the month's amounts.
+    const Description descriptions[] = {
+        {w.ComboBox1, "Månad", "Månaden som visas i tabellen."},
+        {w.BitBtn1, "Spara", "Sparar personens uppgifter i datafilen."},
+        {w.BitBtn2, "Avsluta", "Stänger programmet."},
+        {w.BitBtn3, "Summera", "Räknar ut månadens timmar, ob-tillägg och lön."},
+        {w.BitBtn4, "Utskrift", "Skriver ut månadens tidrapport."},
+        {w.BitBtn5, "Pdf", "Sparar månadens tidrapport som pdf-fil."},
+        {w.LabeledEdit1, "Timlön", "Lön per timme i kronor."},
+        {w.LabeledEdit2, "Ob vardag, tillägg", "Tillägg per timme i kronor för vardag kväll."},
+        {w.LabeledEdit3, "Ob natt, tillägg", "Tillägg per timme i kronor för natt."},
+        {w.LabeledEdit4, "Ob helg, tillägg", "Tillägg per timme i kronor för helg."},
+        {w.LabeledEdit18, "Ob storhelg, tillägg", "Tillägg per timme i kronor för storhelg."},
+        {w.LabeledEdit5, "Timmar", "Månadens arbetade timmar, räknas ut av summera."},
+        {w.LabeledEdit6, "Ob vardag, timmar",
+         "Månadens timmar vardag kväll, räknas ut av summera."},
+        {w.LabeledEdit7, "Ob natt, timmar", "Månadens timmar natt, räknas ut av summera."},
+        {w.LabeledEdit8, "Ob helg, timmar", "Månadens timmar helg, räknas ut av summera."},
+        {w.LabeledEdit17, "Ob storhelg, timmar", "Månadens timmar storhelg, räknas ut av summera."},
+        {w.LabeledEdit9, "Månadslön", "Lön i kronor för månadens timmar, räknas ut av summera."},
+        {w.LabeledEdit10, "Ob vardag, belopp",
+         "Månadens tillägg i kronor för vardag kväll, räknas ut av summera."},
+        {w.LabeledEdit11, "Ob natt, belopp",
+         "Månadens tillägg i kronor för natt, räknas ut av summera."},
+        {w.LabeledEdit12, "Ob helg, belopp",
+         "Månadens tillägg i kronor för helg, räknas ut av summera."},
+        {w.LabeledEdit19, "Ob storhelg, belopp",
+         "Månadens tillägg i kronor för storhelg, räknas ut av summera."},
+        {w.LabeledEdit14, "Personnummer", "Personens personnummer."},
+        {w.LabeledEdit15, "Namn", "Personens namn."},
+        {w.LabeledEdit16, "Område", "Personens område."},
+        {w.LabeledEdit13, "Månadslön efter skatt",
+         "Månadens hela lön i kronor efter skatt, räknas ut av summera."},
+        {w.CheckBox1, "Inklusive semesterlön 12 %",
+         "När rutan är ikryssad räknar summera med 12 % semesterlön."},
+        {w.StringGrid1, "Månadens dagar",
+         "En rad per dag: start, slut, rast, nettotid, övertid, ob-timmar och anteckning."},
+    };
+    for (const Description& d : descriptions) Describe(d);
+}
