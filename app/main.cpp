@@ -2,10 +2,12 @@
 // and the event loop until the window closes.
 
 #include "application.h"
+#include "commandline.h"
 #include "etider.h"
 #include "saldeklon.h"
 
 int main(int argc, char** argv) {
+    if (IsCommandLineRun(argc, argv)) return RunCommandLine(argc, argv);
     ReadClockDate();
     SaldekApplication app(argc, argv);
     TSaldekLonDlg window;

@@ -12,6 +12,7 @@
 
 #include "report.h"
 
+class QPainter;
 class QPrinter;
 
 class PrinterCanvas final : public ReportCanvas {
@@ -19,6 +20,10 @@ public:
     // Takes the printable page of printer as it is set up now, orientation
     // included; positions are device pixels from the page's top-left corner.
     explicit PrinterCanvas(QPrinter& printer);
+    // Puts every page on a job the caller runs with `painter` (one page per
+    // report, begun on the printer with the first one): the caller ends the
+    // painter, and the checks of a job's destination are the caller's.
+    PrinterCanvas(QPrinter& printer, QPainter& painter);
 
     int PageWidth() const override;
     int PageHeight() const override;
@@ -40,6 +45,8 @@ public:
     const QString& Error() const { return error_; }
 
 private:
+    void PaintPage(QPainter& painter);
+
     // One drawing operation of the collected page: a line from (x1, y1) to
     // (x2, y2), or a text with its top-left corner at (x1, y1), squeezed to
     // the width x2 - x1 when `condensed`.
@@ -51,6 +58,7 @@ private:
     };
 
     QPrinter& printer_;
+    QPainter* shared_ = nullptr;  // the caller's job, when pages are collected into one
     QSize page_;
     QFont font_;
     QFontMetrics metrics_;

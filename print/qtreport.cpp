@@ -45,6 +45,10 @@ PrinterCanvas::PrinterCanvas(QPrinter& printer)
       font_(ReportFont(), &printer),
       metrics_(font_, &printer) {}
 
+PrinterCanvas::PrinterCanvas(QPrinter& printer, QPainter& painter) : PrinterCanvas(printer) {
+    shared_ = &painter;
+}
+
 int PrinterCanvas::PageWidth() const {
     return page_.width();
 }
@@ -55,6 +59,10 @@ int PrinterCanvas::PageHeight() const {
 bool PrinterCanvas::BeginDoc() {
     error_.clear();
     ops_.clear();
+    if (shared_) {
+        begun_ = true;
+        return true;
+    }
     // A printer name the print system does not list would be sent to its
     // default printer by Qt: refuse it before any job exists.
     const bool named = printer_.outputFormat() == QPrinter::NativeFormat;
@@ -78,6 +86,21 @@ bool PrinterCanvas::EndDoc() {
         return false;
     }
     begun_ = false;
+    if (shared_) {
+        // The first page begins the caller's job, each later one a new page.
+        const bool started = shared_->isActive() ? printer_.newPage() : shared_->begin(&printer_);
+        if (!started) {
+            error_ = printer_.outputFormat() == QPrinter::PdfFormat
+                         ? QStringLiteral("Filen \"%1\" kunde inte skapas.")
+                               .arg(QDir::toNativeSeparators(printer_.outputFileName()))
+                         : QStringLiteral("Sidan kunde inte läggas till utskriften.");
+            ops_.clear();
+            return false;
+        }
+        PaintPage(*shared_);
+        ops_.clear();
+        return true;
+    }
     QPainter painter;
     if (!painter.begin(&printer_)) {
         error_ = printer_.outputFormat() == QPrinter::PdfFormat
@@ -88,6 +111,16 @@ bool PrinterCanvas::EndDoc() {
         ops_.clear();
         return false;
     }
+    PaintPage(painter);
+    ops_.clear();
+    if (!painter.end()) {
+        error_ = QStringLiteral("Utskriften kunde inte slutföras.");
+        return false;
+    }
+    return true;
+}
+
+void PrinterCanvas::PaintPage(QPainter& painter) {
     // The same font the page was measured with; texts are placed by their
     // top-left corner, the painter writes on the baseline.
     painter.setFont(font_);
@@ -106,12 +139,6 @@ bool PrinterCanvas::EndDoc() {
             painter.drawLine(op.x1, op.y1, op.x2, op.y2);
         }
     }
-    ops_.clear();
-    if (!painter.end()) {
-        error_ = QStringLiteral("Utskriften kunde inte slutföras.");
-        return false;
-    }
-    return true;
 }
 
 void PrinterCanvas::Abort() {
@@ -177,10 +204,47 @@ bool SelectPrinter(QPrinter& printer, const QString& name, QString* error) {
     return true;
 }
 
+bool PrintReportSheets(const std::vector<ReportSheet>& sheets, QPrinter& printer, QString* error) {
+    if (sheets.empty()) {
+        SetError(error, QStringLiteral("Det finns ingen sida att skriva ut."));
+        return false;
+    }
+    if (printer.printerState() != QPrinter::Active) printer.setResolution(ReportResolution);
+    printer.setPageOrientation(QPageLayout::Landscape);
+    QPainter painter;
+    PrinterCanvas canvas(printer, painter);
+    for (const ReportSheet& sheet : sheets) {
+        if (!DrawTimeReport(sheet.person, sheet.month, canvas)) {
+            SetError(error, canvas.Error().isEmpty()
+                                ? QStringLiteral("Skrivarens sida är för liten för tidrapporten.")
+                                : canvas.Error());
+            if (painter.isActive()) painter.end();
+            return false;
+        }
+    }
+    if (!painter.end()) {
+        SetError(error, QStringLiteral("Utskriften kunde inte slutföras."));
+        return false;
+    }
+    return true;
+}
+
 bool WriteReportPdf(const TSaldek& s, const QString& path, QString* error) {
+    const std::optional<MonthSummary> month = SummarizeShownMonth(s, false);
+    if (!month) {
+        SetError(error, QStringLiteral("Kunde inte skriva %1: Det finns ingen giltig månad att "
+                                       "skriva ut (år 2018–2030, månad 1–12).")
+                            .arg(QDir::toNativeSeparators(path)));
+        return false;
+    }
+    return WriteReportSheetsPdf({ReportSheet{ReportPersonOf(s), *month}}, path, error);
+}
+
+bool WriteReportSheetsPdf(const std::vector<ReportSheet>& sheets, const QString& path,
+                          QString* error) {
     const QString shownPath = QDir::toNativeSeparators(path);
-    // The page is written to a private file first and then put in place in
-    // one step, so a failure never leaves a half-written or emptied file.
+    // The pages are written to a private file first and then put in place
+    // in one step, so a failure never leaves a half-written or emptied file.
     QTemporaryDir scratch;
     if (!scratch.isValid()) {
         SetError(error,
@@ -195,18 +259,18 @@ bool WriteReportPdf(const TSaldek& s, const QString& path, QString* error) {
         printer.setPageSize(QPageSize(QPageSize::A4));
         printer.setPageOrientation(QPageLayout::Landscape);
         QString why;
-        if (!PrintReport(s, printer, &why)) {
+        if (!PrintReportSheets(sheets, printer, &why)) {
             SetError(error, QStringLiteral("Kunde inte skriva %1: %2").arg(shownPath, why));
             return false;
         }
     }
-    QFile page(scratchPdf);
-    if (!page.open(QIODevice::ReadOnly)) {
+    QFile pages(scratchPdf);
+    if (!pages.open(QIODevice::ReadOnly)) {
         SetError(error,
-                 QStringLiteral("Kunde inte skriva %1: %2").arg(shownPath, page.errorString()));
+                 QStringLiteral("Kunde inte skriva %1: %2").arg(shownPath, pages.errorString()));
         return false;
     }
-    const QByteArray bytes = page.readAll();
+    const QByteArray bytes = pages.readAll();
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
         SetError(error,

@@ -2,9 +2,19 @@
 // The time report on Qt's printing: a real printer or a PDF file.
 
 #include <QString>
+#include <vector>
+
+#include "monthsummary.h"
+#include "report.h"
 
 class QPrinter;
 struct TSaldek;
+
+// One page of a report run: who it is for and the month it shows.
+struct ReportSheet {
+    ReportPerson person;
+    MonthSummary month;
+};
 
 // Draws the report on a printer the caller has set up (a printer queue or
 // PDF output), in landscape. False, with the reason, when nothing or not
@@ -19,6 +29,17 @@ bool SelectPrinter(QPrinter& printer, const QString& name, QString* error);
 
 // Writes the report as a one-page landscape A4 PDF file.
 bool WriteReportPdf(const TSaldek& s, const QString& path, QString* error);
+
+// Draws the sheets, one page each and in this order, as one job on a printer
+// the caller has set up (a PDF file, or the printer of a print preview).
+// False, with the reason, when a page cannot be drawn or the job fails.
+bool PrintReportSheets(const std::vector<ReportSheet>& sheets, QPrinter& printer, QString* error);
+
+// Writes the sheets into one landscape A4 PDF file, each page exactly the
+// page WriteReportPdf makes for that person and month. The file is put in
+// place whole or not at all.
+bool WriteReportSheetsPdf(const std::vector<ReportSheet>& sheets, const QString& path,
+                          QString* error);
 
 // A file name to offer for the PDF: tidrapport-2018-09-<name>.pdf, with
 // characters unfit for a file name replaced.

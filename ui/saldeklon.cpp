@@ -28,6 +28,7 @@
 #include "daycolumns.h"
 #include "daygrid.h"
 #include "etider.h"
+#include "exportmenus.h"
 #include "labelededit.h"
 #include "monthsummary.h"
 #include "qtreport.h"
@@ -260,6 +261,7 @@ void TSaldekLonDlg::wireHandlers() {
     for (LabeledEdit* rate : rateEdits()) {
         connect(rate, &QLineEdit::textChanged, this, [rate] { MarkRateText(rate); });
     }
+    exportMenus = new ExportMenus(*this);
 
     StringGrid1->setHandler(this);
 }

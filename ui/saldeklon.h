@@ -14,6 +14,7 @@
 #include "saldek.h"
 
 class DayGrid;
+class ExportMenus;
 class QDate;
 class LabeledEdit;
 class QCheckBox;
@@ -128,6 +129,7 @@ public:
     LabeledEdit* LabeledEdit13;  // net pay after tax
     QCheckBox* CheckBox1;        // include holiday pay in the sum
     DayGrid* StringGrid1;        // the month's days
+    ExportMenus* exportMenus;    // the menus of "pdf" and "utskrift": exports, preview
 
     // The printer "utskrift" prints on; kept for the whole run once made.
     // It is made on first use: loading the print system slows the start.

@@ -1,0 +1,218 @@
+#include "commandline.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QGuiApplication>
+#include <QRegularExpression>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "datafile.h"
+#include "etider.h"
+#include "exports.h"
+#include "saldek.h"
+#include "saldeklon_version.h"
+
+namespace {
+
+constexpr int ExitFailed = 1;
+constexpr int ExitUsage = 2;
+
+const char* const HelpText =
+    "Användning:\n"
+    "  saldeklon                  startar fönstret\n"
+    "  saldeklon export --month ÅÅÅÅ-MM (--person N | --all) --format FORMAT --output FIL\n"
+    "  saldeklon export --year ÅÅÅÅ --person N --format pdf --output FIL\n"
+    "\n"
+    "Skriver tidrapporter och timmar för lönekontoret utan fönster och utan\n"
+    "skärm. Datafilerna läses men ändras aldrig.\n"
+    "\n"
+    "Val:\n"
+    "  --month ÅÅÅÅ-MM   månaden, 2018-01 till 2030-12\n"
+    "  --year ÅÅÅÅ       hela året för en person, en sida per månad med tid (bara pdf)\n"
+    "  --person N        person 0 till 9\n"
+    "  --all             alla personer som har tid i månaden, i personordning\n"
+    "  --format FORMAT   pdf       tidrapporten, en sida per person\n"
+    "                    csv       en rad per person och dag med tid\n"
+    "                    csv-sums  en rad per person med månadens summor och lön\n"
+    "                    paxml     tidtransaktioner i PAXml 2.0\n"
+    "  --output FIL      filen som skrivs (skrivs hel eller inte alls)\n"
+    "  --semesterlon     summorna med semesterlön 12 % (csv-sums)\n"
+    "  -h, --help        visar den här texten\n"
+    "  -v, --version     visar programmets version\n"
+    "\n"
+    "Slutstatus: 0 klart, 1 fel (orsaken på stderr), 2 felaktig användning.\n"
+    "PAXml-koderna och anställningsnummer per person läses ur\n"
+    "$XDG_CONFIG_HOME/saldeklon/paxml.ini (se README).\n";
+
+void PrintError(const QString& text) {
+    std::fprintf(stderr, "saldeklon: %s\n", text.toLocal8Bit().constData());
+}
+
+int Usage(const QString& text) {
+    PrintError(text);
+    std::fprintf(stderr, "Se saldeklon --help.\n");
+    return ExitUsage;
+}
+
+struct ExportRequest {
+    ExportFormat format = ExportFormat::Pdf;
+    std::uint32_t year = 0, month = 0;  // month 0: the whole year
+    int person = -1;                    // -1: everyone with time
+    bool holidayPay = false;
+    QString output;
+};
+
+// Reads the export's options; an empty text when they make a request, else
+// what is wrong with them.
+QString ReadRequest(const QCommandLineParser& parser, ExportRequest& r) {
+    const bool hasMonth = parser.isSet(QStringLiteral("month"));
+    const bool hasYear = parser.isSet(QStringLiteral("year"));
+    if (hasMonth == hasYear) return QStringLiteral("ange antingen --month eller --year");
+    if (hasMonth) {
+        static const QRegularExpression form(QStringLiteral("^(\\d{4})-(\\d{2})$"));
+        const QString text = parser.value(QStringLiteral("month"));
+        const auto m = form.match(text);
+        const int year = m.hasMatch() ? m.captured(1).toInt() : 0;
+        const int month = m.hasMatch() ? m.captured(2).toInt() : 0;
+        if (year < static_cast<int>(TYearMin) || year > static_cast<int>(TYearMax) || month < 1 ||
+            month > 12)
+            return QStringLiteral("ogiltig månad \"%1\": skriv ÅÅÅÅ-MM, från 2018-01 till 2030-12")
+                .arg(text);
+        r.year = static_cast<std::uint32_t>(year);
+        r.month = static_cast<std::uint32_t>(month);
+    } else {
+        const QString text = parser.value(QStringLiteral("year"));
+        static const QRegularExpression form(QStringLiteral("^\\d{4}$"));
+        const int year = form.match(text).hasMatch() ? text.toInt() : 0;
+        if (year < static_cast<int>(TYearMin) || year > static_cast<int>(TYearMax))
+            return QStringLiteral("ogiltigt år \"%1\": från 2018 till 2030").arg(text);
+        r.year = static_cast<std::uint32_t>(year);
+    }
+
+    const bool hasPerson = parser.isSet(QStringLiteral("person"));
+    const bool all = parser.isSet(QStringLiteral("all"));
+    if (hasPerson == all) return QStringLiteral("ange antingen --person N eller --all");
+    if (hasPerson) {
+        const QString text = parser.value(QStringLiteral("person"));
+        static const QRegularExpression form(QStringLiteral("^\\d$"));
+        if (!form.match(text).hasMatch())
+            return QStringLiteral("ogiltig person \"%1\": ange 0 till 9").arg(text);
+        r.person = text.toInt();
+    }
+
+    const QString format = parser.value(QStringLiteral("format"));
+    if (format == QLatin1String("pdf")) {
+        r.format = ExportFormat::Pdf;
+    } else if (format == QLatin1String("csv")) {
+        r.format = ExportFormat::Csv;
+    } else if (format == QLatin1String("csv-sums")) {
+        r.format = ExportFormat::CsvSums;
+    } else if (format == QLatin1String("paxml")) {
+        r.format = ExportFormat::Paxml;
+    } else if (format.isEmpty()) {
+        return QStringLiteral("ange --format pdf, csv, csv-sums eller paxml");
+    } else {
+        return QStringLiteral("okänt format \"%1\": ange pdf, csv, csv-sums eller paxml")
+            .arg(format);
+    }
+    if (hasYear && (r.person < 0 || r.format != ExportFormat::Pdf))
+        return QStringLiteral("--year går bara med --person N och --format pdf");
+
+    r.output = parser.value(QStringLiteral("output"));
+    if (r.output.isEmpty()) return QStringLiteral("ange filen att skriva med --output FIL");
+    r.holidayPay = parser.isSet(QStringLiteral("semesterlon"));
+    return {};
+}
+
+int RunExport(const ExportRequest& r) {
+    GetUserPath();
+    std::vector<ExportPerson> persons;
+    QString error;
+    const std::vector<int> wanted =
+        r.person >= 0 ? std::vector<int>{r.person} : std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+    if (!LoadSavedPersons(wanted, persons, &error)) {
+        PrintError(error);
+        return ExitFailed;
+    }
+    if (r.person >= 0 && persons.empty()) {
+        PrintError(QStringLiteral("person %1 har ingen datafil (%2)")
+                       .arg(r.person)
+                       .arg(QDir::toNativeSeparators(
+                           QString::fromStdString(localPath + SlotFileName(r.person)))));
+        return ExitFailed;
+    }
+    const bool ok = r.month == 0
+                        ? ExportYearPdf(persons.front(), r.year, r.output, &error)
+                        : ExportMonth(r.format, persons, r.person < 0, r.year, r.month,
+                                      r.holidayPay, r.output, &error);
+    if (!ok) {
+        PrintError(error);
+        return ExitFailed;
+    }
+    return 0;
+}
+
+}  // namespace
+
+bool IsCommandLineRun(int argc, char** argv) {
+    if (argc < 2) return false;
+    if (std::strcmp(argv[1], "export") == 0) return true;
+    for (int i = 1; i < argc; ++i) {
+        for (const char* flag : {"-h", "--help", "-v", "--version"})
+            if (std::strcmp(argv[i], flag) == 0) return true;
+    }
+    return false;
+}
+
+int RunCommandLine(int argc, char** argv) {
+    ReadClockDate();
+    const bool exporting = argc >= 2 && std::strcmp(argv[1], "export") == 0;
+    // An export draws pages but shows nothing: it needs no display.
+    if (exporting) qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::unique_ptr<QCoreApplication> app;
+    if (exporting) {
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
+    QCoreApplication::setApplicationName(QStringLiteral("saldeklon"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(SALDEKLON_VERSION));
+
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.addPositionalArgument(QStringLiteral("export"), QStringLiteral("skriv en export"));
+    const auto value = [](const char* name, const char* valueName) {
+        return QCommandLineOption(QString::fromLatin1(name), QString(), QString::fromUtf8(valueName));
+    };
+    parser.addOptions({
+        value("month", "ÅÅÅÅ-MM"),
+        value("year", "ÅÅÅÅ"),
+        value("person", "N"),
+        QCommandLineOption(QStringLiteral("all")),
+        value("format", "FORMAT"),
+        value("output", "FIL"),
+        QCommandLineOption(QStringLiteral("semesterlon")),
+        QCommandLineOption(QStringList{QStringLiteral("h"), QStringLiteral("help")}),
+        QCommandLineOption(QStringList{QStringLiteral("v"), QStringLiteral("version")}),
+    });
+    if (!parser.parse(QCoreApplication::arguments())) return Usage(parser.errorText());
+    if (parser.isSet(QStringLiteral("help"))) {
+        std::fputs(HelpText, stdout);
+        return 0;
+    }
+    if (parser.isSet(QStringLiteral("version"))) {
+        std::printf("saldeklon %s\n", SALDEKLON_VERSION);
+        return 0;
+    }
+    const QStringList positional = parser.positionalArguments();
+    if (positional.size() != 1 || positional.front() != QLatin1String("export"))
+        return Usage(QStringLiteral("okända argument: %1").arg(positional.join(u' ')));
+
+    ExportRequest request;
+    const QString wrong = ReadRequest(parser, request);
+    if (!wrong.isEmpty()) return Usage(wrong);
+    return RunExport(request);
+}

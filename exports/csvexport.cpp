@@ -1,0 +1,115 @@
+#include "csvexport.h"
+
+#include <cstdio>
+
+#include "etider.h"
+
+namespace {
+
+constexpr const char* ByteOrderMark = "\xEF\xBB\xBF";
+constexpr const char* LineEnd = "\r\n";
+
+void AddLine(std::string& out, const std::vector<std::string>& fields) {
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (i) out += ';';
+        out += fields[i];
+    }
+    out += LineEnd;
+}
+
+std::string IsoDate(std::uint32_t year, std::uint32_t month, int day) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%04u-%02u-%02d", year, month, day);
+    return text;
+}
+
+std::string IsoMonth(std::uint32_t year, std::uint32_t month) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%04u-%02u", year, month);
+    return text;
+}
+
+// hh:mm as the window shows a time ("00:00" for none).
+std::string Clock(std::int32_t seconds) {
+    return ETimeStr(seconds);
+}
+
+std::vector<std::string> PersonFields(const PersonMonth& pm) {
+    return {std::to_string(pm.slot), CsvField(pm.person.name, true),
+            CsvField(pm.person.number, true)};
+}
+
+}  // namespace
+
+std::string CsvField(const std::string& text, bool isText) {
+    std::string value = text;
+    if (isText && !value.empty() &&
+        (value[0] == '=' || value[0] == '+' || value[0] == '-' || value[0] == '@'))
+        value.insert(0, 1, '\'');
+    if (value.find_first_of(";\"\r\n") == std::string::npos) return value;
+    std::string quoted = "\"";
+    for (char c : value) {
+        if (c == '"') quoted += '"';
+        quoted += c;
+    }
+    quoted += '"';
+    return quoted;
+}
+
+std::string DecimalComma(const std::string& pointText) {
+    std::string t = pointText;
+    bool negative = false;
+    if (!t.empty() && t[0] == '-') {
+        negative = true;
+        t.erase(0, 1);
+    }
+    // Zero fill in front goes, one digit before the point stays.
+    std::size_t lead = 0;
+    const std::size_t point = t.find('.');
+    const std::size_t intEnd = point == std::string::npos ? t.size() : point;
+    while (lead + 1 < intEnd && t[lead] == '0') ++lead;
+    t.erase(0, lead);
+    for (char& c : t)
+        if (c == '.') c = ',';
+    return negative ? "-" + t : t;
+}
+
+std::string DaysCsv(const std::vector<PersonMonth>& months) {
+    std::string out = ByteOrderMark;
+    AddLine(out, {"person", "namn", "personnummer", "datum", "från", "till", "rast", "timmar",
+                  "ötenkel", "ötkval", "obvard", "obvardnatt", "obhelg", "obstorhelg",
+                  "anteckning"});
+    for (const PersonMonth& pm : months) {
+        for (const SummaryDay& d : pm.month.days) {
+            if (!d.inMonth || !d.HasTime()) continue;
+            std::vector<std::string> f = PersonFields(pm);
+            f.push_back(IsoDate(pm.month.year, pm.month.month, d.day));
+            f.push_back(Clock(d.timeFrom));
+            f.push_back(Clock(d.timeTo));
+            f.push_back(Clock(d.pause));
+            for (const std::string* hours :
+                 {&d.netText, &d.otenkelText, &d.otkvalText, &d.obvardText, &d.obvardnattText,
+                  &d.obhelgText, &d.obstorhelgText})
+                f.push_back(DecimalComma(*hours));
+            // A note of "0.00" is the empty note of older files, as on the report.
+            f.push_back(CsvField(d.info == "0.00" ? std::string() : d.info, true));
+            AddLine(out, f);
+        }
+    }
+    return out;
+}
+
+std::string SumsCsv(const std::vector<PersonMonth>& months) {
+    std::string out = ByteOrderMark;
+    AddLine(out, {"person", "namn", "personnummer", "månad", "timmar", "ob vardag timmar",
+                  "ob natt timmar", "ob helg timmar", "ob storhelg timmar", "månadslön",
+                  "ob vardag kr", "ob natt kr", "ob helg kr", "ob storhelg kr",
+                  "månadslön efter skatt"});
+    for (const PersonMonth& pm : months) {
+        std::vector<std::string> f = PersonFields(pm);
+        f.push_back(IsoMonth(pm.month.year, pm.month.month));
+        for (const std::string& text : pm.month.pay) f.push_back(DecimalComma(text));
+        AddLine(out, f);
+    }
+    return out;
+}

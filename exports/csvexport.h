@@ -1,0 +1,29 @@
+#pragma once
+// The month as CSV for Swedish spreadsheet programs, which open it without
+// an import dialog: UTF-8 with a byte-order mark, ";" between fields, lines
+// ended by CR LF, decimal comma, dates YYYY-MM-DD, times hh:mm, hours as
+// decimal hours with two decimals. Fields holding ";", a quote or a line
+// break are quoted, quotes doubled. No toolkit.
+
+#include <string>
+#include <vector>
+
+#include "personmonth.h"
+
+// One row per person and day with any time: slot, name, identity number,
+// date, start, end, break, net hours, the two overtime amounts, the four
+// supplement amounts, the note. A heading row first.
+std::string DaysCsv(const std::vector<PersonMonth>& months);
+
+// One row per person: slot, name, identity number, month (YYYY-MM), then the
+// eleven results of "summera" in its order (five hour sums, five amounts,
+// pay after tax) as it shows them. A heading row first.
+std::string SumsCsv(const std::vector<PersonMonth>& months);
+
+// One field as it goes into a line: quoted when it holds ";", '"', CR or
+// LF; a text a spreadsheet would take for a formula ("=", "+", "-", "@" in
+// front) gets a "'" in front, so that it stays a text.
+std::string CsvField(const std::string& text, bool isText);
+
+// "07.33" (a two-decimal text with a point) as "7,33".
+std::string DecimalComma(const std::string& pointText);

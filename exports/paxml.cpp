@@ -1,0 +1,105 @@
+#include "paxml.h"
+
+#include <cstdio>
+
+#include "etider.h"
+#include "persnr.h"
+
+const std::array<const char*, PaxmlAmountCount> PaxmlCodeKeys = {
+    "arbetstid", "otenkel", "otkval", "obvard", "obvardnatt", "obhelg", "obstorhelg"};
+
+namespace {
+
+std::string Escaped(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            case '\'': out += "&apos;"; break;
+            default: out += c; break;
+        }
+    }
+    return out;
+}
+
+std::string PersonName(const PersonMonth& pm) {
+    const std::string name = pm.person.name.empty() ? "utan namn" : pm.person.name;
+    return "person " + std::to_string(pm.slot) + " (" + name + ")";
+}
+
+}  // namespace
+
+std::string PaxmlHours(std::int64_t seconds) {
+    // Half a hundredth rounds up; the amounts are never negative.
+    const std::int64_t hundredths = (seconds * 100 + 1800) / 3600;
+    char text[32];
+    std::snprintf(text, sizeof text, "%lld.%02lld", static_cast<long long>(hundredths / 100),
+                  static_cast<long long>(hundredths % 100));
+    return text;
+}
+
+bool PaxmlDocument(const std::vector<PersonMonth>& months, const PaxmlSettings& settings,
+                   const std::string& createdAt, const std::string& program, std::string& out,
+                   std::string* error) {
+    std::string doc;
+    doc += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    doc +=
+        "<paxml xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+        "xsi:noNamespaceSchemaLocation=\"http://www.paxml.se/2.0/paxml.xsd\">\n";
+    doc += "  <header>\n";
+    doc += "    <format>LÖNIN</format>\n";
+    doc += "    <version>2.0</version>\n";
+    doc += "    <datum>" + Escaped(createdAt) + "</datum>\n";
+    doc += "    <programnamn>" + Escaped(program) + "</programnamn>\n";
+    doc += "  </header>\n";
+    doc += "  <tidtransaktioner>\n";
+    for (const PersonMonth& pm : months) {
+        if (!pm.month.HasTime()) continue;
+        const int length = GetDaysOfMonth(static_cast<std::uint16_t>(pm.month.year),
+                                          static_cast<std::uint16_t>(pm.month.month));
+        // The person: the employee number when one is set for the slot,
+        // else the identity number as of the month's last day.
+        std::string who;
+        const std::string& anstid =
+            pm.slot >= 0 && pm.slot < 10 ? settings.anstid[pm.slot] : std::string();
+        if (!anstid.empty()) {
+            who = "anstid=\"" + Escaped(anstid) + "\"";
+        } else {
+            const Persnr12 nr = ToPersnr12(pm.person.number, static_cast<int>(pm.month.year),
+                                           static_cast<int>(pm.month.month), length);
+            if (!nr.ok) {
+                if (error)
+                    *error = "PAXml-filen skrevs inte: " + PersonName(pm) + ", fältet personnummer (\"" +
+                             pm.person.number + "\"): " + nr.why + ".";
+                return false;
+            }
+            who = "persnr=\"" + nr.digits + "\"";
+        }
+        for (const SummaryDay& d : pm.month.days) {
+            if (!d.inMonth || !d.HasTime()) continue;
+            char date[16];
+            std::snprintf(date, sizeof date, "%04u-%02u-%02d", pm.month.year, pm.month.month,
+                          d.day);
+            const std::int64_t amounts[PaxmlAmountCount] = {
+                d.net, d.otenkel, d.otkval, d.obvard, d.obvardnatt, d.obhelg, d.obstorhelg};
+            for (int a = 0; a < PaxmlAmountCount; ++a) {
+                if (amounts[a] <= 0) continue;
+                const std::string hours = PaxmlHours(amounts[a]);
+                if (hours == "0.00") continue;  // too little to show as hours
+                doc += "    <tidtrans " + who + ">\n";
+                doc += "      <tidkod>" + Escaped(settings.codes[a]) + "</tidkod>\n";
+                doc += "      <datum>" + std::string(date) + "</datum>\n";
+                doc += "      <timmar>" + hours + "</timmar>\n";
+                doc += "    </tidtrans>\n";
+            }
+        }
+    }
+    doc += "  </tidtransaktioner>\n";
+    doc += "</paxml>\n";
+    out = std::move(doc);
+    return true;
+}

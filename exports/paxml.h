@@ -1,0 +1,46 @@
+#pragma once
+// The month's time transactions in PAXml 2.0, the open format Swedish
+// payroll programs import: one <tidtrans> per person, day and code. No
+// toolkit.
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "personmonth.h"
+
+// The amounts a day can carry, each sent under a time code of its own.
+enum PaxmlAmount {
+    PaxmlWorked,        // net worked time
+    PaxmlOtenkel,       // simple overtime
+    PaxmlOtkval,        // qualified overtime
+    PaxmlObvard,        // weekday evening
+    PaxmlObvardnatt,    // weekday night
+    PaxmlObhelg,        // weekend
+    PaxmlObstorhelg,    // major holiday
+    PaxmlAmountCount
+};
+
+struct PaxmlSettings {
+    // The time code of each amount; which OB code means what is set in each
+    // payroll program.
+    std::array<std::string, PaxmlAmountCount> codes{"ARB", "ÖT1", "ÖT2", "OB1",
+                                                    "OB2", "OB3", "OB4"};
+    // Per person slot, the employee number in the payroll program; when set,
+    // it identifies the person instead of the identity number.
+    std::array<std::string, 10> anstid{};
+};
+
+// The settings file's key for each amount, in the [tidkoder] group.
+extern const std::array<const char*, PaxmlAmountCount> PaxmlCodeKeys;
+
+// Hours from seconds, rounded to two decimals, "." as the point: 30600 -> "8.50".
+std::string PaxmlHours(std::int64_t seconds);
+
+// The document for the persons' months, or false with a Swedish message
+// naming the person and the field when an identity number cannot be made
+// into twelve digits. `createdAt` is the header's xs:dateTime, `program`
+// its program name.
+bool PaxmlDocument(const std::vector<PersonMonth>& months, const PaxmlSettings& settings,
+                   const std::string& createdAt, const std::string& program, std::string& out,
+                   std::string* error);

@@ -1,0 +1,429 @@
+// The exports from a data folder of four persons, three of whom have time in
+// September 2018: the PDF pages read back with pdftotext, the CSV files read
+// back by a small reader, the PAXml file read as XML and checked against a
+// schema of its own.
+
+#include "exports.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+#include <array>
+#include <memory>
+
+#include "csvexport.h"
+#include "datafile.h"
+#include "esmall.h"
+#include "etider.h"
+#include "monthpay.h"
+#include "paxml.h"
+#include "pdftools.h"
+#include "qtreport.h"
+#include "saldek.h"
+
+namespace {
+
+using Row = QStringList;
+
+// RFC 4180 with ";" as the separator: quoted fields may hold ";", doubled
+// quotes and line breaks; lines end in CR LF.
+std::vector<Row> ReadCsv(const QString& text) {
+    std::vector<Row> rows;
+    Row row;
+    QString field;
+    bool quoted = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (quoted) {
+            if (c == u'"' && i + 1 < text.size() && text[i + 1] == u'"') {
+                field += u'"';
+                ++i;
+            } else if (c == u'"') {
+                quoted = false;
+            } else {
+                field += c;
+            }
+        } else if (c == u'"') {
+            quoted = true;
+        } else if (c == u';') {
+            row << field;
+            field.clear();
+        } else if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') {
+            row << field;
+            field.clear();
+            rows.push_back(row);
+            row.clear();
+            ++i;
+        } else {
+            field += c;
+        }
+    }
+    EXPECT_TRUE(field.isEmpty() && row.isEmpty()) << "the last line has no CR LF";
+    return rows;
+}
+
+QByteArray FileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void SetDay(TSaldek& s, int day, int from, int to, int pause, int obvard = 0, int obvardnatt = 0,
+            int obhelg = 0) {
+    TsaldeklonRec& r = DayRec(s, 2018, 9, static_cast<std::uint32_t>(day));
+    r.TimeFrom = static_cast<std::uint32_t>(from);
+    r.TimeTo = static_cast<std::uint32_t>(to);
+    r.Break = static_cast<std::uint32_t>(pause);
+    r.Obvard = static_cast<std::uint32_t>(obvard);
+    r.Obvardnatt = static_cast<std::uint32_t>(obvardnatt);
+    r.Obhelg = static_cast<std::uint32_t>(obhelg);
+}
+
+constexpr int H = 3600;
+
+// Four saved persons in a data folder of the test's own: slots 0, 1 and 3
+// have time in September 2018, slot 2 has none.
+class ExportsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(home.isValid());
+        qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath(QStringLiteral("data"))));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral("config"))));
+        GetUserPath();
+        for (int slot = 0; slot < 4; ++slot) {
+            auto s = std::make_shared<TSaldek>();
+            SetDefaults(*s, slot);
+            records[slot] = s;
+        }
+        TSaldek& anna = *records[0];
+        SetShortText(anna.personnamn, "Anna Andersson");
+        SetShortText(anna.personnummer, "800101-1231");
+        SetDay(anna, 3, 8 * H, 17 * H, H / 2);                    // 8.50
+        SetDay(anna, 4, 16 * H, 23 * H + H / 2, H / 2, 4 * H, 3 * H / 2);  // 7.00
+        SetDay(anna, 8, 10 * H, 18 * H, H / 2, 0, 0, 7 * H + H / 2);       // Saturday
+        SetShortText(DayRec(anna, 2018, 9, 3).info, "möte; \"kort\"");
+        TSaldek& bertil = *records[1];
+        SetShortText(bertil.personnamn, "=Bertil Berg");
+        SetShortText(bertil.personnummer, "19120101+1234");
+        SetDay(bertil, 10, 7 * H, 15 * H + 20 * 60, 0);  // 8 h 20 min
+        DayRec(bertil, 2018, 9, 10).Otenkel = H;
+        SetShortText(records[2]->personnamn, "Cecilia Utan Tid");
+        TSaldek& david = *records[3];
+        SetShortText(david.personnamn, "David Dahl");
+        SetShortText(david.personnummer, "181001-1237");
+        SetDay(david, 28, 9 * H, 12 * H, 0);
+        david.taxproc = 0;
+        for (int slot = 0; slot < 4; ++slot) Save(slot);
+    }
+
+    void Save(int slot) {
+        auto bytes = std::make_unique<unsigned char[]>(SaldekSize);
+        RecordToBytes(*records[slot], bytes.get());
+        QFile f(QString::fromStdString(localPath + SlotFileName(slot)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(reinterpret_cast<const char*>(bytes.get()), SaldekSize),
+                  static_cast<qint64>(SaldekSize));
+    }
+
+    std::vector<ExportPerson> Everyone() {
+        std::vector<ExportPerson> persons;
+        QString error;
+        EXPECT_TRUE(LoadSavedPersons({0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, persons, &error))
+            << error.toStdString();
+        return persons;
+    }
+
+    QString Out(const QString& name) { return home.filePath(name); }
+
+    QTemporaryDir home;
+    std::array<std::shared_ptr<TSaldek>, 4> records;
+};
+
+QString PageText(const QString& pdf, int page) {
+    return RunTool(QStringLiteral("pdftotext"),
+                   {QStringLiteral("-layout"), QStringLiteral("-f"), QString::number(page),
+                    QStringLiteral("-l"), QString::number(page), pdf, QStringLiteral("-")})
+        .output;
+}
+
+TEST_F(ExportsTest, MonthPdfHasThePersonsWithTimeInSlotOrderEachAsItsOwnPdf) {
+    const std::vector<ExportPerson> persons = Everyone();
+    ASSERT_EQ(persons.size(), 4u);
+    const QString all = Out(QStringLiteral("alla.pdf"));
+    QString error;
+    ASSERT_TRUE(ExportMonth(ExportFormat::Pdf, persons, true, 2018, 9, false, all, &error))
+        << error.toStdString();
+    const PdfFacts facts = ReadPdf(all);
+    ASSERT_TRUE(facts.read) << facts.why.toStdString();
+    EXPECT_EQ(facts.pages, 3);
+    EXPECT_GT(facts.width, facts.height);
+
+    const char* names[] = {"Anna Andersson", "=Bertil Berg", "David Dahl"};
+    const int slotOf[] = {0, 1, 3};
+    for (int page = 1; page <= 3; ++page) {
+        const QString text = PageText(all, page);
+        EXPECT_TRUE(text.contains(QString::fromUtf8(names[page - 1]))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("September 2018")));
+        // Exactly the page "pdf" makes for that person.
+        const QString one = Out(QStringLiteral("en%1.pdf").arg(page));
+        TSaldek shown = *records[slotOf[page - 1]];
+        shown.Year = 2018;
+        shown.Month = 9;
+        ASSERT_TRUE(WriteReportPdf(shown, one, &error)) << error.toStdString();
+        EXPECT_EQ(text, PageText(one, 1)) << "page " << page;
+    }
+    EXPECT_FALSE(facts.text.contains(QStringLiteral("Cecilia")));
+}
+
+TEST_F(ExportsTest, YearPdfHasAPageForEachMonthWithTime) {
+    DayRec(*records[0], 2018, 11, 5).TimeTo = 4 * H;
+    const ExportPerson anna{0, records[0]};
+    const QString path = Out(QStringLiteral("ar.pdf"));
+    QString error;
+    ASSERT_TRUE(ExportYearPdf(anna, 2018, path, &error)) << error.toStdString();
+    const PdfFacts facts = ReadPdf(path);
+    ASSERT_TRUE(facts.read) << facts.why.toStdString();
+    EXPECT_EQ(facts.pages, 2);
+    EXPECT_TRUE(InOrder(facts.text, {QStringLiteral("September 2018"),
+                                     QStringLiteral("November 2018")}));
+    EXPECT_FALSE(ExportYearPdf(anna, 2019, Out(QStringLiteral("tom.pdf")), &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("2019"))) << error.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(Out(QStringLiteral("tom.pdf"))));
+}
+
+TEST_F(ExportsTest, NoOneWithTimeWritesNoFile) {
+    const QString path = Out(QStringLiteral("ingen.pdf"));
+    for (ExportFormat f : {ExportFormat::Pdf, ExportFormat::Csv, ExportFormat::Paxml}) {
+        QString error;
+        EXPECT_FALSE(ExportMonth(f, Everyone(), true, 2018, 10, false, path, &error));
+        EXPECT_TRUE(error.contains(QStringLiteral("oktober 2018"))) << error.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(path));
+    }
+}
+
+TEST_F(ExportsTest, DayRowsReadBackWithBomCommaAndQuoting) {
+    const QString path = Out(QStringLiteral("dagar.csv"));
+    QString error;
+    ASSERT_TRUE(ExportMonth(ExportFormat::Csv, Everyone(), true, 2018, 9, false, path, &error))
+        << error.toStdString();
+    const QByteArray bytes = FileBytes(path);
+    ASSERT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
+    const std::vector<Row> rows = ReadCsv(QString::fromUtf8(bytes.mid(3)));
+    ASSERT_EQ(rows.size(), 1u + 3 + 1 + 1);
+    EXPECT_EQ(rows[0].join(u'|'),
+              QStringLiteral("person|namn|personnummer|datum|från|till|rast|timmar|ötenkel|ötkval|"
+                             "obvard|obvardnatt|obhelg|obstorhelg|anteckning"));
+    for (const Row& r : rows) EXPECT_EQ(r.size(), 15) << r.join(u'|').toStdString();
+    EXPECT_EQ(rows[1].join(u'|'),
+              QStringLiteral("0|Anna Andersson|800101-1231|2018-09-03|08:00|17:00|00:30|8,50|"
+                             "0,00|0,00|0,00|0,00|0,00|0,00|möte; \"kort\""));
+    EXPECT_EQ(rows[2].mid(3, 12).join(u'|'),
+              QStringLiteral("2018-09-04|16:00|23:30|00:30|7,00|0,00|0,00|4,00|1,50|0,00|0,00|"));
+    EXPECT_EQ(rows[3][3], QStringLiteral("2018-09-08"));
+    EXPECT_EQ(rows[3][12], QStringLiteral("7,50"));
+    // A name a spreadsheet would take for a formula stays a text.
+    EXPECT_EQ(rows[4].mid(0, 4).join(u'|'),
+              QStringLiteral("1|'=Bertil Berg|19120101+1234|2018-09-10"));
+    EXPECT_EQ(rows[4][7], QStringLiteral("8,33"));
+    EXPECT_EQ(rows[4][8], QStringLiteral("1,00"));
+    EXPECT_EQ(rows[5].mid(0, 4).join(u'|'), QStringLiteral("3|David Dahl|181001-1237|2018-09-28"));
+    // The note with ";" and quotes went out quoted.
+    EXPECT_TRUE(bytes.contains("\"möte; \"\"kort\"\"\"\r\n"));
+}
+
+TEST_F(ExportsTest, SumRowsEqualWhatSummeraShows) {
+    const QString path = Out(QStringLiteral("summor.csv"));
+    QString error;
+    const std::vector<ExportPerson> persons = Everyone();
+    ASSERT_TRUE(ExportMonth(ExportFormat::CsvSums, persons, true, 2018, 9, true, path, &error))
+        << error.toStdString();
+    const QByteArray bytes = FileBytes(path);
+    ASSERT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
+    const std::vector<Row> rows = ReadCsv(QString::fromUtf8(bytes.mid(3)));
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[0].size(), 15);
+    // "summera" reads the window's net-hour column: each day's two-decimal text.
+    const int slotOf[] = {0, 1, 3};
+    for (int i = 0; i < 3; ++i) {
+        const TSaldek& s = *records[slotOf[i]];
+        std::array<std::string, 31> column;
+        for (int d = 1; d <= 31; ++d) {
+            const TsaldeklonRec& r = DayRec(s, 2018, 9, static_cast<std::uint32_t>(d));
+            const std::int64_t net = std::int64_t{r.TimeTo} - r.TimeFrom - r.Break;
+            column[d - 1] = net > 0 ? OTimeStr(static_cast<std::int32_t>(net)) : "0.00";
+        }
+        const auto shown = MonthPay(s, column, true, s.taxproc);
+        ASSERT_TRUE(shown);
+        const Row& row = rows[i + 1];
+        ASSERT_EQ(row.size(), 15);
+        EXPECT_EQ(row[0], QString::number(slotOf[i]));
+        EXPECT_EQ(row[3], QStringLiteral("2018-09"));
+        for (int f = 0; f < MonthPayFieldCount; ++f) {
+            QString expected = QString::fromStdString((*shown)[f]);
+            expected.replace(u'.', u',');
+            EXPECT_EQ(row[4 + f], expected) << "slot " << slotOf[i] << " field " << f;
+        }
+    }
+    // Anna: 8.50 + 7.00 + 7.50 hours; evening 4, night 1.5, weekend 7.5.
+    EXPECT_EQ(rows[1].mid(4, 5).join(u'|'), QStringLiteral("23,00|4,00|1,50|7,50|0,00"));
+}
+
+struct Transaction {
+    QString who, code, date, hours;
+};
+
+std::vector<Transaction> ReadTransactions(const QString& path, QString* version) {
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&f);
+    std::vector<Transaction> out;
+    Transaction t;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement()) continue;
+        const QStringView name = xml.name();
+        if (name == u"version") {
+            *version = xml.readElementText();
+        } else if (name == u"tidtrans") {
+            const auto a = xml.attributes();
+            const QString persnr = QStringLiteral("persnr");
+            const QString anstid = QStringLiteral("anstid");
+            t = Transaction{};
+            t.who = a.hasAttribute(persnr) ? persnr + u'=' + a.value(persnr).toString()
+                                           : anstid + u'=' + a.value(anstid).toString();
+        } else if (name == u"tidkod") {
+            t.code = xml.readElementText();
+        } else if (name == u"datum" && !t.who.isEmpty()) {
+            t.date = xml.readElementText();
+        } else if (name == u"timmar") {
+            t.hours = xml.readElementText();
+            out.push_back(t);
+        }
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    return out;
+}
+
+QString Joined(const std::vector<Transaction>& ts) {
+    QStringList lines;
+    for (const Transaction& t : ts) lines << QStringList{t.who, t.code, t.date, t.hours}.join(u' ');
+    return lines.join(u'\n');
+}
+
+void ExpectSchemaValid(const QString& path) {
+    if (QStandardPaths::findExecutable(QStringLiteral("xmllint")).isEmpty()) return;
+    const ToolResult r = RunTool(QStringLiteral("xmllint"),
+                                 {QStringLiteral("--noout"), QStringLiteral("--schema"),
+                                  QStringLiteral(PAXML_SCHEMA), path});
+    EXPECT_TRUE(r.ran) << r.error.toStdString();
+}
+
+TEST_F(ExportsTest, PaxmlHoldsOneTransactionPerPersonDayAndCode) {
+    const QString path = Out(QStringLiteral("lon.xml"));
+    QString error;
+    ASSERT_TRUE(ExportMonth(ExportFormat::Paxml, Everyone(), true, 2018, 9, false, path, &error))
+        << error.toStdString();
+    const QByteArray bytes = FileBytes(path);
+    EXPECT_TRUE(bytes.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
+    EXPECT_TRUE(bytes.contains("xsi:noNamespaceSchemaLocation=\"http://www.paxml.se/2.0/paxml.xsd\""));
+    QString version;
+    const std::vector<Transaction> ts = ReadTransactions(path, &version);
+    EXPECT_EQ(version, QStringLiteral("2.0"));
+    EXPECT_EQ(Joined(ts), QStringLiteral("persnr=198001011231 ARB 2018-09-03 8.50\n"
+                                         "persnr=198001011231 ARB 2018-09-04 7.00\n"
+                                         "persnr=198001011231 OB1 2018-09-04 4.00\n"
+                                         "persnr=198001011231 OB2 2018-09-04 1.50\n"
+                                         "persnr=198001011231 ARB 2018-09-08 7.50\n"
+                                         "persnr=198001011231 OB3 2018-09-08 7.50\n"
+                                         "persnr=191201011234 ARB 2018-09-10 8.33\n"
+                                         "persnr=191201011234 ÖT1 2018-09-10 1.00\n"
+                                         "persnr=191810011237 ARB 2018-09-28 3.00"));
+    ExpectSchemaValid(path);
+}
+
+TEST_F(ExportsTest, PaxmlCodesAndEmployeeNumbersComeFromTheSettingsFile) {
+    const QString settings = PaxmlSettingsPath();
+    EXPECT_TRUE(settings.startsWith(home.filePath(QStringLiteral("config"))));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(settings).path()));
+    QFile f(settings);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[tidkoder]\narbetstid=TID\nobvard=OB-KVÄLL\n\n[anstid]\nperson1=A&7\n");
+    f.close();
+    const QString path = Out(QStringLiteral("lon.xml"));
+    QString error;
+    ASSERT_TRUE(ExportMonth(ExportFormat::Paxml, Everyone(), true, 2018, 9, false, path, &error))
+        << error.toStdString();
+    QString version;
+    const QString text = Joined(ReadTransactions(path, &version));
+    EXPECT_TRUE(text.contains(QStringLiteral("persnr=198001011231 TID 2018-09-03 8.50")));
+    EXPECT_TRUE(text.contains(QStringLiteral("persnr=198001011231 OB-KVÄLL 2018-09-04 4.00")));
+    EXPECT_TRUE(text.contains(QStringLiteral("persnr=198001011231 OB2 2018-09-04 1.50")));
+    EXPECT_TRUE(text.contains(QStringLiteral("anstid=A&7 TID 2018-09-10 8.33")));
+    ExpectSchemaValid(path);
+}
+
+TEST_F(ExportsTest, BadIdentityNumberNamesPersonAndFieldAndWritesNoFile) {
+    SetShortText(records[3]->personnummer, "181001-1238");
+    Save(3);
+    const QString path = Out(QStringLiteral("lon.xml"));
+    // A file already there stays as it was.
+    {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("förra månaden");
+    }
+    QString error;
+    EXPECT_FALSE(ExportMonth(ExportFormat::Paxml, Everyone(), true, 2018, 9, false, path, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("David Dahl"))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("personnummer"))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("kontrollsiffra"))) << error.toStdString();
+    EXPECT_EQ(FileBytes(path), QByteArray("förra månaden"));
+    EXPECT_EQ(QDir(home.path()).entryList({QStringLiteral("lon.xml*")}, QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("lon.xml")});
+}
+
+TEST_F(ExportsTest, UnwritableTargetSaysSoAndLeavesNothing) {
+    const QString path = Out(QStringLiteral("saknas/ut.csv"));
+    for (ExportFormat f : {ExportFormat::Pdf, ExportFormat::Csv, ExportFormat::CsvSums,
+                           ExportFormat::Paxml}) {
+        QString error;
+        EXPECT_FALSE(ExportMonth(f, Everyone(), true, 2018, 9, false, path, &error));
+        EXPECT_TRUE(error.contains(QDir::toNativeSeparators(path))) << error.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(Out(QStringLiteral("saknas"))));
+}
+
+TEST(CsvFieldTest, QuotesOnlyWhatNeedsIt) {
+    struct Case {
+        const char* text;
+        bool isText;
+        const char* field;
+    } cases[] = {
+        {"Anna", true, "Anna"},          {"a;b", true, "\"a;b\""},
+        {"sa \"ja\"", true, "\"sa \"\"ja\"\"\""}, {"rad\nny", true, "\"rad\nny\""},
+        {"@x", true, "'@x"},             {"-5", false, "-5"},
+        {"", true, ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(CsvField(c.text, c.isText), c.field) << c.text;
+    EXPECT_EQ(DecimalComma("07.33"), "7,33");
+    EXPECT_EQ(DecimalComma("00.00"), "0,00");
+    EXPECT_EQ(DecimalComma("-1234.50"), "-1234,50");
+    EXPECT_EQ(PaxmlHours(30600), "8.50");
+    EXPECT_EQ(PaxmlHours(30018), "8.34");  // 8.3383 h
+    EXPECT_EQ(PaxmlHours(17), "0.00");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    ReadClockDate();
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

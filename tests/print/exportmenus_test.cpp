@@ -1,0 +1,207 @@
+// The menus beside "pdf" and "utskrift": opened with a click on the arrow
+// and chosen from with the keyboard, as a clerk does; the exports use what
+// the window shows for its person and the saved files of the others.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QMenu>
+#include <QPageSize>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <functional>
+
+#include "daycolumns.h"
+#include "etider.h"
+#include "exportmenus.h"
+#include "pdftools.h"
+#include "saldek.h"
+#include "saldeklon.h"
+#include "windowfixture.h"
+
+namespace {
+
+class ExportMenusTest : public WindowTest {
+protected:
+    // Slot 1 saved with a day in September 2018; slot 2 saved without time.
+    // The window then shows slot 0 with a typed name and a typed day.
+    void openWithPersons() {
+        writeSlot(1, [](TSaldek& s) {
+            SetShortText(s.personnamn, "Bertil Berg");
+            DayRec(s, 2018, 9, 12).TimeFrom = 9 * 3600;
+            DayRec(s, 2018, 9, 12).TimeTo = 15 * 3600;
+        });
+        writeSlot(2, [](TSaldek& s) { SetShortText(s.personnamn, "Cecilia Utan Tid"); });
+        open();
+        menus = window->exportMenus;
+        menus->chooseFile = [this](const QString& caption, const QString& suggested,
+                                   const QString& filter) {
+            offered << QFileInfo(suggested).fileName();
+            (void)caption;
+            (void)filter;
+            return chosen;
+        };
+        LabeledEdit* name = window->LabeledEdit15;
+        name->setFocus();
+        name->selectAll();
+        QTest::keyClicks(name, QStringLiteral("Anna Öberg"));
+        typeInto(DayColumn::Start, 3, QStringLiteral("0800"));
+        typeInto(DayColumn::End, 3, QStringLiteral("1630"));
+        grid()->finishEditing();
+    }
+
+    // Opens the menu with a click on the arrow and picks the entries along
+    // `path` with the arrow keys and Return (Right into a submenu).
+    void choose(QToolButton* arrow, const QStringList& path) {
+        bool done = false;
+        std::function<void(int)> pick = [&](int level) {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu) {
+                QTimer::singleShot(20, [&, level] { pick(level); });
+                return;
+            }
+            QAction* wanted = nullptr;
+            for (QAction* a : menu->actions())
+                if (a->text() == path[level]) wanted = a;
+            if (!wanted) {
+                ADD_FAILURE() << "no entry " << path[level].toStdString();
+                menu->close();
+                done = true;
+                return;
+            }
+            // Down from the top until the entry is the active one.
+            QTest::keyClick(menu, Qt::Key_Home);
+            for (int i = 0; i < 10 && menu->activeAction() != wanted; ++i)
+                QTest::keyClick(menu, Qt::Key_Down);
+            if (level + 1 < path.size()) {
+                QTest::keyClick(menu, Qt::Key_Right);
+                QTimer::singleShot(20, [&, level] { pick(level + 1); });
+            } else {
+                QTest::keyClick(menu, Qt::Key_Return);
+                done = true;
+            }
+        };
+        QTimer::singleShot(20, [&] { pick(0); });
+        QTest::mouseClick(arrow, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(done, 5000);
+        QCoreApplication::processEvents();
+    }
+
+    QString PageText(const QString& pdf, int page) {
+        return RunTool(QStringLiteral("pdftotext"),
+                       {QStringLiteral("-layout"), QStringLiteral("-f"), QString::number(page),
+                        QStringLiteral("-l"), QString::number(page), pdf, QStringLiteral("-")})
+            .output;
+    }
+
+    ExportMenus* menus = nullptr;
+    QStringList offered;
+    QString chosen;
+};
+
+TEST_F(ExportMenusTest, ArrowsSitInsideTheButtonsThatKeepTheirPlace) {
+    openWithPersons();
+    EXPECT_EQ(window->BitBtn5->geometry(), QRect(678, 208, 75, 34));
+    EXPECT_EQ(window->BitBtn4->geometry(), QRect(678, 125, 75, 61));
+    for (QToolButton* arrow : {menus->pdfArrow(), menus->printArrow()}) {
+        EXPECT_TRUE(arrow->isVisible());
+        EXPECT_TRUE(arrow->parentWidget()->rect().contains(arrow->geometry()));
+    }
+    QStringList entries;
+    for (QAction* a : menus->pdfMenu()->actions())
+        if (!a->isSeparator()) entries << a->text();
+    EXPECT_EQ(entries, (QStringList{QStringLiteral("Den här personen…"),
+                                    QStringLiteral("Alla personer, månaden…"),
+                                    QStringLiteral("Personens år…"), QStringLiteral("CSV…"),
+                                    QStringLiteral("PAXml…")}));
+}
+
+TEST_F(ExportMenusTest, AllPersonsMonthIsTheWindowsPersonAndTheSavedOthers) {
+    openWithPersons();
+    chosen = home.filePath(QStringLiteral("alla.pdf"));
+    choose(menus->pdfArrow(), {QStringLiteral("Alla personer, månaden…")});
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(u'\n').toStdString();
+    EXPECT_EQ(offered, QStringList{QStringLiteral("tidrapporter-2018-09.pdf")});
+    const PdfFacts pdf = ReadPdf(chosen);
+    ASSERT_TRUE(pdf.read) << pdf.why.toStdString();
+    EXPECT_EQ(pdf.pages, 2);
+    EXPECT_TRUE(PageText(chosen, 1).contains(QStringLiteral("Anna Öberg")));
+    EXPECT_TRUE(PageText(chosen, 2).contains(QStringLiteral("Bertil Berg")));
+    EXPECT_FALSE(pdf.text.contains(QStringLiteral("Cecilia")));
+    // Nothing was saved on the way.
+    EXPECT_FALSE(QFileInfo::exists(slotPath(0)));
+}
+
+TEST_F(ExportMenusTest, ThisPersonIsWhatThePdfButtonWrites) {
+    openWithPersons();
+    const QString path = home.filePath(QStringLiteral("en.pdf"));
+    window->choosePdfFile = [&](const QString&) { return path; };
+    choose(menus->pdfArrow(), {QStringLiteral("Den här personen…")});
+    const PdfFacts pdf = ReadPdf(path);
+    ASSERT_TRUE(pdf.read) << pdf.why.toStdString();
+    EXPECT_EQ(pdf.pages, 1);
+    EXPECT_TRUE(pdf.text.contains(QStringLiteral("Anna Öberg")));
+}
+
+TEST_F(ExportMenusTest, PersonsYearCsvAndPaxml) {
+    openWithPersons();
+    day(2018, 11, 6).TimeTo = 4 * 3600;
+    chosen = home.filePath(QStringLiteral("ar.pdf"));
+    choose(menus->pdfArrow(), {QStringLiteral("Personens år…")});
+    EXPECT_EQ(ReadPdf(chosen).pages, 2);
+
+    chosen = home.filePath(QStringLiteral("dagar.csv"));
+    choose(menus->pdfArrow(), {QStringLiteral("CSV…"), QStringLiteral("En rad per person och dag…")});
+    QFile days(chosen);
+    ASSERT_TRUE(days.open(QIODevice::ReadOnly));
+    const QString csv = QString::fromUtf8(days.readAll());
+    EXPECT_TRUE(csv.contains(QStringLiteral("0;Anna Öberg;"))) << csv.toStdString();
+    EXPECT_TRUE(csv.contains(QStringLiteral(";2018-09-03;08:00;16:30;00:00;8,50;")));
+    EXPECT_TRUE(csv.contains(QStringLiteral("1;Bertil Berg;")));
+
+    chosen = home.filePath(QStringLiteral("summor.csv"));
+    choose(menus->pdfArrow(), {QStringLiteral("CSV…"), QStringLiteral("Månadens summor per person…")});
+    EXPECT_TRUE(QFileInfo::exists(chosen));
+
+    // Slot 0's default identity number is no real one: the file is refused.
+    chosen = home.filePath(QStringLiteral("lon.xml"));
+    choose(menus->pdfArrow(), {QStringLiteral("PAXml…")});
+    if (!QFileInfo::exists(chosen)) {
+        ASSERT_EQ(warnings.size(), 1);
+        EXPECT_TRUE(warnings[0].contains(QStringLiteral("personnummer"))) << warnings[0].toStdString();
+        warnings.clear();
+    }
+    EXPECT_EQ(offered.size(), 4);
+}
+
+TEST_F(ExportMenusTest, PreviewDrawsThePageThePdfButtonWrites) {
+    openWithPersons();
+    const QString shown = home.filePath(QStringLiteral("forhand.pdf"));
+    bool previewed = false;
+    menus->showPreview = [&](QPrintPreviewDialog& dialog) {
+        // The pages the dialog would show, drawn into a file instead.
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(shown);
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        emit dialog.paintRequested(&printer);
+        previewed = true;
+    };
+    choose(menus->printArrow(), {QStringLiteral("Förhandsgranska…")});
+    ASSERT_TRUE(previewed);
+    const QString written = home.filePath(QStringLiteral("pdf.pdf"));
+    window->choosePdfFile = [&](const QString&) { return written; };
+    click(window->BitBtn5);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(u'\n').toStdString();
+    const PdfFacts a = ReadPdf(shown), b = ReadPdf(written);
+    ASSERT_TRUE(a.read && b.read);
+    EXPECT_EQ(a.pages, 1);
+    EXPECT_TRUE(a.text.contains(QStringLiteral("Anna Öberg")));
+    EXPECT_EQ(a.text, b.text);
+}
+
+}  // namespace

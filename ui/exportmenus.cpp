@@ -1,0 +1,183 @@
+#include "exportmenus.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <algorithm>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMenu>
+#include <QPageLayout>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QToolButton>
+
+#include "exports.h"
+#include "qtreport.h"
+#include "saldek.h"
+#include "saldeklon.h"
+#include "spinedit.h"
+
+namespace {
+
+// Where an export is offered: the user's documents folder, else home.
+QString ExportFolder() {
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
+
+QString MonthStamp() {
+    return QStringLiteral("%1-%2")
+        .arg(Saldek.Year, 4, 10, QLatin1Char('0'))
+        .arg(Saldek.Month, 2, 10, QLatin1Char('0'));
+}
+
+const QString PdfFilter = QStringLiteral("Pdf-filer (*.pdf)");
+const QString CsvFilter = QStringLiteral("CSV-filer (*.csv)");
+const QString XmlFilter = QStringLiteral("PAXml-filer (*.xml)");
+
+void PlaceArrow(QWidget* button, QWidget* arrow) {
+    const int width = 14;
+    arrow->setGeometry(button->width() - width - 2, 2, width, std::max(button->height() - 4, 1));
+}
+
+// A small arrow at the right edge of button that opens menu; the button
+// keeps its place, size and click.
+QToolButton* AddArrow(QPushButton* button, QMenu* menu, const QString& name) {
+    auto* arrow = new QToolButton(button);
+    arrow->setObjectName(name);
+    arrow->setArrowType(Qt::DownArrow);
+    arrow->setAutoRaise(true);
+    arrow->setPopupMode(QToolButton::InstantPopup);
+    arrow->setMenu(menu);
+    arrow->setFocusPolicy(Qt::NoFocus);
+    arrow->setToolTip(QStringLiteral("Fler val"));
+    arrow->setAccessibleName(button->text() + QStringLiteral(", fler val"));
+    arrow->setAccessibleDescription(QStringLiteral("Öppnar en meny med fler sätt att ta ut tidrapporten"));
+    PlaceArrow(button, arrow);
+    button->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(button, &QWidget::customContextMenuRequested, menu,
+                     [button, menu](const QPoint& at) { menu->popup(button->mapToGlobal(at)); });
+    return arrow;
+}
+
+}  // namespace
+
+ExportMenus::ExportMenus(TSaldekLonDlg& window) : QObject(&window), window_(window) {
+    setObjectName(QStringLiteral("ExportMenus"));
+    pdfMenu_ = new QMenu(&window);
+    pdfMenu_->setObjectName(QStringLiteral("PdfMenu"));
+    pdfMenu_->addAction(QStringLiteral("Den här personen…"), &window,
+                        &TSaldekLonDlg::BitBtn5Click);
+    pdfMenu_->addAction(QStringLiteral("Alla personer, månaden…"), this,
+                        &ExportMenus::allPersonsMonthPdf);
+    pdfMenu_->addAction(QStringLiteral("Personens år…"), this, &ExportMenus::personYearPdf);
+    pdfMenu_->addSeparator();
+    QMenu* csv = pdfMenu_->addMenu(QStringLiteral("CSV…"));
+    csv->setObjectName(QStringLiteral("CsvMenu"));
+    csv->addAction(QStringLiteral("En rad per person och dag…"), this, &ExportMenus::daysCsv);
+    csv->addAction(QStringLiteral("Månadens summor per person…"), this, &ExportMenus::sumsCsv);
+    pdfMenu_->addAction(QStringLiteral("PAXml…"), this, &ExportMenus::paxml);
+
+    printMenu_ = new QMenu(&window);
+    printMenu_->setObjectName(QStringLiteral("PrintMenu"));
+    printMenu_->addAction(QStringLiteral("Skriv ut…"), &window, &TSaldekLonDlg::BitBtn4Click);
+    printMenu_->addAction(QStringLiteral("Förhandsgranska…"), this, &ExportMenus::preview);
+
+    pdfArrow_ = AddArrow(window.BitBtn5, pdfMenu_, QStringLiteral("PdfMenuButton"));
+    printArrow_ = AddArrow(window.BitBtn4, printMenu_, QStringLiteral("PrintMenuButton"));
+
+    window.BitBtn5->installEventFilter(this);
+    window.BitBtn4->installEventFilter(this);
+
+    chooseFile = [this](const QString& caption, const QString& suggested, const QString& filter) {
+        return QFileDialog::getSaveFileName(&window_, caption, suggested, filter);
+    };
+    showPreview = [](QPrintPreviewDialog& dialog) { dialog.exec(); };
+}
+
+bool ExportMenus::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Resize) {
+        if (watched == window_.BitBtn5) PlaceArrow(window_.BitBtn5, pdfArrow_);
+        if (watched == window_.BitBtn4) PlaceArrow(window_.BitBtn4, printArrow_);
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void ExportMenus::warn(const QString& text) {
+    if (window_.showWarning) window_.showWarning(text);
+}
+
+QString ExportMenus::ask(const QString& caption, const QString& fileName, const QString& filter) {
+    if (!chooseFile) return {};
+    return chooseFile(caption, QDir(ExportFolder()).filePath(fileName), filter);
+}
+
+void ExportMenus::exportMonth(int format, const QString& caption, const QString& fileName,
+                              const QString& filter) {
+    // What the window shows goes out; the other persons as they were saved.
+    window_.GetData();
+    if (!HasValidMonth(Saldek)) return;
+    const QString path = ask(caption, fileName, filter);
+    if (path.isEmpty()) return;
+    std::vector<ExportPerson> persons;
+    QString error;
+    if (!PersonsBesideCurrent(window_.UpDown2->value(), Saldek, persons, &error) ||
+        !ExportMonth(static_cast<ExportFormat>(format), persons, true, Saldek.Year, Saldek.Month,
+                     window_.CheckBox1->isChecked(), path, &error)) {
+        warn(QStringLiteral("Exporten kunde inte skrivas.\n\n%1").arg(error));
+    }
+}
+
+void ExportMenus::allPersonsMonthPdf() {
+    exportMonth(static_cast<int>(ExportFormat::Pdf), QStringLiteral("Alla personer, månaden"),
+                QStringLiteral("tidrapporter-%1.pdf").arg(MonthStamp()), PdfFilter);
+}
+
+void ExportMenus::daysCsv() {
+    exportMonth(static_cast<int>(ExportFormat::Csv), QStringLiteral("CSV, en rad per dag"),
+                QStringLiteral("timmar-%1.csv").arg(MonthStamp()), CsvFilter);
+}
+
+void ExportMenus::sumsCsv() {
+    exportMonth(static_cast<int>(ExportFormat::CsvSums), QStringLiteral("CSV, månadens summor"),
+                QStringLiteral("summor-%1.csv").arg(MonthStamp()), CsvFilter);
+}
+
+void ExportMenus::paxml() {
+    exportMonth(static_cast<int>(ExportFormat::Paxml), QStringLiteral("PAXml"),
+                QStringLiteral("paxml-%1.xml").arg(MonthStamp()), XmlFilter);
+}
+
+void ExportMenus::personYearPdf() {
+    window_.GetData();
+    if (!HasValidMonth(Saldek)) return;
+    const QString path =
+        ask(QStringLiteral("Personens år"),
+            QStringLiteral("tidrapport-%1-person%2.pdf").arg(Saldek.Year).arg(window_.UpDown2->value()),
+            PdfFilter);
+    if (path.isEmpty()) return;
+    const ExportPerson person{window_.UpDown2->value(), std::make_shared<TSaldek>(Saldek)};
+    QString error;
+    if (!ExportYearPdf(person, Saldek.Year, path, &error))
+        warn(QStringLiteral("Exporten kunde inte skrivas.\n\n%1").arg(error));
+}
+
+void ExportMenus::preview() {
+    // The preview shows what the window shows, as printing does.
+    window_.GetData();
+    const std::optional<MonthSummary> month = SummarizeShownMonth(Saldek, false);
+    if (!month) return;
+    const std::vector<ReportSheet> sheets{ReportSheet{ReportPersonOf(Saldek), *month}};
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageOrientation(QPageLayout::Landscape);
+    QPrintPreviewDialog dialog(&printer, &window_);
+    dialog.setWindowTitle(QStringLiteral("Förhandsgranska tidrapporten"));
+    QString error;
+    connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
+            [&sheets, &error](QPrinter* target) { PrintReportSheets(sheets, *target, &error); });
+    if (showPreview) showPreview(dialog);
+    if (!error.isEmpty()) warn(QStringLiteral("Förhandsgranskningen misslyckades.\n\n%1").arg(error));
+}
