@@ -144,10 +144,9 @@ int RunExport(const ExportRequest& r) {
                            QString::fromStdString(localPath + SlotFileName(r.person)))));
         return ExitFailed;
     }
-    const bool ok = r.month == 0
-                        ? ExportYearPdf(persons.front(), r.year, r.output, &error)
-                        : ExportMonth(r.format, persons, r.person < 0, r.year, r.month,
-                                      r.holidayPay, r.output, &error);
+    const bool ok = r.month == 0 ? ExportYearPdf(persons.front(), r.year, r.output, &error)
+                                 : ExportMonth(r.format, persons, r.person < 0, r.year, r.month,
+                                               r.holidayPay, r.output, &error);
     if (!ok) {
         PrintError(error);
         return ExitFailed;
@@ -185,7 +184,8 @@ int RunCommandLine(int argc, char** argv) {
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.addPositionalArgument(QStringLiteral("export"), QStringLiteral("skriv en export"));
     const auto value = [](const char* name, const char* valueName) {
-        return QCommandLineOption(QString::fromLatin1(name), QString(), QString::fromUtf8(valueName));
+        return QCommandLineOption(QString::fromLatin1(name), QString(),
+                                  QString::fromUtf8(valueName));
     };
     parser.addOptions({
         value("month", "ÅÅÅÅ-MM"),

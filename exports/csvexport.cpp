@@ -76,9 +76,9 @@ std::string DecimalComma(const std::string& pointText) {
 
 std::string DaysCsv(const std::vector<PersonMonth>& months) {
     std::string out = ByteOrderMark;
-    AddLine(out, {"person", "namn", "personnummer", "datum", "från", "till", "rast", "timmar",
-                  "ötenkel", "ötkval", "obvard", "obvardnatt", "obhelg", "obstorhelg",
-                  "anteckning"});
+    AddLine(out,
+            {"person", "namn", "personnummer", "datum", "från", "till", "rast", "timmar", "ötenkel",
+             "ötkval", "obvard", "obvardnatt", "obhelg", "obstorhelg", "anteckning"});
     for (const PersonMonth& pm : months) {
         for (const SummaryDay& d : pm.month.days) {
             if (!d.inMonth || !d.HasTime()) continue;
@@ -101,10 +101,10 @@ std::string DaysCsv(const std::vector<PersonMonth>& months) {
 
 std::string SumsCsv(const std::vector<PersonMonth>& months) {
     std::string out = ByteOrderMark;
-    AddLine(out, {"person", "namn", "personnummer", "månad", "timmar", "ob vardag timmar",
-                  "ob natt timmar", "ob helg timmar", "ob storhelg timmar", "månadslön",
-                  "ob vardag kr", "ob natt kr", "ob helg kr", "ob storhelg kr",
-                  "månadslön efter skatt"});
+    AddLine(out,
+            {"person", "namn", "personnummer", "månad", "timmar", "ob vardag timmar",
+             "ob natt timmar", "ob helg timmar", "ob storhelg timmar", "månadslön", "ob vardag kr",
+             "ob natt kr", "ob helg kr", "ob storhelg kr", "månadslön efter skatt"});
     for (const PersonMonth& pm : months) {
         std::vector<std::string> f = PersonFields(pm);
         f.push_back(IsoMonth(pm.month.year, pm.month.month));

@@ -109,8 +109,7 @@ bool ExportMonth(ExportFormat format, const std::vector<ExportPerson>& persons, 
             std::string why;
             const std::string now =
                 QDateTime::currentDateTime().toString(Qt::ISODate).toStdString();
-            if (!PaxmlDocument(months, settings, now, "saldeklon " SALDEKLON_VERSION, text,
-                               &why)) {
+            if (!PaxmlDocument(months, settings, now, "saldeklon " SALDEKLON_VERSION, text, &why)) {
                 SetError(error, QString::fromStdString(why));
                 return false;
             }

@@ -15,12 +15,24 @@ std::string Escaped(const std::string& text) {
     out.reserve(text.size());
     for (char c : text) {
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            case '\'': out += "&apos;"; break;
-            default: out += c; break;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            case '\'':
+                out += "&apos;";
+                break;
+            default:
+                out += c;
+                break;
         }
     }
     return out;
@@ -73,8 +85,9 @@ bool PaxmlDocument(const std::vector<PersonMonth>& months, const PaxmlSettings& 
                                            static_cast<int>(pm.month.month), length);
             if (!nr.ok) {
                 if (error)
-                    *error = "PAXml-filen skrevs inte: " + PersonName(pm) + ", fältet personnummer (\"" +
-                             pm.person.number + "\"): " + nr.why + ".";
+                    *error = "PAXml-filen skrevs inte: " + PersonName(pm) +
+                             ", fältet personnummer (\"" + pm.person.number + "\"): " + nr.why +
+                             ".";
                 return false;
             }
             who = "persnr=\"" + nr.digits + "\"";

@@ -11,13 +11,13 @@
 
 // The amounts a day can carry, each sent under a time code of its own.
 enum PaxmlAmount {
-    PaxmlWorked,        // net worked time
-    PaxmlOtenkel,       // simple overtime
-    PaxmlOtkval,        // qualified overtime
-    PaxmlObvard,        // weekday evening
-    PaxmlObvardnatt,    // weekday night
-    PaxmlObhelg,        // weekend
-    PaxmlObstorhelg,    // major holiday
+    PaxmlWorked,      // net worked time
+    PaxmlOtenkel,     // simple overtime
+    PaxmlOtkval,      // qualified overtime
+    PaxmlObvard,      // weekday evening
+    PaxmlObvardnatt,  // weekday night
+    PaxmlObhelg,      // weekend
+    PaxmlObstorhelg,  // major holiday
     PaxmlAmountCount
 };
 

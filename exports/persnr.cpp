@@ -58,7 +58,8 @@ Persnr12 ToPersnr12(std::string_view typed, int refYear, int refMonth, int refDa
         } else if (std::isdigit(static_cast<unsigned char>(c))) {
             digits += c;
         } else {
-            return Fail("personnumret får bara ha siffror och \"-\" eller \"+\" före de fyra sista");
+            return Fail(
+                "personnumret får bara ha siffror och \"-\" eller \"+\" före de fyra sista");
         }
     }
     if (digits.size() != 10 && digits.size() != 12)

@@ -4,8 +4,8 @@
 
 namespace {
 
-std::optional<PersonMonth> Summarize(const ExportPerson& p, std::uint32_t year,
-                                     std::uint32_t month, bool holidayPay) {
+std::optional<PersonMonth> Summarize(const ExportPerson& p, std::uint32_t year, std::uint32_t month,
+                                     bool holidayPay) {
     std::optional<MonthSummary> summary =
         SummarizeMonth(*p.record, year, month, holidayPay, p.record->taxproc);
     if (!summary) return std::nullopt;

@@ -9,6 +9,7 @@ SALDEKLON_PACKAGES=(
     xvfb xauth fonts-dejavu-core
     poppler-utils cups printer-driver-cups-pdf locales strace
     qt6-tools-dev qt6-l10n-tools qt6-translations-l10n librsvg2-bin
+    libxml2-utils
 )
 
 saldeklon_missing_packages() {

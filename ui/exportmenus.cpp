@@ -1,9 +1,8 @@
 #include "exportmenus.h"
 
 #include <QCheckBox>
-#include <QEvent>
-#include <algorithm>
 #include <QDir>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
@@ -13,6 +12,7 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QToolButton>
+#include <algorithm>
 
 #include "exports.h"
 #include "qtreport.h"
@@ -55,7 +55,8 @@ QToolButton* AddArrow(QPushButton* button, QMenu* menu, const QString& name) {
     arrow->setFocusPolicy(Qt::NoFocus);
     arrow->setToolTip(QStringLiteral("Fler val"));
     arrow->setAccessibleName(button->text() + QStringLiteral(", fler val"));
-    arrow->setAccessibleDescription(QStringLiteral("Öppnar en meny med fler sätt att ta ut tidrapporten"));
+    arrow->setAccessibleDescription(
+        QStringLiteral("Öppnar en meny med fler sätt att ta ut tidrapporten"));
     PlaceArrow(button, arrow);
     button->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(button, &QWidget::customContextMenuRequested, menu,
@@ -69,8 +70,7 @@ ExportMenus::ExportMenus(TSaldekLonDlg& window) : QObject(&window), window_(wind
     setObjectName(QStringLiteral("ExportMenus"));
     pdfMenu_ = new QMenu(&window);
     pdfMenu_->setObjectName(QStringLiteral("PdfMenu"));
-    pdfMenu_->addAction(QStringLiteral("Den här personen…"), &window,
-                        &TSaldekLonDlg::BitBtn5Click);
+    pdfMenu_->addAction(QStringLiteral("Den här personen…"), &window, &TSaldekLonDlg::BitBtn5Click);
     pdfMenu_->addAction(QStringLiteral("Alla personer, månaden…"), this,
                         &ExportMenus::allPersonsMonthPdf);
     pdfMenu_->addAction(QStringLiteral("Personens år…"), this, &ExportMenus::personYearPdf);
@@ -154,10 +154,10 @@ void ExportMenus::paxml() {
 void ExportMenus::personYearPdf() {
     window_.GetData();
     if (!HasValidMonth(Saldek)) return;
-    const QString path =
-        ask(QStringLiteral("Personens år"),
-            QStringLiteral("tidrapport-%1-person%2.pdf").arg(Saldek.Year).arg(window_.UpDown2->value()),
-            PdfFilter);
+    const QString path = ask(
+        QStringLiteral("Personens år"),
+        QStringLiteral("tidrapport-%1-person%2.pdf").arg(Saldek.Year).arg(window_.UpDown2->value()),
+        PdfFilter);
     if (path.isEmpty()) return;
     const ExportPerson person{window_.UpDown2->value(), std::make_shared<TSaldek>(Saldek)};
     QString error;
@@ -179,5 +179,6 @@ void ExportMenus::preview() {
     connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
             [&sheets, &error](QPrinter* target) { PrintReportSheets(sheets, *target, &error); });
     if (showPreview) showPreview(dialog);
-    if (!error.isEmpty()) warn(QStringLiteral("Förhandsgranskningen misslyckades.\n\n%1").arg(error));
+    if (!error.isEmpty())
+        warn(QStringLiteral("Förhandsgranskningen misslyckades.\n\n%1").arg(error));
 }

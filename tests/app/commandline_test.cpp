@@ -106,7 +106,7 @@ TEST_F(CommandLineTest, EachFormatIsWrittenWithoutADisplay) {
     for (const Case& c : cases) {
         const QString out = Out(QStringLiteral("ut%1").arg(++n));
         const ProgramRun r = Saldeklon(Export(QString::fromUtf8(c.period), QString::fromUtf8(c.who),
-                                       QString::fromUtf8(c.format), out));
+                                              QString::fromUtf8(c.format), out));
         ASSERT_EQ(r.status, 0) << c.format << " " << c.who << ": " << r.err.toStdString();
         EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
         if (QByteArray(c.format) == "pdf") {
@@ -124,8 +124,9 @@ TEST_F(CommandLineTest, EachFormatIsWrittenWithoutADisplay) {
 TEST_F(CommandLineTest, DataFilesAreOnlyRead) {
     QFile::setPermissions(DataFile(0), QFile::ReadOwner);
     const QDateTime before = QFileInfo(DataFile(0)).lastModified();
-    const ProgramRun r = Saldeklon(Export(QStringLiteral("--month 2018-09"), QStringLiteral("--all"),
-                                   QStringLiteral("paxml"), Out(QStringLiteral("lon.xml"))));
+    const ProgramRun r =
+        Saldeklon(Export(QStringLiteral("--month 2018-09"), QStringLiteral("--all"),
+                         QStringLiteral("paxml"), Out(QStringLiteral("lon.xml"))));
     EXPECT_EQ(r.status, 0) << r.err.toStdString();
     EXPECT_EQ(QFileInfo(DataFile(0)).lastModified(), before);
     EXPECT_EQ(QDir(dataDir).entryList(QDir::Files | QDir::Hidden).size(), 3);
@@ -160,8 +161,8 @@ TEST_F(CommandLineTest, BadUsageGivesTwoAndFailuresOne) {
         const int at = args.indexOf(QStringLiteral("--output"));
         if (at >= 0) args[at + 1] = Out(args[at + 1]);
         const ProgramRun r = Saldeklon(args);
-        EXPECT_EQ(r.status, c.status) << args.join(u' ').toStdString() << ": "
-                                      << r.err.toStdString();
+        EXPECT_EQ(r.status, c.status)
+            << args.join(u' ').toStdString() << ": " << r.err.toStdString();
         EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.said)))
             << args.join(u' ').toStdString() << ": " << r.err.toStdString();
         EXPECT_FALSE(QFileInfo::exists(Out(QStringLiteral("x.pdf"))));
@@ -176,7 +177,8 @@ TEST_F(CommandLineTest, HelpAndVersion) {
     EXPECT_TRUE(help.out.contains(QStringLiteral("csv-sums")));
     const ProgramRun version = Saldeklon({QStringLiteral("--version")});
     EXPECT_EQ(version.status, 0);
-    EXPECT_TRUE(version.out.startsWith(QStringLiteral("saldeklon 1."))) << version.out.toStdString();
+    EXPECT_TRUE(version.out.startsWith(QStringLiteral("saldeklon 1.")))
+        << version.out.toStdString();
     EXPECT_EQ(Saldeklon({QStringLiteral("export"), QStringLiteral("-h")}).status, 0);
 }
 

@@ -103,7 +103,7 @@ protected:
         TSaldek& anna = *records[0];
         SetShortText(anna.personnamn, "Anna Andersson");
         SetShortText(anna.personnummer, "800101-1231");
-        SetDay(anna, 3, 8 * H, 17 * H, H / 2);                    // 8.50
+        SetDay(anna, 3, 8 * H, 17 * H, H / 2);                             // 8.50
         SetDay(anna, 4, 16 * H, 23 * H + H / 2, H / 2, 4 * H, 3 * H / 2);  // 7.00
         SetDay(anna, 8, 10 * H, 18 * H, H / 2, 0, 0, 7 * H + H / 2);       // Saturday
         SetShortText(DayRec(anna, 2018, 9, 3).info, "möte; \"kort\"");
@@ -189,8 +189,8 @@ TEST_F(ExportsTest, YearPdfHasAPageForEachMonthWithTime) {
     const PdfFacts facts = ReadPdf(path);
     ASSERT_TRUE(facts.read) << facts.why.toStdString();
     EXPECT_EQ(facts.pages, 2);
-    EXPECT_TRUE(InOrder(facts.text, {QStringLiteral("September 2018"),
-                                     QStringLiteral("November 2018")}));
+    EXPECT_TRUE(
+        InOrder(facts.text, {QStringLiteral("September 2018"), QStringLiteral("November 2018")}));
     EXPECT_FALSE(ExportYearPdf(anna, 2019, Out(QStringLiteral("tom.pdf")), &error));
     EXPECT_TRUE(error.contains(QStringLiteral("2019"))) << error.toStdString();
     EXPECT_FALSE(QFileInfo::exists(Out(QStringLiteral("tom.pdf"))));
@@ -317,9 +317,9 @@ QString Joined(const std::vector<Transaction>& ts) {
 
 void ExpectSchemaValid(const QString& path) {
     if (QStandardPaths::findExecutable(QStringLiteral("xmllint")).isEmpty()) return;
-    const ToolResult r = RunTool(QStringLiteral("xmllint"),
-                                 {QStringLiteral("--noout"), QStringLiteral("--schema"),
-                                  QStringLiteral(PAXML_SCHEMA), path});
+    const ToolResult r =
+        RunTool(QStringLiteral("xmllint"), {QStringLiteral("--noout"), QStringLiteral("--schema"),
+                                            QStringLiteral(PAXML_SCHEMA), path});
     EXPECT_TRUE(r.ran) << r.error.toStdString();
 }
 
@@ -330,7 +330,8 @@ TEST_F(ExportsTest, PaxmlHoldsOneTransactionPerPersonDayAndCode) {
         << error.toStdString();
     const QByteArray bytes = FileBytes(path);
     EXPECT_TRUE(bytes.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
-    EXPECT_TRUE(bytes.contains("xsi:noNamespaceSchemaLocation=\"http://www.paxml.se/2.0/paxml.xsd\""));
+    EXPECT_TRUE(
+        bytes.contains("xsi:noNamespaceSchemaLocation=\"http://www.paxml.se/2.0/paxml.xsd\""));
     QString version;
     const std::vector<Transaction> ts = ReadTransactions(path, &version);
     EXPECT_EQ(version, QStringLiteral("2.0"));
@@ -389,8 +390,8 @@ TEST_F(ExportsTest, BadIdentityNumberNamesPersonAndFieldAndWritesNoFile) {
 
 TEST_F(ExportsTest, UnwritableTargetSaysSoAndLeavesNothing) {
     const QString path = Out(QStringLiteral("saknas/ut.csv"));
-    for (ExportFormat f : {ExportFormat::Pdf, ExportFormat::Csv, ExportFormat::CsvSums,
-                           ExportFormat::Paxml}) {
+    for (ExportFormat f :
+         {ExportFormat::Pdf, ExportFormat::Csv, ExportFormat::CsvSums, ExportFormat::Paxml}) {
         QString error;
         EXPECT_FALSE(ExportMonth(f, Everyone(), true, 2018, 9, false, path, &error));
         EXPECT_TRUE(error.contains(QDir::toNativeSeparators(path))) << error.toStdString();
@@ -404,9 +405,12 @@ TEST(CsvFieldTest, QuotesOnlyWhatNeedsIt) {
         bool isText;
         const char* field;
     } cases[] = {
-        {"Anna", true, "Anna"},          {"a;b", true, "\"a;b\""},
-        {"sa \"ja\"", true, "\"sa \"\"ja\"\"\""}, {"rad\nny", true, "\"rad\nny\""},
-        {"@x", true, "'@x"},             {"-5", false, "-5"},
+        {"Anna", true, "Anna"},
+        {"a;b", true, "\"a;b\""},
+        {"sa \"ja\"", true, "\"sa \"\"ja\"\"\""},
+        {"rad\nny", true, "\"rad\nny\""},
+        {"@x", true, "'@x"},
+        {"-5", false, "-5"},
         {"", true, ""},
     };
     for (const Case& c : cases) EXPECT_EQ(CsvField(c.text, c.isText), c.field) << c.text;

@@ -155,7 +155,8 @@ TEST_F(ExportMenusTest, PersonsYearCsvAndPaxml) {
     EXPECT_EQ(ReadPdf(chosen).pages, 2);
 
     chosen = home.filePath(QStringLiteral("dagar.csv"));
-    choose(menus->pdfArrow(), {QStringLiteral("CSV…"), QStringLiteral("En rad per person och dag…")});
+    choose(menus->pdfArrow(),
+           {QStringLiteral("CSV…"), QStringLiteral("En rad per person och dag…")});
     QFile days(chosen);
     ASSERT_TRUE(days.open(QIODevice::ReadOnly));
     const QString csv = QString::fromUtf8(days.readAll());
@@ -164,7 +165,8 @@ TEST_F(ExportMenusTest, PersonsYearCsvAndPaxml) {
     EXPECT_TRUE(csv.contains(QStringLiteral("1;Bertil Berg;")));
 
     chosen = home.filePath(QStringLiteral("summor.csv"));
-    choose(menus->pdfArrow(), {QStringLiteral("CSV…"), QStringLiteral("Månadens summor per person…")});
+    choose(menus->pdfArrow(),
+           {QStringLiteral("CSV…"), QStringLiteral("Månadens summor per person…")});
     EXPECT_TRUE(QFileInfo::exists(chosen));
 
     // Slot 0's default identity number is no real one: the file is refused.
@@ -172,7 +174,8 @@ TEST_F(ExportMenusTest, PersonsYearCsvAndPaxml) {
     choose(menus->pdfArrow(), {QStringLiteral("PAXml…")});
     if (!QFileInfo::exists(chosen)) {
         ASSERT_EQ(warnings.size(), 1);
-        EXPECT_TRUE(warnings[0].contains(QStringLiteral("personnummer"))) << warnings[0].toStdString();
+        EXPECT_TRUE(warnings[0].contains(QStringLiteral("personnummer")))
+            << warnings[0].toStdString();
         warnings.clear();
     }
     EXPECT_EQ(offered.size(), 4);

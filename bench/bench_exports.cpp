@@ -1,0 +1,138 @@
+// Speed of the month summary and the exports: ten persons with a full month
+// of days, as one PDF, as CSV and as PAXml.
+
+#include <benchmark/benchmark.h>
+
+#include <QByteArray>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "csvexport.h"
+#include "etider.h"
+#include "exports.h"
+#include "monthsummary.h"
+#include "paxml.h"
+#include "personmonth.h"
+#include "saldek.h"
+
+namespace {
+
+constexpr int H = 3600;
+
+// Person `slot` with every weekday of 2018 worked, 07:00 to 16:30 with half
+// an hour's break, evenings and weekends booked now and then, and a note
+// every Monday.
+std::shared_ptr<TSaldek> FullYear(int slot) {
+    auto s = std::make_shared<TSaldek>();
+    SetDefaults(*s, slot);
+    SetShortText(s->personnamn, "Person " + std::to_string(slot) + " Bänkström");
+    SetShortText(s->personnummer, "800101-1231");
+    for (std::uint32_t m = 1; m <= 12; ++m) {
+        for (std::uint32_t d = 1; d <= static_cast<std::uint32_t>(GetDaysOfMonth(2018, m)); ++d) {
+            const int weekday = ISODayOfWeek(EEncodeDateTime(2018, m, d, 0, 0, 0, 0));
+            TsaldeklonRec& r = DayRec(*s, 2018, m, d);
+            r.TimeFrom = 7 * H;
+            r.TimeTo = 16 * H + H / 2;
+            r.Break = H / 2;
+            if (weekday >= 6) r.Obhelg = 9 * H;
+            if (d % 5 == 0) r.Obvard = 2 * H;
+            if (d % 7 == 0) r.Otenkel = H;
+            if (weekday == 1) SetShortText(r.info, "möte; \"planering\"");
+        }
+    }
+    return s;
+}
+
+struct Persons {
+    Persons() {
+        for (int slot = 0; slot < 10; ++slot) persons.push_back({slot, FullYear(slot)});
+    }
+    std::vector<ExportPerson> persons;
+};
+
+const Persons& Ten() {
+    static const Persons p;
+    return p;
+}
+
+// Ten persons times twelve months, summarized.
+std::vector<PersonMonth> TenPersonsYear() {
+    std::vector<PersonMonth> months;
+    for (std::uint32_t m = 1; m <= 12; ++m) {
+        std::vector<PersonMonth> one = SummarizePersons(Ten().persons, 2018, m, false, true);
+        for (PersonMonth& pm : one) months.push_back(std::move(pm));
+    }
+    return months;
+}
+
+void BM_MonthSummary(benchmark::State& state) {
+    const TSaldek& s = *Ten().persons[0].record;
+    for (auto _ : state) {
+        auto summary = SummarizeMonth(s, 2018, 10, false, 30);
+        benchmark::DoNotOptimize(summary);
+    }
+}
+BENCHMARK(BM_MonthSummary)->Unit(benchmark::kMicrosecond);
+
+// Summaries, pages and the file put in place, as "Alla personer, månaden…".
+void BM_TenPersonsMonthPdf(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("alla.pdf"));
+    for (auto _ : state) {
+        QString error;
+        if (!ExportMonth(ExportFormat::Pdf, Ten().persons, true, 2018, 10, false, path, &error))
+            state.SkipWithError(error.toStdString().c_str());
+    }
+}
+BENCHMARK(BM_TenPersonsMonthPdf)->Unit(benchmark::kMillisecond);
+
+// Ten persons times twelve months: summaries, text and the file written.
+template <typename Make>
+void TenPersonsYearFile(benchmark::State& state, Make make) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("ut"));
+    std::size_t size = 0;
+    for (auto _ : state) {
+        const std::string text = make(TenPersonsYear());
+        size = text.size();
+        QString error;
+        if (!WriteFileAtomically(path, QByteArray::fromStdString(text), &error))
+            state.SkipWithError(error.toStdString().c_str());
+    }
+    state.counters["bytes"] = static_cast<double>(size);
+}
+
+void BM_DaysCsvTenPersonsYear(benchmark::State& state) {
+    TenPersonsYearFile(state, [](const std::vector<PersonMonth>& m) { return DaysCsv(m); });
+}
+BENCHMARK(BM_DaysCsvTenPersonsYear)->Unit(benchmark::kMillisecond);
+
+void BM_SumsCsvTenPersonsYear(benchmark::State& state) {
+    TenPersonsYearFile(state, [](const std::vector<PersonMonth>& m) { return SumsCsv(m); });
+}
+BENCHMARK(BM_SumsCsvTenPersonsYear)->Unit(benchmark::kMillisecond);
+
+void BM_PaxmlTenPersonsYear(benchmark::State& state) {
+    const PaxmlSettings settings;
+    TenPersonsYearFile(state, [&](const std::vector<PersonMonth>& m) {
+        std::string out;
+        PaxmlDocument(m, settings, "2018-12-31T12:00:00", "saldeklon", out, nullptr);
+        return out;
+    });
+}
+BENCHMARK(BM_PaxmlTenPersonsYear)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    ReadClockDate();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
