@@ -16,6 +16,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QStringList>
 #include <QStyle>
 #include <algorithm>
 #include <climits>
@@ -111,6 +112,21 @@ void OpenOnToday(TSaldek& s) {
     }
 }
 
+QString Local(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+// Who holds a person, as the lock file tells it.
+QString HolderText(const SlotHolder& holder) {
+    if (holder.pid == 0) return QStringLiteral("ett program vars lås inte kan läsas");
+    return QStringLiteral("användaren %1 på datorn %2 (process %3)")
+        .arg(holder.user.empty() ? QStringLiteral("?") : Local(holder.user),
+             holder.host.empty() ? QStringLiteral("?") : Local(holder.host))
+        .arg(holder.pid);
+}
+
+constexpr auto kChangedOnDisk = "Filen har ändrats av ett annat program sedan den lästes in.";
+
 }  // namespace
 
 TSaldekLonDlg::TSaldekLonDlg(QWidget* parent)
@@ -134,6 +150,32 @@ TSaldekLonDlg::TSaldekLonDlg(QWidget* parent)
     };
     showWarning = [this](const QString& text) {
         QMessageBox::warning(this, QString::fromLatin1(ApplicationTitle), text);
+    };
+    askTakeOver = [this](const QString& text) {
+        QMessageBox box(QMessageBox::Question, QString::fromLatin1(ApplicationTitle), text,
+                        QMessageBox::NoButton, this);
+        QPushButton* take = box.addButton(QStringLiteral("Ta över"), QMessageBox::AcceptRole);
+        QPushButton* cancel = box.addButton(QStringLiteral("Avbryt"), QMessageBox::RejectRole);
+        box.setDefaultButton(cancel);
+        box.setEscapeButton(cancel);
+        box.exec();
+        return box.clickedButton() == take;
+    };
+    askChangedOnDisk = [this](const QString& text, const QString& path) {
+        QMessageBox box(QMessageBox::Warning, QString::fromLatin1(ApplicationTitle), text,
+                        QMessageBox::NoButton, this);
+        box.setInformativeText(path);
+        QPushButton* load = box.addButton(QStringLiteral("Läs in den andra versionen"),
+                                          QMessageBox::AcceptRole);
+        QPushButton* overwrite =
+            box.addButton(QStringLiteral("Skriv över"), QMessageBox::DestructiveRole);
+        QPushButton* cancel = box.addButton(QStringLiteral("Avbryt"), QMessageBox::RejectRole);
+        box.setDefaultButton(cancel);
+        box.setEscapeButton(cancel);
+        box.exec();
+        if (box.clickedButton() == load) return ChangedChoice::LoadOther;
+        if (box.clickedButton() == overwrite) return ChangedChoice::Overwrite;
+        return ChangedChoice::Cancel;
     };
     askSaveChanges = [this] {
         QMessageBox box(QMessageBox::Question, QString::fromLatin1(ApplicationTitle),
@@ -159,6 +201,7 @@ TSaldekLonDlg::~TSaldekLonDlg() {
     StringGrid1->setHandler(nullptr);
     for (SpinEdit* spin : {UpDown1, UpDown2, UpDown3}) spin->changing = nullptr;
     disconnect(ComboBox1, nullptr, this, nullptr);
+    ReleaseSlotLock();
 }
 
 void TSaldekLonDlg::buildControls() {
@@ -280,8 +323,7 @@ void TSaldekLonDlg::setTabOrder_() {
 void TSaldekLonDlg::FormCreate() {
     setWindowTitle(QString::fromUtf8(MakerCaption.data(), static_cast<int>(MakerCaption.size())));
     GetUserPath();
-    const FileResult loaded = ReadSaldekFile(0);
-    if (loaded.status == FileResult::NewPerson) OpenOnToday(Saldek);
+    const QString notice = loadSlot(0);
     SetData();
     topRowColScale();
     SetData();
@@ -290,10 +332,10 @@ void TSaldekLonDlg::FormCreate() {
     StringGrid1->setFocus();
     rememberSavedState();
     updateNetPayCaption();
-    if (!loaded.ok()) {
+    if (!notice.isEmpty()) {
         // Said once the window is up, not before it appears.
         QMetaObject::invokeMethod(
-            this, [this, loaded] { reportLoad(0, loaded); }, Qt::QueuedConnection);
+            this, [this, notice] { warn(notice); }, Qt::QueuedConnection);
     }
 }
 
@@ -339,22 +381,84 @@ bool TSaldekLonDlg::HasUnsavedChanges() {
                        sizeof(TSaldek) - personData) != 0;
 }
 
-bool TSaldekLonDlg::saveRecord() {
-    const FileResult saved = WriteSaldekFile();
+bool TSaldekLonDlg::saveRecord(const QString& failureTail) {
+    FileResult saved = WriteSaldekFile();
+    if (saved.status == FileResult::HeldElsewhere || saved.status == FileResult::ChangedOnDisk) {
+        // A question follows: a spin held down stops repeating first.
+        for (SpinEdit* spin : {UpDown1, UpDown2, UpDown3}) spin->stopAutoRepeat();
+    }
+    if (saved.status == FileResult::HeldElsewhere) {
+        // The holder may have gone since; otherwise the user may take over.
+        SlotHolder holder;
+        if (!TakeSlotLock(shownSlot_, false, &holder)) {
+            const QString text =
+                QStringLiteral("Personen i plats %1 är öppen i ett annat fönster hos %2.\n\n"
+                               "Vill du ta över personen? Det andra fönstret kan då inte "
+                               "längre spara den.")
+                    .arg(shownSlot_)
+                    .arg(HolderText(holder));
+            if (!askTakeOver || !askTakeOver(text)) return false;
+            TakeSlotLock(shownSlot_, true);
+        }
+        saved = WriteSaldekFile();
+    }
+    if (saved.status == FileResult::ChangedOnDisk) {
+        const ChangedChoice choice =
+            askChangedOnDisk ? askChangedOnDisk(QString::fromUtf8(kChangedOnDisk), SaveTargetPath())
+                             : ChangedChoice::Cancel;
+        if (choice == ChangedChoice::Cancel) return false;
+        if (choice == ChangedChoice::LoadOther) {
+            const QString notice = loadSlot(shownSlot_);
+            showLoaded();
+            if (!notice.isEmpty()) warn(notice);
+            return false;
+        }
+        saved = WriteSaldekFile(true);
+    }
     if (!saved.ok()) {
         warn(QStringLiteral("Uppgifterna kunde inte sparas i filen\n%1\n\n%2")
-                 .arg(SaveTargetPath(), QString::fromStdString(saved.reason)));
+                 .arg(SaveTargetPath(), Local(saved.reason)) +
+             failureTail);
         return false;
     }
     std::memcpy(static_cast<void*>(savedState_.get()), &Saldek, sizeof(TSaldek));
     return true;
 }
 
-void TSaldekLonDlg::reportLoad(int slot, const FileResult& result) {
-    if (result.ok()) return;
-    warn(QStringLiteral("Datafilen\n%1\nkunde inte läsas: %2\n\n"
-                        "Personen visas med standardvärden, och filen skrivs inte över.")
-             .arg(DataFilePath(slot), QString::fromStdString(result.reason)));
+QString TSaldekLonDlg::loadSlot(int slot) {
+    SlotHolder holder;
+    const bool held = TakeSlotLock(slot, false, &holder);
+    const FileResult loaded = ReadSaldekFile(slot);
+    if (loaded.status == FileResult::NewPerson) OpenOnToday(Saldek);
+    shownSlot_ = slot;
+    QStringList notes;
+    if (!loaded.ok()) {
+        notes << QStringLiteral("Datafilen\n%1\nkunde inte läsas: %2\n\n"
+                                "Personen visas med standardvärden, och filen skrivs inte över.")
+                     .arg(DataFilePath(slot), Local(loaded.reason));
+    } else if (!loaded.damage.empty()) {
+        notes << QStringLiteral("Datafilen\n%1\når skadad: %2.\n\n"
+                                "Den visas så långt det går. Innan den skrivs över första gången "
+                                "sparas originalet oförändrat bredvid den, som en kopia med "
+                                "\u201dskadad\u201d och tiden i namnet.")
+                     .arg(DataFilePath(slot), Local(loaded.damage));
+    }
+    if (!held) {
+        notes << QStringLiteral("Personen i plats %1 är öppen i ett annat fönster hos %2.\n\n"
+                                "Här visas den skrivskyddad: inget sparas i filen\n%3\n"
+                                "så länge det andra fönstret har den.")
+                     .arg(slot)
+                     .arg(HolderText(holder), DataFilePath(slot));
+    }
+    return notes.join(QStringLiteral("\n\n"));
+}
+
+void TSaldekLonDlg::showLoaded() {
+    UpDown1->setValue(Clamp(Saldek.Year, TYearMin, TYearMax));
+    selectMonthBox();
+    showRecord();
+    rememberSavedState();
+    updateNetPayCaption();
 }
 
 void TSaldekLonDlg::warn(const QString& text) {
@@ -389,25 +493,17 @@ void TSaldekLonDlg::ComboBox1Change() {
 bool TSaldekLonDlg::UpDown2ChangingEx(int NewValue) {
     if (NewValue < UpDown2->minimum() || NewValue > UpDown2->maximum()) return false;
     GetData();
-    // A slot whose file could not be read is never saved over; any other
-    // save must succeed before the person changes, or typed data is lost.
-    if (!SaveBlocked()) {
-        const FileResult saved = WriteSaldekFile();
-        if (!saved.ok()) {
-            warn(QStringLiteral("Uppgifterna kunde inte sparas i filen\n%1\n\n%2\n\n"
-                                "Personen byts inte, så att inget går förlorat.")
-                     .arg(SaveTargetPath(), QString::fromStdString(saved.reason)));
-            return false;
-        }
+    // A slot whose file could not be read is never saved over, nor one shown
+    // read-only while nothing was changed in it; any other save must succeed
+    // before the person changes, or typed data is lost.
+    const bool readOnlyUnchanged = SlotReadOnly() && !HasUnsavedChanges();
+    if (!SaveBlocked() && !readOnlyUnchanged &&
+        !saveRecord(QStringLiteral("\n\nPersonen byts inte, så att inget går förlorat."))) {
+        return false;
     }
-    const FileResult loaded = ReadSaldekFile(NewValue);
-    if (loaded.status == FileResult::NewPerson) OpenOnToday(Saldek);
-    UpDown1->setValue(Clamp(Saldek.Year, TYearMin, TYearMax));
-    selectMonthBox();
-    showRecord();
-    rememberSavedState();
-    updateNetPayCaption();
-    reportLoad(NewValue, loaded);
+    const QString notice = loadSlot(NewValue);
+    showLoaded();
+    if (!notice.isEmpty()) warn(notice);
     return true;
 }
 

@@ -51,6 +51,13 @@ public:
     // Closing with unsaved changes: "Spara ändringar?".
     enum class SaveChoice { Save, Discard, Cancel };
     std::function<SaveChoice()> askSaveChanges;
+    // A save to a person another copy of the program holds: the text says
+    // who. True takes the person over, false saves nothing.
+    std::function<bool(const QString& text)> askTakeOver;
+    // A save over a data file that changed on disk since it was read: "Filen
+    // har ändrats av ett annat program sedan den lästes in." with the file.
+    enum class ChangedChoice { LoadOther, Overwrite, Cancel };
+    std::function<ChangedChoice(const QString& text, const QString& path)> askChangedOnDisk;
 
     // Today's date, which a new person opens on; tests set their own.
     static std::function<QDate()> Today;
@@ -173,9 +180,16 @@ private:
     // range, so no other person's days stay in view.
     void showRecord();
     // Saves to the slot loaded last; a failure is shown. True when saved.
-    bool saveRecord();
+    // A person held by another copy, or a file changed on disk, is asked
+    // about first; `failureTail` ends the failure message.
+    bool saveRecord(const QString& failureTail = QString());
+    // Takes the lock of the slot and loads it; what the user must know (a
+    // file that could not be read, a damaged file, a person held by another
+    // copy) comes back as text, empty when there is nothing to say.
+    QString loadSlot(int slot);
+    // Shows the record just loaded: year, month, grid and fields.
+    void showLoaded();
     void rememberSavedState();
-    void reportLoad(int slot, const FileResult& result);
     // Shows a warning; a spin held down stops repeating first.
     void warn(const QString& text);
     void updateNetPayCaption();
@@ -185,6 +199,7 @@ private:
     std::unique_ptr<TSaldek> savedState_;  // the person's data as last loaded or saved
     double skatt = 0.7;                    // net factor of the last summation
     std::optional<int> summedPercent_;     // tax percent the last summation applied
+    int shownSlot_ = 0;                    // the person slot loaded last
 };
 
 // The program's main window.

@@ -23,7 +23,9 @@ QString NetPayCaption(TSaldekLonDlg& w) {
 TEST_F(WindowTest, FirstStartOnAnEmptyFolderShowsANewPersonAndWritesNothing) {
     TSaldekLonDlg& w = open();
     EXPECT_TRUE(QFileInfo(folder).isDir());
-    EXPECT_TRUE(QDir(folder).isEmpty(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot));
+    // Nothing but the lock of the person shown.
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{QStringLiteral("saldek_lon0.dat.lock")});
     EXPECT_TRUE(warnings.isEmpty());
 
     EXPECT_EQ(w.windowTitle(), QStringLiteral("bolvenda (saldeklon.se 2024-01-30)"));
@@ -507,7 +509,8 @@ TEST_F(WindowTest, DamagedYearOrMonthOpensAndAChoiceBringsTheGridBack) {
             SetShortText(s.personnamn, "Skadad");
         });
         TSaldekLonDlg& w = open();
-        EXPECT_TRUE(warnings.isEmpty());
+        ASSERT_EQ(warnings.size(), 1);  // the file is said to be damaged
+        EXPECT_TRUE(warnings.takeFirst().contains(QStringLiteral("skadad")));
         EXPECT_GE(w.UpDown1->value(), 2018);
         EXPECT_LE(w.UpDown1->value(), 2030);
         EXPECT_GE(w.ComboBox1->currentIndex(), 0);
@@ -566,7 +569,7 @@ TEST_F(WindowTest, PdfButtonOffersAFileWithTheShownNameAndSaysAFailure) {
     EXPECT_EQ(QFileInfo(offered).fileName(), QStringLiteral("tidrapport-2018-09-Berit.pdf"));
     EXPECT_FALSE(QFileInfo(offered).absolutePath().startsWith(home.path()))
         << "offered in the hidden data folder: " << offered.toStdString();
-    EXPECT_TRUE(QDir(folder).isEmpty());
+    EXPECT_TRUE(QDir(folder).entryList({QStringLiteral("*.dat"), QStringLiteral("*.pdf")}).isEmpty());
 
     const QString pdf = home.path() + QStringLiteral("/tidrapport.pdf");
     w.choosePdfFile = [&](const QString&) { return pdf; };
