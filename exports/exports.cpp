@@ -27,6 +27,18 @@ QString MonthText(std::uint32_t year, std::uint32_t month) {
            QLatin1Char(' ') + QString::number(year);
 }
 
+// An export never goes into the data folder, where it could take the place
+// of a person's data file.
+bool RefuseDataFolder(const QString& path, QString* error) {
+    if (localPath.empty()) return false;
+    const QString folder = QFileInfo(QString::fromStdString(localPath)).canonicalFilePath();
+    const QString target = QFileInfo(QFileInfo(path).absolutePath()).canonicalFilePath();
+    if (folder.isEmpty() || target != folder) return false;
+    SetError(error, QStringLiteral("Kunde inte skriva %1: exporter skrivs inte i datamappen %2.")
+                        .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(folder)));
+    return true;
+}
+
 std::vector<ReportSheet> Sheets(const std::vector<PersonMonth>& months) {
     std::vector<ReportSheet> sheets;
     sheets.reserve(months.size());
@@ -80,6 +92,7 @@ bool ExportMonth(ExportFormat format, const std::vector<ExportPerson>& persons, 
                  std::uint32_t year, std::uint32_t month, bool holidayPay, const QString& path,
                  QString* error) {
     const QString shownPath = QDir::toNativeSeparators(path);
+    if (RefuseDataFolder(path, error)) return false;
     if (year < TYearMin || year > TYearMax || month < 1 || month > 12) {
         SetError(error, QStringLiteral("Kunde inte skriva %1: månaden ska ligga mellan "
                                        "januari 2018 och december 2030.")
@@ -121,6 +134,7 @@ bool ExportMonth(ExportFormat format, const std::vector<ExportPerson>& persons, 
 
 bool ExportYearPdf(const ExportPerson& person, std::uint32_t year, const QString& path,
                    QString* error) {
+    if (RefuseDataFolder(path, error)) return false;
     if (year < TYearMin || year > TYearMax) {
         SetError(error, QStringLiteral("Kunde inte skriva %1: året ska ligga mellan 2018 och 2030.")
                             .arg(QDir::toNativeSeparators(path)));

@@ -14,6 +14,12 @@ std::string ClockText(std::int32_t seconds) {
     return text;
 }
 
+// Most amounts of a day are zero, and a zero's text is always the same.
+std::string HoursText(std::int32_t seconds) {
+    static const std::string zero = OTimeStr(0);
+    return seconds == 0 ? zero : OTimeStr(seconds);
+}
+
 }  // namespace
 
 bool SummaryDay::HasTime() const {
@@ -32,7 +38,9 @@ std::optional<MonthSummary> SummarizeMonth(const TSaldek& s, std::uint32_t year,
                                            std::uint32_t month, bool holidayPay, int taxPercent) {
     if (year < TYearMin || year > TYearMax || month < 1 || month > 12) return std::nullopt;
 
-    MonthSummary m;
+    // Built in place: the summary is some 12 kB of texts, not worth moving.
+    std::optional<MonthSummary> result(std::in_place);
+    MonthSummary& m = *result;
     m.year = year;
     m.month = month;
     m.holidayPay = holidayPay;
@@ -57,7 +65,7 @@ std::optional<MonthSummary> SummarizeMonth(const TSaldek& s, std::uint32_t year,
         d.netText = net > 0 ? OTimeStr(net) : "00.00";
         // The hours count as the two-decimal text reads back, in whole
         // minutes, exactly as the window's net-time column is summed.
-        d.countedNet = nTime(TidCode::hhpoint, d.netText);
+        d.countedNet = net > 0 ? nTime(TidCode::hhpoint, d.netText) : 0;
         d.otenkel = ShownSeconds(rec.Otenkel);
         d.otkval = ShownSeconds(rec.Otkval);
         d.obvard = ShownSeconds(rec.Obvard);
@@ -67,12 +75,12 @@ std::optional<MonthSummary> SummarizeMonth(const TSaldek& s, std::uint32_t year,
         d.info = ShortText(rec.info);
         d.fromText = ClockText(d.timeFrom);
         d.toText = ClockText(d.timeTo);
-        d.otenkelText = OTimeStr(d.otenkel);
-        d.otkvalText = OTimeStr(d.otkval);
-        d.obvardText = OTimeStr(d.obvard);
-        d.obvardnattText = OTimeStr(d.obvardnatt);
-        d.obhelgText = OTimeStr(d.obhelg);
-        d.obstorhelgText = OTimeStr(d.obstorhelg);
+        d.otenkelText = HoursText(d.otenkel);
+        d.otkvalText = HoursText(d.otkval);
+        d.obvardText = HoursText(d.obvard);
+        d.obvardnattText = HoursText(d.obvardnatt);
+        d.obhelgText = HoursText(d.obhelg);
+        d.obstorhelgText = HoursText(d.obstorhelg);
 
         worked += static_cast<double>(d.countedNet);
         // The supplements sum the stored seconds exactly.
@@ -90,7 +98,7 @@ std::optional<MonthSummary> SummarizeMonth(const TSaldek& s, std::uint32_t year,
     m.weekendHours = obhelg / secondsPerHour;
     m.majorHolidayHours = obstorhelg / secondsPerHour;
     m.pay = PayTexts(s, {worked, obvard, obvardnatt, obhelg, obstorhelg}, holidayPay, taxPercent);
-    return m;
+    return result;
 }
 
 std::optional<MonthSummary> SummarizeShownMonth(const TSaldek& s, bool holidayPay) {

@@ -115,7 +115,7 @@ QString ExportMenus::ask(const QString& caption, const QString& fileName, const 
     return chooseFile(caption, QDir(ExportFolder()).filePath(fileName), filter);
 }
 
-void ExportMenus::exportMonth(int format, const QString& caption, const QString& fileName,
+void ExportMenus::exportMonth(ExportFormat format, const QString& caption, const QString& fileName,
                               const QString& filter) {
     // What the window shows goes out; the other persons as they were saved.
     window_.GetData();
@@ -125,29 +125,29 @@ void ExportMenus::exportMonth(int format, const QString& caption, const QString&
     std::vector<ExportPerson> persons;
     QString error;
     if (!PersonsBesideCurrent(window_.UpDown2->value(), Saldek, persons, &error) ||
-        !ExportMonth(static_cast<ExportFormat>(format), persons, true, Saldek.Year, Saldek.Month,
+        !ExportMonth(format, persons, true, Saldek.Year, Saldek.Month,
                      window_.CheckBox1->isChecked(), path, &error)) {
         warn(QStringLiteral("Exporten kunde inte skrivas.\n\n%1").arg(error));
     }
 }
 
 void ExportMenus::allPersonsMonthPdf() {
-    exportMonth(static_cast<int>(ExportFormat::Pdf), QStringLiteral("Alla personer, månaden"),
+    exportMonth(ExportFormat::Pdf, QStringLiteral("Alla personer, månaden"),
                 QStringLiteral("tidrapporter-%1.pdf").arg(MonthStamp()), PdfFilter);
 }
 
 void ExportMenus::daysCsv() {
-    exportMonth(static_cast<int>(ExportFormat::Csv), QStringLiteral("CSV, en rad per dag"),
+    exportMonth(ExportFormat::Csv, QStringLiteral("CSV, en rad per dag"),
                 QStringLiteral("timmar-%1.csv").arg(MonthStamp()), CsvFilter);
 }
 
 void ExportMenus::sumsCsv() {
-    exportMonth(static_cast<int>(ExportFormat::CsvSums), QStringLiteral("CSV, månadens summor"),
+    exportMonth(ExportFormat::CsvSums, QStringLiteral("CSV, månadens summor"),
                 QStringLiteral("summor-%1.csv").arg(MonthStamp()), CsvFilter);
 }
 
 void ExportMenus::paxml() {
-    exportMonth(static_cast<int>(ExportFormat::Paxml), QStringLiteral("PAXml"),
+    exportMonth(ExportFormat::Paxml, QStringLiteral("PAXml"),
                 QStringLiteral("paxml-%1.xml").arg(MonthStamp()), XmlFilter);
 }
 

@@ -12,6 +12,7 @@ class QMenu;
 class QPrintPreviewDialog;
 class QToolButton;
 class TSaldekLonDlg;
+enum class ExportFormat;
 
 class ExportMenus : public QObject {
     Q_OBJECT
@@ -47,7 +48,7 @@ protected:
 
 private:
     QString ask(const QString& caption, const QString& fileName, const QString& filter);
-    void exportMonth(int format, const QString& caption, const QString& fileName,
+    void exportMonth(ExportFormat format, const QString& caption, const QString& fileName,
                      const QString& filter);
     void warn(const QString& text);
 

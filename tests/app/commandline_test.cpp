@@ -154,7 +154,12 @@ TEST_F(CommandLineTest, BadUsageGivesTwoAndFailuresOne) {
         {Export("--month 2018-10", "--all", "pdf", "x.pdf"), 1, "ingen person har någon tid"},
         {Export("--month 2018-09", "--all", "csv", "saknas/x.csv"), 1, "saknas/x.csv"},
         {Export("--month 2018-09", "--all", "pdf", "saknas/x.pdf"), 1, "saknas/x.pdf"},
+        {Export("--month 2018-09", "--all", "csv", "data/bolvenda64/saldek_lon0.dat"), 1,
+         "datamappen"},
     };
+    QFile original(DataFile(0));
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    const QByteArray before = original.readAll();
     for (const Case& c : cases) {
         QStringList args = c.args;
         // Outputs go into the test's home.
@@ -167,6 +172,9 @@ TEST_F(CommandLineTest, BadUsageGivesTwoAndFailuresOne) {
             << args.join(u' ').toStdString() << ": " << r.err.toStdString();
         EXPECT_FALSE(QFileInfo::exists(Out(QStringLiteral("x.pdf"))));
     }
+    QFile after(DataFile(0));
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), before) << "an export went over a data file";
 }
 
 TEST_F(CommandLineTest, HelpAndVersion) {
