@@ -82,7 +82,8 @@ void BM_ReadSaldekFile(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadSaldekFile)->Unit(benchmark::kMicrosecond);
 
-// Atomic and flushed to disk: temporary file, fdatasync, rename.
+// Atomic and durable: temporary file, fdatasync, close, the replaced file
+// kept in backup/ (and the oldest beyond ten removed), rename, folder flush.
 void BM_WriteSaldekFile(benchmark::State& state) {
     DataFolder folder;
     for (auto _ : state) benchmark::DoNotOptimize(WriteSaldekFile());
@@ -91,9 +92,11 @@ BENCHMARK(BM_WriteSaldekFile)->Unit(benchmark::kMillisecond);
 
 // What the disk itself takes for the same atomic save with plain system
 // calls and nothing else: the 503240 bytes to a temporary file beside the
-// target, fdatasync, rename over the target. No save can be faster.
+// target, fdatasync, rename over the target, fsync of the folder. No durable
+// save can be faster.
 void BM_DiskFlushFloor(benchmark::State& state) {
     QTemporaryDir dir;
+    const std::string folder = dir.path().toStdString();
     const std::string target = dir.filePath(QStringLiteral("floor.dat")).toStdString();
     const std::string temporary = target + ".new";
     const std::vector<char> bytes(SaldekSize, 'x');
@@ -105,6 +108,13 @@ void BM_DiskFlushFloor(benchmark::State& state) {
         if (fd >= 0) ::close(fd);
         if (!written || ::rename(temporary.c_str(), target.c_str()) != 0) {
             state.SkipWithError("save failed");
+            break;
+        }
+        const int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const bool flushed = dfd >= 0 && ::fsync(dfd) == 0;
+        if (dfd >= 0) ::close(dfd);
+        if (!flushed) {
+            state.SkipWithError("folder flush failed");
             break;
         }
     }
