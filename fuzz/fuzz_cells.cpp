@@ -6,10 +6,11 @@
 //
 // After every step the record must hold what the texts denote: a time or
 // amount the value its text reads as, or its old value when the text reads
-// negative; a note its first 64 characters; a rate the number its text
-// denotes when the whole text is one, else its old value. Cells the store
-// path works out must agree with the record. No error may escape: a digit
-// group too large for 32 bits is refused like a negative text.
+// negative or is no time; an end earlier than the start the next morning; a
+// note its first 64 characters; a rate the number its text denotes when the
+// whole text is one (with a decimal point or comma), else its old value.
+// Cells the store path works out must agree with the record. No error may
+// escape: a number too large for 32 bits is refused like a negative text.
 
 #include <QApplication>
 #include <QComboBox>
@@ -84,15 +85,13 @@ constexpr int Editable[] = {DayColumn::Start,
                             DayColumn::OvertimeQualified,
                             DayColumn::Note};
 
-// What a time or amount text reads as, or nothing when its digit groups
-// leave 32 bits.
+// What a time or amount text reads as, or nothing when it is refused.
 std::optional<std::int32_t> Reads(int col, const QString& text) {
-    try {
-        return nTime(IsClockColumn(col) ? TidCode::hhmm : TidCode::hhpoint, text.toStdString());
-    } catch (const std::overflow_error&) {
-        return std::nullopt;
-    }
+    const std::string utf8 = text.toStdString();
+    return IsClockColumn(col) ? ReadClockText(utf8) : ReadHoursText(utf8);
 }
+
+constexpr std::uint32_t OneDay = 86400;
 
 // A text as the cell editor of the column hands it over: for a masked
 // column five positions of digits, blanks and signs around the fixed
@@ -116,14 +115,18 @@ QString CellText(Input& in, int col, bool free) {
 // sign, digits with a point, an exponent; a lone point is 0. Read in the C
 // locale, whatever the process's locale says about decimal points.
 std::optional<double> RateOf(const std::string& text, bool& outOfRange) {
-    static const std::regex number(R"(^ *[+-]?([0-9]+\.?[0-9]*|\.[0-9]+)([eE][+-]?[0-9]+)?$)");
-    static const std::regex lonePoint(R"(^ *[+-]?\.$)");
+    static const std::regex number(R"(^ *[+-]?([0-9]+[.,]?[0-9]*|[.,][0-9]+)([eE][+-]?[0-9]+)?$)");
+    static const std::regex lonePoint(R"(^ *[+-]?[.,]$)");
     static const locale_t c = newlocale(LC_ALL_MASK, "C", nullptr);
     outOfRange = false;
     if (std::regex_match(text, lonePoint)) return 0.0;
     if (!std::regex_match(text, number)) return std::nullopt;
+    std::string pointed = text;
+    for (char& ch : pointed) {
+        if (ch == ',') ch = '.';
+    }
     errno = 0;
-    const double value = strtod_l(text.c_str(), nullptr, c);
+    const double value = strtod_l(pointed.c_str(), nullptr, c);
     outOfRange = errno == ERANGE;
     return value;
 }
@@ -135,7 +138,7 @@ TsaldeklonRec& Day(int row) {
 QString Shown(int col, const TsaldeklonRec& day) {
     const std::uint32_t v = day.*DayColumnField(col);
     const std::int32_t s = v > INT32_MAX ? INT32_MAX : static_cast<std::int32_t>(v);
-    return QString::fromStdString(IsClockColumn(col) ? ETimeStr(s) : OTimeStr(s));
+    return QString::fromStdString(IsClockColumn(col) ? EClockStr(s) : EHoursStr(s));
 }
 
 // The record as it stood after the last step that was checked. A step
@@ -191,16 +194,25 @@ void CheckedStore(int col, int row, const QString& text) {
         Check(Grid().Cells(col, row) == Shown(col, day));
         return;
     }
-    Check(day.*DayColumnField(col) == static_cast<std::uint32_t>(*value));
+    auto stored = static_cast<std::uint32_t>(*value);
     TsaldeklonRec want = old;
-    want.*DayColumnField(col) = static_cast<std::uint32_t>(*value);
+    if (col == DayColumn::End && stored != 0 && stored < OneDay && stored < old.TimeFrom) {
+        stored += OneDay;  // the next morning
+    }
+    if (col == DayColumn::Start && old.TimeTo != 0 && old.TimeTo < OneDay &&
+        stored > old.TimeTo) {
+        want.TimeTo = old.TimeTo + OneDay;
+        Check(Grid().Cells(DayColumn::End, row) == Shown(DayColumn::End, want));
+    }
+    Check(day.*DayColumnField(col) == stored);
+    want.*DayColumnField(col) = stored;
     if (IsClockColumn(col) && row <= GetDaysOfMonth(static_cast<std::uint16_t>(Saldek.Year),
                                                     static_cast<std::uint16_t>(Saldek.Month))) {
         const SplitResult split =
             SplitDay(static_cast<int>(Saldek.Year), static_cast<int>(Saldek.Month), row, want);
         Check(
             Grid().Cells(DayColumn::Net, row) ==
-            (split.net > 0 ? QString::fromStdString(OTimeStr(split.net)) : QStringLiteral("0.00")));
+            (split.net > 0 ? QString::fromStdString(EHoursStr(split.net)) : QStringLiteral("0.00")));
         for (int i = 0; i < split.count; ++i) {
             const Category c = split.assigned[static_cast<std::size_t>(i)];
             const int column = c == Category::Obvard       ? DayColumn::Evening

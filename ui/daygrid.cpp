@@ -1,5 +1,7 @@
 #include "daygrid.h"
 
+#include "daygridhandler.h"
+
 #include <QAbstractButton>
 #include <QAbstractTableModel>
 #include <QCoreApplication>
@@ -32,7 +34,13 @@ public:
     }
 
     QVariant data(const QModelIndex& index, int role) const override {
-        if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) return {};
+        if (!index.isValid()) return {};
+        if (role == Qt::ToolTipRole) {
+            if (!grid_->handler()) return {};
+            const QString tip = grid_->handler()->gridToolTip(index.column(), index.row());
+            return tip.isEmpty() ? QVariant() : QVariant(tip);
+        }
+        if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
         return text(index.column(), index.row());
     }
 
@@ -44,7 +52,7 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override {
         const int col = index.column(), row = index.row();
         if (!index.isValid() || col < 1 || row < 1) return Qt::NoItemFlags;
-        if (grid_->selectCell && !grid_->selectCell(col, row)) return Qt::NoItemFlags;
+        if (grid_->handler() && !grid_->handler()->gridCanSelect(col, row)) return Qt::NoItemFlags;
         return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
     }
 
@@ -114,7 +122,7 @@ public:
         const QRect cell = rect.adjusted(0, 0, -1, -1);
         painter.setClipRect(cell);
         painter.fillRect(cell, DayGrid::FixedColor());
-        if (!grid->drawCell || !grid->drawCell(painter, cell, col, row, false)) {
+        if (!grid->handler() || !grid->handler()->gridDrawCell(painter, cell, col, row, false)) {
             painter.setPen(palette.color(QPalette::WindowText));
             painter.drawText(cell.adjusted(2, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop,
                              grid->Cells(col, row));
@@ -140,11 +148,11 @@ public:
                const QModelIndex& index) const override {
         const bool special = (option.state & (QStyle::State_Selected | QStyle::State_HasFocus)) ||
                              index == grid_->currentIndex();
-        if (grid_->drawCell) {
+        if (DayGridHandler* handler = grid_->handler()) {
             painter->save();
             painter->setClipRect(option.rect);
             const bool painted =
-                grid_->drawCell(*painter, option.rect, index.column(), index.row(), special);
+                handler->gridDrawCell(*painter, option.rect, index.column(), index.row(), special);
             painter->restore();
             if (painted) return;
         }
@@ -156,12 +164,14 @@ public:
         const int col = index.column(), row = index.row();
         auto* editor = new QLineEdit(parent);
         editor->setFrame(false);
-        const QString mask = grid_->editMask ? grid_->editMask(col, row) : QString();
-        // Unfilled positions of a mask show, and are handed over, as blanks.
-        if (!mask.isEmpty()) editor->setInputMask(mask + QStringLiteral("; "));
         QString text = grid_->Cells(col, row);
-        if (grid_->editText) text = grid_->editText(col, row, text);
+        if (DayGridHandler* handler = grid_->handler()) {
+            handler->gridPrepareEditor(*editor, col, row);
+            text = handler->gridEditText(col, row, text);
+        }
         editor->setText(text);
+        // Typing replaces the whole value, as in a spreadsheet.
+        editor->selectAll();
         DayGrid* grid = grid_;
         QObject::connect(editor, &QLineEdit::textEdited, grid, [grid, editor, col, row] {
             grid->editorChanged(col, row, editor->displayText());
@@ -257,11 +267,7 @@ DayGrid::DayGrid(QWidget* parent)
 }
 
 DayGrid::~DayGrid() {
-    selectCell = nullptr;
-    editMask = nullptr;
-    editText = nullptr;
-    setEditText = nullptr;
-    drawCell = nullptr;
+    handler_ = nullptr;
 }
 
 QColor DayGrid::FixedColor() {
@@ -371,20 +377,28 @@ void DayGrid::editorChanged(int col, int row, const QString& text) {
     if (editor_->property("handedOver").toString() == text) return;
     editor_->setProperty("handedOver", text);
     setCells(col, row, text);
-    if (setEditText) setEditText(col, row, text);
+    if (handler_) handler_->gridSetEditText(col, row, text);
 }
 
 void DayGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
     if (editor && editor == editor_) {
         QLineEdit* leaving = editor_;
         editor_ = nullptr;
-        if (!discarding_) {
+        const int col = leaving->property("dayCol").toInt();
+        const int row = leaving->property("dayRow").toInt();
+        if (hint == QAbstractItemDelegate::RevertModelCache) {
+            // Escape: nothing is handed over, the owner takes back the value
+            // the cell had when the edit began, and the editor opens afresh.
+            if (handler_) handler_->gridEditEnded(col, row, true);
+            QMetaObject::invokeMethod(this, &DayGrid::showEditorIfFocused, Qt::QueuedConnection);
+        } else if (!discarding_) {
             // Leaving the cell hands the text over once more, changed or not.
-            const int col = leaving->property("dayCol").toInt();
-            const int row = leaving->property("dayRow").toInt();
             const QString text = leaving->displayText();
             setCells(col, row, text);
-            if (setEditText) setEditText(col, row, text);
+            if (handler_) {
+                handler_->gridSetEditText(col, row, text);
+                handler_->gridEditEnded(col, row, false);
+            }
         }
     }
     // Tab and Backtab move on from here and open the next cell's editor

@@ -2,13 +2,13 @@
 // The day grid: a string grid of 12 columns and 32 rows (row 0 the headers,
 // column 0 the day labels, both fixed), edited in place one cell at a time.
 // The grid keeps a text for every cell; what it shows, which cells can be
-// current and what the editor starts with are asked of its owner through the
-// handler members below.
+// current and what the editor starts with are asked of its owner, a
+// DayGridHandler.
 
 #include <QPointer>
 #include <QTableView>
-#include <functional>
 
+class DayGridHandler;
 class DayGridModel;
 class DayHeaderView;
 class QLineEdit;
@@ -56,20 +56,10 @@ public:
     // are being replaced), and opens it again afresh if the grid has focus.
     void restartEditor();
 
-    // Handlers, set by the owner.
-    // Whether the cell may become current.
-    std::function<bool(int col, int row)> selectCell;
-    // The editor's input mask ("##:##"), empty for none.
-    std::function<QString(int col, int row)> editMask;
-    // The editor's starting text; gets the cell's text.
-    std::function<QString(int col, int row, const QString& cellText)> editText;
-    // The editor's whole text after each change by the user, and once more
-    // when the editor leaves the cell. The cell already holds the text.
-    std::function<void(int col, int row, const QString& value)> setEditText;
-    // Paints one cell; `special` when the cell is current or selected.
-    // False leaves the grid's own drawing of the cell's text standing.
-    std::function<bool(QPainter& painter, const QRect& rect, int col, int row, bool special)>
-        drawCell;
+    // The owner that answers the grid's questions; null for none (a plain
+    // text grid). The owner outlives the grid or clears this first.
+    void setHandler(DayGridHandler* handler) { handler_ = handler; }
+    DayGridHandler* handler() const { return handler_; }
 
 protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
@@ -88,6 +78,7 @@ private:
     DayHeaderView* dayLabels_;
     DayHeaderView* headers_;
     QPointer<QLineEdit> editor_;
+    DayGridHandler* handler_ = nullptr;
     int rowCount_ = 32;
     bool discarding_ = false;
     bool closingEditor_ = false;

@@ -19,7 +19,7 @@ std::optional<double> ReadRateText(std::string_view text) {
     std::size_t digits = 0;
     while (i < text.size() && IsDigit(text[i])) ++i, ++digits;
     bool point = false;
-    if (i < text.size() && text[i] == '.') {
+    if (i < text.size() && (text[i] == '.' || text[i] == ',')) {
         point = true;
         ++i;
         while (i < text.size() && IsDigit(text[i])) ++i, ++digits;
@@ -41,6 +41,9 @@ std::optional<double> ReadRateText(std::string_view text) {
 
     // from_chars wants no leading "+" and no empty integer part before a point.
     std::string number(text.substr(mantissaStart, mantissaEnd - mantissaStart));
+    for (char& c : number) {
+        if (c == ',') c = '.';
+    }
     if (number.front() == '.') number.insert(number.begin(), '0');
     number += text.substr(mantissaEnd);
     double value = 0.0;

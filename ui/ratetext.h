@@ -5,8 +5,8 @@
 #include <string_view>
 
 // The number a rate text denotes, or nothing when the whole text is not a
-// number: leading blanks, an optional sign, digits with an optional "." and
-// more digits (at least one digit, except that a lone point is 0), an
-// optional exponent ("e" or "E", optional sign, digits), and nothing after.
-// A decimal comma, a thousands separator or a trailing blank make it invalid.
+// number: leading blanks, an optional sign, digits with an optional decimal
+// point ("." or ",") and more digits (at least one digit, except that a lone
+// point is 0), an optional exponent ("e" or "E", optional sign, digits), and
+// nothing after. A thousands separator or a trailing blank make it invalid.
 std::optional<double> ReadRateText(std::string_view text);

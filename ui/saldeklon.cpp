@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -33,10 +34,13 @@
 #include "monthsummary.h"
 #include "programicon.h"
 #include "qtreport.h"
+#include "ratetext.h"
 #include "saldek.h"
 #include "spinedit.h"
 
 TSaldekLonDlg* SaldekLonDlg = nullptr;
+
+std::function<QDate()> TSaldekLonDlg::Today = [] { return QDate::currentDate(); };
 
 namespace {
 
@@ -83,6 +87,30 @@ QDir PdfFolder() {
 
 int Clamp(std::uint32_t value, int low, int high) {
     return static_cast<int>(std::clamp<std::uint32_t>(value, low, high));
+}
+
+// A rate box whose text is not a number gets a red frame and a tooltip.
+void MarkRateText(LabeledEdit* rate) {
+    const bool number = ReadRateText(rate->text().toStdString()).has_value();
+    rate->setStyleSheet(number ? QString() : QStringLiteral("QLineEdit { border: 2px solid red; }"));
+    rate->setToolTip(number ? QString()
+                            : QStringLiteral("Inget tal: skriv t.ex. 145,50 eller 145.50."));
+}
+
+// A new person opens on today's month when the file's years hold it, else
+// on the nearest month they hold.
+void OpenOnToday(TSaldek& s) {
+    const QDate today = TSaldekLonDlg::Today ? TSaldekLonDlg::Today() : QDate::currentDate();
+    if (today.year() < static_cast<int>(TYearMin)) {
+        s.Year = TYearMin;
+        s.Month = 1;
+    } else if (today.year() > static_cast<int>(TYearMax)) {
+        s.Year = TYearMax;
+        s.Month = 12;
+    } else {
+        s.Year = static_cast<std::uint32_t>(today.year());
+        s.Month = static_cast<std::uint32_t>(today.month());
+    }
 }
 
 QString Local(const std::string& text) {
@@ -171,11 +199,7 @@ TSaldekLonDlg::TSaldekLonDlg(QWidget* parent)
 TSaldekLonDlg::~TSaldekLonDlg() {
     // Hiding the controls while they are taken down moves the focus, which
     // would end an open cell edit; the handlers must not run any more.
-    StringGrid1->selectCell = nullptr;
-    StringGrid1->editMask = nullptr;
-    StringGrid1->editText = nullptr;
-    StringGrid1->setEditText = nullptr;
-    StringGrid1->drawCell = nullptr;
+    StringGrid1->setHandler(nullptr);
     for (SpinEdit* spin : {UpDown1, UpDown2, UpDown3}) spin->changing = nullptr;
     disconnect(ComboBox1, nullptr, this, nullptr);
     ReleaseSlotLock();
@@ -278,30 +302,12 @@ void TSaldekLonDlg::wireHandlers() {
     connect(BitBtn3, &QPushButton::clicked, this, &TSaldekLonDlg::BitBtn3Click);
     connect(BitBtn4, &QPushButton::clicked, this, &TSaldekLonDlg::BitBtn4Click);
     connect(BitBtn5, &QPushButton::clicked, this, &TSaldekLonDlg::BitBtn5Click);
+    for (LabeledEdit* rate : rateEdits()) {
+        connect(rate, &QLineEdit::textChanged, this, [rate] { MarkRateText(rate); });
+    }
     exportMenus = new ExportMenus(*this);
 
-    StringGrid1->selectCell = [this](int col, int row) {
-        bool canSelect = true;
-        StringGrid1SelectCell(col, row, canSelect);
-        return canSelect;
-    };
-    StringGrid1->editMask = [this](int col, int row) {
-        QString mask;
-        StringGrid1GetEditMask(col, row, mask);
-        return mask;
-    };
-    StringGrid1->editText = [this](int col, int row, const QString& cellText) {
-        QString value = cellText;
-        StringGrid1GetEditText(col, row, value);
-        return value;
-    };
-    StringGrid1->setEditText = [this](int col, int row, const QString& value) {
-        StringGrid1SetEditText(col, row, value);
-    };
-    StringGrid1->drawCell = [this](QPainter& painter, const QRect& rect, int col, int row,
-                                   bool special) {
-        return StringGrid1DrawCellfixed(painter, rect, col, row, special);
-    };
+    StringGrid1->setHandler(this);
 }
 
 void TSaldekLonDlg::setTabOrder_() {
@@ -424,6 +430,7 @@ QString TSaldekLonDlg::loadSlot(int slot) {
     SlotHolder holder;
     const bool held = TakeSlotLock(slot, false, &holder);
     const FileResult loaded = ReadSaldekFile(slot);
+    if (loaded.status == FileResult::NewPerson) OpenOnToday(Saldek);
     shownSlot_ = slot;
     QStringList notes;
     if (!loaded.ok()) {
@@ -522,7 +529,22 @@ void TSaldekLonDlg::BitBtn2Click() {
 
 void TSaldekLonDlg::BitBtn3Click() {
     GetData();
+    // A rate that is not a number is said by name rather than summed with
+    // the rate it had before.
+    for (LabeledEdit* rate : rateEdits()) {
+        if (!ReadRateText(rate->text().toStdString())) {
+            warn(QStringLiteral("Fältet \"%1\" är inget tal: \"%2\".\n\n"
+                                "Skriv t.ex. 145,50 och summera igen.")
+                     .arg(rate->EditLabel()->text(), rate->text()));
+            rate->setFocus();
+            return;
+        }
+    }
     doSummera();
+}
+
+std::array<LabeledEdit*, 5> TSaldekLonDlg::rateEdits() const {
+    return {LabeledEdit1, LabeledEdit2, LabeledEdit3, LabeledEdit4, LabeledEdit18};
 }
 
 QPrinter& TSaldekLonDlg::Printer() {

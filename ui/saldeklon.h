@@ -4,12 +4,18 @@
 // printing. The window works on the one person record `Saldek`.
 
 #include <QWidget>
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 
+#include "daygridhandler.h"
+#include "saldek.h"
+
 class DayGrid;
 class ExportMenus;
+class QDate;
 class LabeledEdit;
 class QCheckBox;
 class QComboBox;
@@ -19,9 +25,8 @@ class QPrinter;
 class QPushButton;
 class SpinEdit;
 struct FileResult;
-struct TSaldek;
 
-class TSaldekLonDlg : public QWidget {
+class TSaldekLonDlg : public QWidget, private DayGridHandler {
     Q_OBJECT
 public:
     // Builds the window and runs FormCreate: loads person slot 0 from the
@@ -53,6 +58,9 @@ public:
     // har ändrats av ett annat program sedan den lästes in." with the file.
     enum class ChangedChoice { LoadOther, Overwrite, Cancel };
     std::function<ChangedChoice(const QString& text, const QString& path)> askChangedOnDisk;
+
+    // Today's date, which a new person opens on; tests set their own.
+    static std::function<QDate()> Today;
 
     // --- Record and window ----------------------------------------------------
     // Record to window: the month's grid, rates, identity texts and tax
@@ -88,7 +96,6 @@ public:
 
     // Day grid handlers (columns and rows as in daycolumns.h).
     void StringGrid1SelectCell(int ACol, int ARow, bool& CanSelect);
-    void StringGrid1GetEditMask(int ACol, int ARow, QString& Value);
     void StringGrid1GetEditText(int ACol, int ARow, QString& Value);
     void StringGrid1SetEditText(int ACol, int ARow, const QString& Value);
     // Paints a cell from the day record; false leaves the grid's own drawing.
@@ -140,6 +147,31 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The day grid's questions (DayGridHandler).
+    bool gridCanSelect(int col, int row) override;
+    void gridPrepareEditor(QLineEdit& editor, int col, int row) override;
+    QString gridEditText(int col, int row, const QString& cellText) override;
+    void gridSetEditText(int col, int row, const QString& value) override;
+    void gridEditEnded(int col, int row, bool cancelled) override;
+    bool gridDrawCell(QPainter& painter, const QRect& rect, int col, int row,
+                      bool special) override;
+    QString gridToolTip(int col, int row) override;
+
+    // The cell being edited and its day as it was when the edit began.
+    struct CellEdit {
+        int col = 0, row = 0;
+        std::uint32_t year = 0, month = 0;
+        TsaldeklonRec before{};
+    };
+    std::optional<CellEdit> edit_;
+    // The day at the start of the open edit of that cell, or null.
+    const TsaldeklonRec* editBase(int col, int row) const;
+    // Writes a day's cells from its record.
+    void showDay(int row);
+
+    // The five rate boxes, timlön first.
+    std::array<LabeledEdit*, 5> rateEdits() const;
+
     void FormCreate();
     void buildControls();
     void wireHandlers();

@@ -5,11 +5,11 @@
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QPainter>
+#include <QRegularExpressionValidator>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <optional>
-#include <stdexcept>
 
 #include "daycolumns.h"
 #include "daygrid.h"
@@ -41,13 +41,15 @@ QString DayCellText(const TsaldeklonRec& day, int col, bool painted) {
     if (col == DayColumn::Note) return Text(ShortText(day.info));
     if (col == DayColumn::Net) {
         const std::int32_t net = NetTime(day);
-        if (net > 0) return Text(OTimeStr(net));
+        if (net > 0) return Text(EHoursStr(net));
         return painted ? QStringLiteral("00.00") : QStringLiteral("0.00");
     }
     const auto field = DayColumnField(col);
     if (!field) return {};
-    if (IsClockColumn(col)) return Text(ETimeStr(ShownSeconds(day.*field)));
-    return Text(OTimeStr(ShownSeconds(day.*field)));
+    // True hours, not wrapped at 24: a night shift's end of 30:00 must come
+    // back as 30:00 from the editor and from the transfer.
+    if (IsClockColumn(col)) return Text(EClockStr(ShownSeconds(day.*field)));
+    return Text(EHoursStr(ShownSeconds(day.*field)));
 }
 
 // " 8 M  2": the day number, the weekday's letter and, on a Monday, the
@@ -64,17 +66,30 @@ int DaysShown(const TSaldek& s) {
     return GetDaysOfMonth(static_cast<std::uint16_t>(s.Year), static_cast<std::uint16_t>(s.Month));
 }
 
-// Reads a time or an amount cell. Nothing when the text reads negative, or
-// holds a number too large for 32 bits (no editor mask lets one in): such a
-// value has no place in the record.
+// Reads a time or an amount cell as typed. Nothing when the text reads
+// negative, is no time at all, or holds a number too large for 32 bits:
+// such a text has no place in the record.
 std::optional<std::uint32_t> ReadTimeText(int col, const QString& text) {
-    try {
-        const std::int32_t value =
-            nTime(IsClockColumn(col) ? TidCode::hhmm : TidCode::hhpoint, Utf8(text));
-        if (value >= 0) return static_cast<std::uint32_t>(value);
-    } catch (const std::overflow_error&) {
-    }
-    return std::nullopt;
+    const std::string utf8 = Utf8(text);
+    const auto value = IsClockColumn(col) ? ReadClockText(utf8) : ReadHoursText(utf8);
+    if (!value) return std::nullopt;
+    return static_cast<std::uint32_t>(*value);
+}
+
+constexpr std::uint32_t Day = 86400;
+
+// Background of a net time that needs a second look.
+QColor WarningColor() {
+    return QColor(255, 200, 120);
+}
+
+// Whether a day's times make no working time at all although a start or
+// an end is there, or a span longer than a day.
+bool NoWorkingTime(const TsaldeklonRec& day) {
+    return (day.TimeFrom != 0 || day.TimeTo != 0) && NetTime(day) <= 0;
+}
+bool OverADay(const TsaldeklonRec& day) {
+    return day.TimeTo > day.TimeFrom && day.TimeTo - day.TimeFrom > Day;
 }
 
 }  // namespace
@@ -123,6 +138,7 @@ void TSaldekLonDlg::SetData() {
     if (!HasValidMonth(Saldek)) return;
     // The editor's cell is about to be replaced; it opens again on the new text.
     StringGrid1->restartEditor();
+    edit_.reset();
     topRowCol();
     for (int d = 1; d <= DayRows; ++d) {
         const TsaldeklonRec& day = DayRec(Saldek, Saldek.Year, Saldek.Month, d);
@@ -181,20 +197,18 @@ void TSaldekLonDlg::StringGrid1SelectCell(int ACol, int, bool& CanSelect) {
     CanSelect = !IsComputedColumn(ACol);
 }
 
-void TSaldekLonDlg::StringGrid1GetEditMask(int ACol, int, QString& Value) {
-    if (IsClockColumn(ACol)) {
-        Value = QStringLiteral("##:##");
-    } else if (ACol >= DayColumn::Net && ACol <= DayColumn::Weekend) {
-        Value = QStringLiteral("##.##");
-    } else {
-        Value.clear();
-    }
-}
-
 void TSaldekLonDlg::StringGrid1GetEditText(int ACol, int ARow, QString& Value) {
     if (!HasValidMonth(Saldek) || ARow < 1 || ARow > DayRows) return;
     if (IsComputedColumn(ACol) || ACol <= DayColumn::Label || ACol >= DayColumn::Count) return;
     Value = DayCellText(DayRec(Saldek, Saldek.Year, Saldek.Month, ARow), ACol, false);
+}
+
+const TsaldeklonRec* TSaldekLonDlg::editBase(int col, int row) const {
+    if (!edit_ || edit_->col != col || edit_->row != row || edit_->year != Saldek.Year ||
+        edit_->month != Saldek.Month) {
+        return nullptr;
+    }
+    return &edit_->before;
 }
 
 void TSaldekLonDlg::StringGrid1SetEditText(int ACol, int ARow, const QString& Value) {
@@ -208,26 +222,117 @@ void TSaldekLonDlg::StringGrid1SetEditText(int ACol, int ARow, const QString& Va
         ACol != DayColumn::OvertimeQualified) {
         return;
     }
-    const auto value = ReadTimeText(ACol, Value);
-    if (!value) {
-        // A minus sign in front: the record keeps its value and nothing is
-        // worked out again. The cell takes the stored value back, which it
-        // shows once the editor leaves.
+    const auto typed = ReadTimeText(ACol, Value);
+    if (!typed) {
+        // A minus sign in front, or no time at all: the record keeps its
+        // value and nothing is worked out again. The cell takes the stored
+        // value back, which it shows once the editor leaves.
         StringGrid1->setCells(ACol, ARow, DayCellText(day, ACol, false));
         return;
     }
-    day.*DayColumnField(ACol) = *value;
+    std::uint32_t value = *typed;
+    // The day as it was when this cell's edit began: each keystroke is read
+    // against it, so a text passing through a larger hour on its way does
+    // not move the end for good.
+    const TsaldeklonRec* base = editBase(ACol, ARow);
+    if (ACol == DayColumn::End) {
+        // An end earlier than the start is the next morning. 00:00 is no
+        // end at all; midnight is typed as 24:00.
+        if (value != 0 && value < Day && value < day.TimeFrom) value += Day;
+    } else if (ACol == DayColumn::Start) {
+        // A start later than the end moves the end into the next morning.
+        std::uint32_t end = base ? base->TimeTo : day.TimeTo;
+        if (end != 0 && end < Day && value > end) end += Day;
+        if (end != day.TimeTo) {
+            day.TimeTo = end;
+            StringGrid1->setCells(DayColumn::End, ARow, DayCellText(day, DayColumn::End, false));
+        }
+    }
+    day.*DayColumnField(ACol) = value;
     if (!IsClockColumn(ACol) || ARow > DaysShown(Saldek)) return;
 
     const SplitResult split =
         SplitDay(static_cast<int>(Saldek.Year), static_cast<int>(Saldek.Month), ARow, day);
     StringGrid1->setCells(DayColumn::Net, ARow,
-                          split.net > 0 ? Text(OTimeStr(split.net)) : QStringLiteral("0.00"));
+                          split.net > 0 ? Text(EHoursStr(split.net)) : QStringLiteral("0.00"));
     for (int i = 0; i < split.count; ++i) {
         const Category category = split.assigned[static_cast<std::size_t>(i)];
         StringGrid1->setCells(CategoryColumn(category), ARow,
-                              Text(OTimeStr(ShownSeconds(CategoryField(day, category)))));
+                              Text(EHoursStr(ShownSeconds(CategoryField(day, category)))));
     }
+}
+
+void TSaldekLonDlg::showDay(int row) {
+    if (!HasValidMonth(Saldek) || row < 1 || row > DayRows) return;
+    const TsaldeklonRec& day = DayRec(Saldek, Saldek.Year, Saldek.Month, row);
+    for (int c = DayColumn::Start; c < DayColumn::Count; ++c) {
+        StringGrid1->setCells(c, row, DayCellText(day, c, false));
+    }
+}
+
+bool TSaldekLonDlg::gridCanSelect(int col, int row) {
+    bool canSelect = true;
+    StringGrid1SelectCell(col, row, canSelect);
+    return canSelect;
+}
+
+void TSaldekLonDlg::gridPrepareEditor(QLineEdit& editor, int col, int) {
+    if (IsClockColumn(col) || col == DayColumn::OvertimeSimple ||
+        col == DayColumn::OvertimeQualified) {
+        // Digits with one separator (":" "." or ","), blanks and a sign;
+        // room for any hours a stored time can have.
+        static const QRegularExpression time(QStringLiteral(R"(^[+-]?[0-9 ]*([:.,][0-9 ]*)?$)"));
+        editor.setValidator(new QRegularExpressionValidator(time, &editor));
+        editor.setMaxLength(10);
+    }
+}
+
+QString TSaldekLonDlg::gridEditText(int col, int row, const QString& cellText) {
+    QString value = cellText;
+    StringGrid1GetEditText(col, row, value);
+    edit_.reset();
+    if (HasValidMonth(Saldek) && row >= 1 && row <= DayRows) {
+        edit_ = CellEdit{col, row, Saldek.Year, Saldek.Month,
+                         DayRec(Saldek, Saldek.Year, Saldek.Month, row)};
+    }
+    return value;
+}
+
+void TSaldekLonDlg::gridSetEditText(int col, int row, const QString& value) {
+    StringGrid1SetEditText(col, row, value);
+}
+
+void TSaldekLonDlg::gridEditEnded(int col, int row, bool cancelled) {
+    const TsaldeklonRec* base = editBase(col, row);
+    if (!base) return;
+    TsaldeklonRec& day = DayRec(Saldek, Saldek.Year, Saldek.Month, row);
+    if (cancelled) {
+        day = *base;
+        edit_.reset();
+        showDay(row);
+        return;
+    }
+    edit_.reset();
+    // The cell shows what is stored, not the text as typed.
+    StringGrid1->setCells(col, row, DayCellText(day, col, false));
+}
+
+bool TSaldekLonDlg::gridDrawCell(QPainter& painter, const QRect& rect, int col, int row,
+                                 bool special) {
+    return StringGrid1DrawCellfixed(painter, rect, col, row, special);
+}
+
+QString TSaldekLonDlg::gridToolTip(int col, int row) {
+    if (col != DayColumn::Net || !HasValidMonth(Saldek) || row < 1 || row > DaysShown(Saldek)) {
+        return {};
+    }
+    const TsaldeklonRec& day = DayRec(Saldek, Saldek.Year, Saldek.Month, row);
+    if (NoWorkingTime(day)) {
+        return QStringLiteral("Ingen arbetstid: sluttiden saknas, är lika med starttiden, "
+                              "eller rasten är minst lika lång som passet.");
+    }
+    if (OverADay(day)) return QStringLiteral("Passet är längre än ett dygn.");
+    return {};
 }
 
 bool TSaldekLonDlg::StringGrid1DrawCellfixed(QPainter& canvas, const QRect& Rect, int ACol,
@@ -249,9 +354,15 @@ bool TSaldekLonDlg::StringGrid1DrawCellfixed(QPainter& canvas, const QRect& Rect
         background = (dayClass == 7 || dayClass == 9) ? QColor(255, 0, 0) : DayGrid::FixedColor();
         text = DayLabel(year, month, ARow);
     } else {
+        const TsaldeklonRec& day = DayRec(Saldek, Saldek.Year, Saldek.Month, ARow);
         background = IsComputedColumn(ACol) ? StringGrid1->palette().color(QPalette::Base)
                                             : StringGrid1->palette().color(QPalette::ToolTipBase);
-        text = DayCellText(DayRec(Saldek, Saldek.Year, Saldek.Month, ARow), ACol, true);
+        // A day that gives no working time, or more than a day, stands out;
+        // its tooltip says why.
+        if (ACol == DayColumn::Net && (NoWorkingTime(day) || OverADay(day))) {
+            background = WarningColor();
+        }
+        text = DayCellText(day, ACol, true);
     }
     canvas.save();
     canvas.setClipRect(Rect, Qt::IntersectClip);

@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <algorithm>
 #include <climits>
 
@@ -11,6 +12,46 @@ SpinEdit::SpinEdit(QWidget* parent) : QSpinBox(parent) {
     setGroupSeparatorShown(false);
     setLocale(QLocale::c());
     setAccelerated(false);
+    // Not WheelFocus: a wheel turn over the box must not take the focus and
+    // then move the spin.
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+QValidator::State SpinEdit::validate(QString& input, int& pos) const {
+    const QValidator::State state = QSpinBox::validate(input, pos);
+    // A number other than the position waits for confirmation.
+    if (state == QValidator::Acceptable && valueFromText(input) != value()) {
+        return QValidator::Intermediate;
+    }
+    return state;
+}
+
+void SpinEdit::confirmTyped() {
+    bool ok = false;
+    const int typed = cleanText().trimmed().toInt(&ok);
+    if (ok && typed != value() && (!changing || changing(typed))) {
+        setValue(typed);
+        return;
+    }
+    lineEdit()->setText(textFromValue(value()));
+}
+
+void SpinEdit::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) confirmTyped();
+    QSpinBox::keyPressEvent(event);
+}
+
+void SpinEdit::focusOutEvent(QFocusEvent* event) {
+    confirmTyped();
+    QSpinBox::focusOutEvent(event);
+}
+
+void SpinEdit::wheelEvent(QWheelEvent* event) {
+    if (!hasFocus()) {
+        event->ignore();
+        return;
+    }
+    QSpinBox::wheelEvent(event);
 }
 
 void SpinEdit::setPosition(int value) {
@@ -20,7 +61,8 @@ void SpinEdit::setPosition(int value) {
 }
 
 void SpinEdit::stepBy(int steps) {
-    // A number typed into the box is the position the step starts from.
+    // A typed number not yet confirmed gives way: the step starts from the
+    // position.
     interpretText();
     const long long proposed =
         static_cast<long long>(value()) + static_cast<long long>(steps) * singleStep();

@@ -141,8 +141,7 @@ TEST_F(DataSafetyTest, FileChangedBehindTheWindowsBackIsAskedAbout) {
         TSaldekLonDlg& w = open();
         answerQuestions();
         changedAnswer = c.answer;
-        typeIntoSpin(w.MaskEdit2, QString::number(slot - 1));
-        stepSpin(w.UpDown2, 1);
+        enterIntoSpin(w.MaskEdit2, QString::number(slot));
         ASSERT_EQ(w.UpDown2->value(), slot);
         w.LabeledEdit15->setText(QStringLiteral("Fönster"));
         typeInto(DayColumn::Start, 3, QStringLiteral("0800"));
@@ -206,8 +205,7 @@ TEST_F(DataSafetyTest, LinkedDataFileIsRefusedAndItsTargetLeftAlone) {
     ASSERT_TRUE(QDir().mkpath(folder));
     ASSERT_TRUE(QFile::link(target, slotPath(2)));
     TSaldekLonDlg& w = open();
-    typeIntoSpin(w.MaskEdit2, QStringLiteral("1"));
-    stepSpin(w.UpDown2, 1);
+    enterIntoSpin(w.MaskEdit2, QStringLiteral("2"));
     ASSERT_EQ(w.UpDown2->value(), 2);
     ASSERT_EQ(warnings.size(), 1);
     EXPECT_TRUE(warnings[0].contains(QStringLiteral("symbolisk länk"))) << warnings[0].toStdString();

@@ -51,19 +51,23 @@ TEST_F(DayGridTest, TypedTimesAreStoredAndTheDayWorkedOutAtEveryKeystroke) {
         const char* evening;  // column 7
         const char* night;    // column 8
     };
+    // The editor opens with its whole text selected, so the first key
+    // replaces it. Texts on the way are read as they stand: 160 is 1:60 and
+    // an end of 2 lies before the start, so it is the next morning for a
+    // moment; the cell left holds what was meant.
     const Step steps[] = {
-        {DayColumn::Start, '1', 3600, "1 :  ", "0.00", nullptr, nullptr},
-        {DayColumn::Start, '6', 57600, "16:  ", "0.00", nullptr, nullptr},
-        {DayColumn::Start, '0', 57600, "16:0 ", "0.00", nullptr, nullptr},
-        {DayColumn::Start, '0', 57600, "16:00", "0.00", nullptr, nullptr},
-        {DayColumn::End, '2', 7200, "2 :  ", "0.00", nullptr, nullptr},
-        {DayColumn::End, '3', 82800, "23:  ", "07.00", "04.00", "01.00"},
-        {DayColumn::End, '3', 82980, "23:3 ", "07.05", "04.00", "01.05"},
-        {DayColumn::End, '0', 84600, "23:30", "07.50", "04.00", "01.50"},
-        {DayColumn::Break, '0', 0, "0 :  ", "07.50", "04.00", "01.50"},
-        {DayColumn::Break, '0', 0, "00:  ", "07.50", "04.00", "01.50"},
-        {DayColumn::Break, '3', 180, "00:3 ", "07.45", "04.00", "01.50"},
-        {DayColumn::Break, '0', 1800, "00:30", "07.00", "04.00", "01.50"},
+        {DayColumn::Start, '1', 3600, "1", "0.00", nullptr, nullptr},
+        {DayColumn::Start, '6', 57600, "16", "0.00", nullptr, nullptr},
+        {DayColumn::Start, '0', 7200, "160", "0.00", nullptr, nullptr},
+        {DayColumn::Start, '0', 57600, "1600", "0.00", nullptr, nullptr},
+        {DayColumn::End, '2', 93600, "2", "10.00", nullptr, nullptr},
+        {DayColumn::End, '3', 82800, "23", "07.00", "04.00", "01.00"},
+        {DayColumn::End, '3', 95580, "233", "10.55", nullptr, nullptr},
+        {DayColumn::End, '0', 84600, "2330", "07.50", "04.00", "01.50"},
+        {DayColumn::Break, '0', 0, "0", "07.50", "04.00", "01.50"},
+        {DayColumn::Break, '0', 0, "00", "07.50", "04.00", "01.50"},
+        {DayColumn::Break, '3', 180, "003", "07.45", "04.00", "01.50"},
+        {DayColumn::Break, '0', 1800, "0030", "07.00", "04.00", "01.50"},
     };
     int col = -1;
     for (const Step& s : steps) {
@@ -100,17 +104,22 @@ TEST_F(DayGridTest, TypedTimesAreStoredAndTheDayWorkedOutAtEveryKeystroke) {
     EXPECT_EQ(grid()->Cells(DayColumn::MajorHoliday, Wednesday), QStringLiteral("kvar"));
     // Nothing else in the month moved.
     EXPECT_EQ(grid()->Cells(DayColumn::Net, Wednesday + 1), QStringLiteral("0.00"));
+    // The cell left shows the stored value, not the text as typed.
+    clickCell(DayColumn::Start, Wednesday + 1);
+    EXPECT_EQ(grid()->Cells(DayColumn::Break, Wednesday), QStringLiteral("00:30"));
 }
 
 TEST_F(DayGridTest, AmountChangesOnlyItsOwnField) {
     openJanuary2018();
     typeInto(DayColumn::Start, Wednesday, QStringLiteral("1600"));
     typeInto(DayColumn::End, Wednesday, QStringLiteral("2330"));
+    clickCell(DayColumn::Start, Wednesday + 1);
     const TsaldeklonRec before = day(Year, Month, Wednesday);
     QStringList texts = rowTexts(Wednesday);
 
     typeInto(DayColumn::OvertimeSimple, Wednesday, QStringLiteral("0250"));
     EXPECT_EQ(day(Year, Month, Wednesday).Otenkel, 9000u);
+    clickCell(DayColumn::Start, Wednesday + 1);
     texts[DayColumn::OvertimeSimple] = QStringLiteral("02.50");
     EXPECT_EQ(rowTexts(Wednesday), texts);
 
@@ -131,7 +140,7 @@ TEST_F(DayGridTest, AmountChangesOnlyItsOwnField) {
     EXPECT_EQ(std::memcmp(&after, &before, sizeof before), 0);
 }
 
-TEST_F(DayGridTest, EndPastMidnightIsOfferedWrappedOnTheNextVisit) {
+TEST_F(DayGridTest, EndPastMidnightIsOfferedWithItsTrueHoursOnTheNextVisit) {
     openJanuary2018();
     typeInto(DayColumn::Start, Wednesday, QStringLiteral("2200"));
     typeInto(DayColumn::End, Wednesday, QStringLiteral("3000"));
@@ -141,10 +150,10 @@ TEST_F(DayGridTest, EndPastMidnightIsOfferedWrappedOnTheNextVisit) {
     clickCell(DayColumn::Start, Wednesday + 1);
     QLineEdit* editor = clickCell(DayColumn::End, Wednesday);
     ASSERT_NE(editor, nullptr);
-    EXPECT_EQ(editor->displayText(), QStringLiteral("06:00"));
+    EXPECT_EQ(editor->displayText(), QStringLiteral("30:00"));
     clickCell(DayColumn::Start, Wednesday + 1);
-    EXPECT_EQ(day(Year, Month, Wednesday).TimeTo, 21600u);
-    EXPECT_EQ(grid()->Cells(DayColumn::Net, Wednesday), QStringLiteral("0.00"));
+    EXPECT_EQ(day(Year, Month, Wednesday).TimeTo, 108000u);
+    EXPECT_EQ(grid()->Cells(DayColumn::Net, Wednesday), QStringLiteral("08.00"));
 }
 
 TEST_F(DayGridTest, VisitWithoutTypingStoresTheOfferedTextAndWorksTheDayOut) {
@@ -182,6 +191,7 @@ TEST_F(DayGridTest, NegativeTextIsRefusedWithoutAnErrorBox) {
     typeInto(DayColumn::End, Wednesday, QStringLiteral("1600"));
     typeInto(DayColumn::Break, Wednesday, QStringLiteral("0030"));
     typeInto(DayColumn::OvertimeSimple, Wednesday, QStringLiteral("0100"));
+    clickCell(DayColumn::Start, Wednesday + 1);
     const TsaldeklonRec before = day(Year, Month, Wednesday);
     const QStringList texts = rowTexts(Wednesday);
 
@@ -358,8 +368,9 @@ TEST_F(DayGridTest, HolidayLabelsFollowTheDayClass) {
 
 TEST_F(DayGridTest, DayWithoutNetTimeIsDrawnAs0000) {
     openJanuary2018();
-    typeInto(DayColumn::Start, Wednesday, QStringLiteral("1600"));
-    typeInto(DayColumn::End, Wednesday, QStringLiteral("1200"));  // ends before it starts
+    typeInto(DayColumn::Start, Wednesday, QStringLiteral("0800"));
+    typeInto(DayColumn::End, Wednesday, QStringLiteral("1200"));
+    typeInto(DayColumn::Break, Wednesday, QStringLiteral("0500"));  // longer than the shift
     clickCell(DayColumn::Start, 2);
     EXPECT_EQ(grid()->Cells(DayColumn::Net, Wednesday), QStringLiteral("0.00"));
 

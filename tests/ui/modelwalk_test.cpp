@@ -6,8 +6,9 @@
 // texts the window holds: the month's cells, the rate and identity boxes,
 // the tax percent, the year and person boxes, and the open cell editor. It
 // follows each action as the window's rules say: a typed text is read as
-// clock time or decimal hours, a negative one is refused, a start, end or
-// break works the day out again; every navigation takes the window into the
+// clock time or decimal hours, a negative one or one that is no time is
+// refused, an end earlier than the start is the next morning, a start, end
+// or break works the day out again, a cell left shows its stored value; every navigation takes the window into the
 // record, changes, and shows the record again; a person switch saves first.
 // The model reads texts with the time routines and works days out with the
 // day split, which have tests of their own; what is under test here is the
@@ -49,16 +50,20 @@ QString Q(const std::string& s) {
 }
 
 // The number a rate text denotes when the whole text is one: blanks, a
-// sign, digits with a point, an exponent; a lone point is 0.
+// sign, digits with a point or comma, an exponent; a lone point is 0.
 std::optional<double> RateOf(const QString& qtext) {
-    static const std::regex number(R"(^ *[+-]?([0-9]+\.?[0-9]*|\.[0-9]+)([eE][+-]?[0-9]+)?$)");
-    static const std::regex lonePoint(R"(^ *[+-]?\.$)");
+    static const std::regex number(R"(^ *[+-]?([0-9]+[.,]?[0-9]*|[.,][0-9]+)([eE][+-]?[0-9]+)?$)");
+    static const std::regex lonePoint(R"(^ *[+-]?[.,]$)");
     static const locale_t c = newlocale(LC_ALL_MASK, "C", nullptr);
     const std::string text = qtext.toStdString();
+    std::string pointed = text;
+    for (char& ch : pointed) {
+        if (ch == ',') ch = '.';
+    }
     if (std::regex_match(text, lonePoint)) return 0.0;
     if (!std::regex_match(text, number)) return std::nullopt;
     errno = 0;
-    const double value = strtod_l(text.c_str(), nullptr, c);
+    const double value = strtod_l(pointed.c_str(), nullptr, c);
     if (errno == ERANGE) return std::nullopt;
     return value;
 }
@@ -78,7 +83,9 @@ struct Model {
     bool editorOpen = false;
     int edCol = 0, edRow = 0;
     QString edText;
-    int refused = 0;  // texts that read negative
+    TsaldeklonRec edBase{};  // the day when the open edit began
+    int refused = 0;      // texts that read negative or are no time
+    int nightShifts = 0;  // ends moved into the next morning
 
     static double& Rate(TSaldek& s, int i) {
         double* rates[] = {&s.timlon, &s.obvardlon, &s.obnattlon, &s.obhelglon, &s.obstorhelglon};
@@ -96,11 +103,15 @@ struct Model {
         if (col == DayColumn::Note) return Q(ShortText(day.info));
         if (col == DayColumn::Net) {
             const std::int32_t net = NetTime(day);
-            return net > 0 ? Q(OTimeStr(net)) : QStringLiteral("0.00");
+            return net > 0 ? Q(EHoursStr(net)) : QStringLiteral("0.00");
         }
         const std::uint32_t v = day.*DayColumnField(col);
         const auto shown = static_cast<std::int32_t>(std::min<std::uint32_t>(v, INT32_MAX));
-        return Q(IsClockColumn(col) ? ETimeStr(shown) : OTimeStr(shown));
+        return Q(IsClockColumn(col) ? EClockStr(shown) : EHoursStr(shown));
+    }
+
+    static std::optional<std::int32_t> Reads(int col, const std::string& text) {
+        return IsClockColumn(col) ? ReadClockText(text) : ReadHoursText(text);
     }
 
     // A text handed over by the cell editor: stored into the day, and a
@@ -112,19 +123,36 @@ struct Model {
             SetShortText(d.info, text.toStdString());
             return;
         }
-        const std::int32_t value =
-            nTime(IsClockColumn(col) ? TidCode::hhmm : TidCode::hhpoint, text.toStdString());
-        if (value < 0) {
+        const auto read = Reads(col, text.toStdString());
+        if (!read) {
             ++refused;
             cells[col][row] = CellText(d, col);
             return;
         }
-        d.*DayColumnField(col) = static_cast<std::uint32_t>(value);
+        auto value = static_cast<std::uint32_t>(*read);
+        constexpr std::uint32_t oneDay = 86400;
+        if (col == DayColumn::End && value != 0 && value < oneDay && value < d.TimeFrom) {
+            value += oneDay;
+            ++nightShifts;
+        }
+        if (col == DayColumn::Start) {
+            const bool editing = editorOpen && edCol == col && edRow == row;
+            std::uint32_t end = editing ? edBase.TimeTo : d.TimeTo;
+            if (end != 0 && end < oneDay && value > end) {
+                end += oneDay;
+                ++nightShifts;
+            }
+            if (end != d.TimeTo) {
+                d.TimeTo = end;
+                cells[DayColumn::End][row] = CellText(d, DayColumn::End);
+            }
+        }
+        d.*DayColumnField(col) = value;
         if (!IsClockColumn(col) || row > days()) return;
         const SplitResult split =
             SplitDay(static_cast<int>(rec->Year), static_cast<int>(rec->Month), row, d);
         cells[DayColumn::Net][row] =
-            split.net > 0 ? Q(OTimeStr(split.net)) : QStringLiteral("0.00");
+            split.net > 0 ? Q(EHoursStr(split.net)) : QStringLiteral("0.00");
         for (int i = 0; i < split.count; ++i) {
             const int c = CategoryColumn(split.assigned[static_cast<std::size_t>(i)]);
             cells[c][row] = CellText(d, c);
@@ -138,12 +166,15 @@ struct Model {
         edCol = col;
         edRow = row;
         edText = CellText(day(row), col);
+        edBase = day(row);
     }
-    // The editor leaves its cell: its text is handed over once more.
+    // The editor leaves its cell: its text is handed over once more, and the
+    // cell shows what is stored.
     void leaveEditor() {
         if (!editorOpen) return;
-        editorOpen = false;
         storeCell(edCol, edRow, edText);
+        editorOpen = false;
+        cells[edCol][edRow] = CellText(day(edRow), edCol);
     }
 
     void setData() {
@@ -166,9 +197,9 @@ struct Model {
                 if (c == DayColumn::Note) {
                     SetShortText(rd.info, text);
                 } else if (DayColumnField(c)) {
-                    const std::int32_t v =
-                        nTime(IsClockColumn(c) ? TidCode::hhmm : TidCode::hhpoint, text);
-                    if (v >= 0) rd.*DayColumnField(c) = static_cast<std::uint32_t>(v);
+                    if (const auto v = Reads(c, text)) {
+                        rd.*DayColumnField(c) = static_cast<std::uint32_t>(*v);
+                    }
                 }
             }
         }
@@ -192,7 +223,12 @@ struct Model {
         if (disk[n]) {
             std::memcpy(static_cast<void*>(rec.get()), disk[n].get(), sizeof(TSaldek));
         } else {
+            // A new person opens on today's month (the file's years hold it).
             SetDefaults(*rec, n);
+            const QDate today = TSaldekLonDlg::Today();
+            rec->Year = static_cast<std::uint32_t>(
+                std::clamp<int>(today.year(), TYearMin, TYearMax));
+            rec->Month = static_cast<std::uint32_t>(today.month());
         }
     }
 
@@ -317,8 +353,8 @@ public:
         ASSERT_EQ(grid()->currentRow(), model.edRow) << trail();
         ASSERT_EQ(editor->displayText().toStdString(), model.edText.toStdString()) << trail();
         const int col = model.edCol;
-        const char* mask = IsClockColumn(col) ? "##:##" : col == DayColumn::Note ? "" : "##.##";
-        ASSERT_EQ(editor->inputMask().toStdString(), mask) << trail();
+        ASSERT_TRUE(editor->inputMask().isEmpty()) << trail();
+        ASSERT_EQ(editor->validator() != nullptr, col != DayColumn::Note) << trail();
         QObject::connect(editor, &QLineEdit::textEdited, editor, [this, editor] {
             // A key that leaves the text as it was (a digit typed over the
             // same digit) is no change, and hands nothing over.
@@ -505,12 +541,25 @@ public:
         }
     }
 
+    // A number typed into a spin's box and confirmed with Return (or, now
+    // and then, by leaving the box) moves the spin as a step would.
+    void confirmTyped(QLineEdit* box, QWidget* keysTo, const QString& text) {
+        retype(box, keysTo, text);
+        if (pick(0, 3) == 0) {
+            window->BitBtn3->setFocus();  // leaving the box
+        } else {
+            QTest::keyClick(keysTo, Qt::Key_Return);
+        }
+        QCoreApplication::processEvents();
+    }
+
     void typeTax() {
         const int value = pick(0, 99);
         note("tax typed " + std::to_string(value));
         model.leaveEditor();
-        retype(window->MaskEdit3, window->UpDown3, QString::number(value));
+        confirmTyped(window->MaskEdit3, window->UpDown3, QString::number(value));
         model.tax = value;
+        model.rec->taxproc = static_cast<std::uint8_t>(value);
     }
 
     void stepYear() {
@@ -527,10 +576,15 @@ public:
     }
 
     void typeYear() {
-        const int year = pick(TYearMin, TYearMax);
+        // Now and then a year the file does not hold, which is refused.
+        const int year = pick(0, 5) ? pick(TYearMin, TYearMax) : pick(2010, 2017);
         note("year typed " + std::to_string(year));
         model.leaveEditor();
-        retype(window->MaskEdit1, window->UpDown1, QString::number(year));
+        confirmTyped(window->MaskEdit1, window->UpDown1, QString::number(year));
+        if (year == model.yearBox || year < static_cast<int>(TYearMin)) return;
+        model.getData();
+        model.rec->Year = static_cast<std::uint32_t>(year);
+        model.setData();
         model.yearBox = year;
     }
 
@@ -582,10 +636,14 @@ public:
         clickSpinArrow(window->UpDown2, up);
         const int proposed = model.personBox + (up ? 1 : -1);
         if (proposed < 0 || proposed >= Slots) return;
+        switchPerson(proposed);
+    }
+
+    void switchPerson(int n) {
         model.getData();
         model.save();
-        model.load(proposed);
-        model.personBox = proposed;
+        model.load(n);
+        model.personBox = n;
         model.yearBox = static_cast<int>(model.rec->Year);
         model.monthIndex = static_cast<int>(model.rec->Month) - 1;
         model.setData();
@@ -598,8 +656,9 @@ public:
         const int n = pick(0, Slots - 1);
         note("person typed " + std::to_string(n));
         model.leaveEditor();
-        retype(window->MaskEdit2, window->UpDown2, QString::number(n));
-        model.personBox = n;
+        confirmTyped(window->MaskEdit2, window->UpDown2, QString::number(n));
+        if (n == model.personBox) return;
+        switchPerson(n);
     }
 
     void spara() {
@@ -616,6 +675,12 @@ public:
         model.leaveEditor();
         click(window->BitBtn3);
         model.getData();
+        // A rate that is no number is named instead of summed.
+        bool allNumbers = true;
+        for (const QString& rate : model.rateText) allNumbers = allNumbers && RateOf(rate);
+        ASSERT_EQ(warnings.size(), allNumbers ? 0 : 1) << trail();
+        warnings.clear();
+        if (!allNumbers) return;
         ASSERT_EQ(window->LabeledEdit13->EditLabel()->text().toStdString(),
                   QStringLiteral("månadslön %1% skatt").arg(model.tax).toStdString())
             << trail();
@@ -699,5 +764,6 @@ TEST_F(ModelWalkTest, RandomUserActionsKeepMemoryAndFilesEqualToTheModel) {
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
     std::cout << "[ walk     ]";
     for (const auto& [what, n] : counts) std::cout << " " << what << " " << n;
-    std::cout << ", negative texts refused " << model.refused << std::endl;
+    std::cout << ", texts refused " << model.refused << ", night shifts " << model.nightShifts
+              << std::endl;
 }

@@ -238,15 +238,18 @@ TEST_F(WindowTest, SummeraWritesTheElevenResultsAndHolidayPayRaisesTheWageOnly) 
 
 TEST_F(WindowTest, RateTextThatIsNoNumberKeepsTheRate) {
     TSaldekLonDlg& w = open();
-    w.LabeledEdit2->setText(QStringLiteral("12,50"));
+    w.LabeledEdit2->setText(QStringLiteral("12 kr"));
     w.LabeledEdit3->setText(QStringLiteral(" 12.5"));
+    w.LabeledEdit4->setText(QStringLiteral("50,25"));
     click(w.BitBtn1);
     EXPECT_EQ(Saldek.obvardlon, 19.4);
     EXPECT_EQ(Saldek.obnattlon, 12.5);
+    EXPECT_EQ(Saldek.obhelglon, 50.25);
     // The next transfer into the window shows the kept rate again.
     chooseMonth(10);
     EXPECT_EQ(w.LabeledEdit2->text(), QStringLiteral("19.40"));
     EXPECT_EQ(w.LabeledEdit3->text(), QStringLiteral("12.50"));
+    EXPECT_EQ(w.LabeledEdit4->text(), QStringLiteral("50.25"));
 }
 
 TEST_F(WindowTest, PersonSwitchSavesTheOldSlotThenLoadsTheNewOne) {
@@ -263,11 +266,11 @@ TEST_F(WindowTest, PersonSwitchSavesTheOldSlotThenLoadsTheNewOne) {
     w.LabeledEdit15->setText(QStringLiteral("Tre"));
     typeInto(DayColumn::Start, 4, QStringLiteral("0700"));
 
-    // The box is typed to 4, which switches nothing; the next step goes to 5.
-    typeIntoSpin(w.MaskEdit2, QStringLiteral("4"));
+    // The box is typed to 5, which switches nothing until it is confirmed.
+    typeIntoSpin(w.MaskEdit2, QStringLiteral("5"));
     EXPECT_EQ(lastfilename, "saldek_lon3.dat");
     EXPECT_EQ(w.LabeledEdit15->text(), QStringLiteral("Tre"));
-    stepSpin(w.UpDown2, 1);
+    QTest::keyClick(w.MaskEdit2, Qt::Key_Return);
     EXPECT_EQ(w.UpDown2->value(), 5);
     EXPECT_EQ(lastfilename, "saldek_lon5.dat");
 
@@ -288,9 +291,12 @@ TEST_F(WindowTest, PersonSwitchSavesTheOldSlotThenLoadsTheNewOne) {
     EXPECT_EQ(w.UpDown3->value(), 24);
     EXPECT_EQ(NetPayCaption(w), QStringLiteral("månadslön 24% skatt"));
 
-    // And back to 3: the same data as typed.
-    typeIntoSpin(w.MaskEdit2, QStringLiteral("2"));
-    stepSpin(w.UpDown2, 1);
+    // And back to 3, typed and confirmed by leaving the box: the same data as
+    // typed.
+    typeIntoSpin(w.MaskEdit2, QStringLiteral("3"));
+    w.BitBtn3->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(lastfilename, "saldek_lon3.dat");
     EXPECT_EQ(w.LabeledEdit15->text(), QStringLiteral("Tre"));
     EXPECT_EQ(grid()->Cells(DayColumn::Start, 4), QStringLiteral("07:00"));
 }
@@ -300,10 +306,10 @@ TEST_F(WindowTest, PersonSpinRefusesToLeaveItsBounds) {
     stepSpin(w.UpDown2, -1);
     EXPECT_EQ(w.UpDown2->value(), 0);
     EXPECT_FALSE(QFileInfo::exists(slotPath(0)));  // a refused step saves nothing
-    typeIntoSpin(w.MaskEdit2, QStringLiteral("9"));
+    enterIntoSpin(w.MaskEdit2, QStringLiteral("9"));
     stepSpin(w.UpDown2, 1);
     EXPECT_EQ(w.UpDown2->value(), 9);
-    EXPECT_EQ(lastfilename, "saldek_lon0.dat");
+    EXPECT_EQ(lastfilename, "saldek_lon9.dat");
 }
 
 // A failed save is said, naming the file and the reason; a person switch
@@ -387,7 +393,7 @@ TEST_F(WindowTest, CloseWithChangesAsksAndDoesWhatIsChosen) {
         {"rate", [](WindowTest&, TSaldekLonDlg& w) { w.LabeledEdit4->setText("50.00"); }},
         {"name", [](WindowTest&, TSaldekLonDlg& w) { w.LabeledEdit15->setText("Ny"); }},
         {"tax", [](WindowTest& t, TSaldekLonDlg& w) { t.stepSpin(w.UpDown3, 1); }},
-        {"tax typed", [](WindowTest& t, TSaldekLonDlg& w) { t.typeIntoSpin(w.MaskEdit3, "25"); }},
+        {"tax typed", [](WindowTest& t, TSaldekLonDlg& w) { t.enterIntoSpin(w.MaskEdit3, "25"); }},
     };
     for (const Case& c : changes) {
         SCOPED_TRACE(c.what);

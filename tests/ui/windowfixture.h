@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -35,6 +36,8 @@ public:
         qputenv("XDG_DATA_HOME", home.path().toUtf8());
         folder = home.path() + QStringLiteral("/bolvenda64/");
         app()->reportError = [this](const QString& text) { errors << text; };
+        // A new person opens on today's month: here always September 2018.
+        TSaldekLonDlg::Today = [] { return QDate(2018, 9, 14); };
     }
 
     void TearDown() override {
@@ -47,6 +50,7 @@ public:
         }
         EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
         app()->reportError = nullptr;
+        TSaldekLonDlg::Today = [] { return QDate::currentDate(); };
     }
 
     static SaldekApplication* app() { return static_cast<SaldekApplication*>(qApp); }
@@ -119,11 +123,18 @@ public:
         QCoreApplication::processEvents();
     }
 
-    // Replaces a spin's number by typing, which moves no handler.
+    // Replaces a spin's number by typing; until it is confirmed (Return, or
+    // leaving the box) it moves no handler.
     void typeIntoSpin(QLineEdit* box, const QString& text) {
         box->setFocus();
         box->selectAll();
         QTest::keyClicks(box, text);
+    }
+    // Types a spin's number and confirms it with Return.
+    void enterIntoSpin(QLineEdit* box, const QString& text) {
+        typeIntoSpin(box, text);
+        QTest::keyClick(box, Qt::Key_Return);
+        QCoreApplication::processEvents();
     }
 
     void click(QPushButton* button) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -454,3 +455,62 @@ TEST(IsoCalendar, ValueThatIsNoDate) {
 }
 
 }  // namespace
+
+// Texts as a person types them into a time cell or an hours cell.
+TEST(TypedTimeText, ReadsWhatWasMeant) {
+    struct Case {
+        const char* text;
+        std::optional<std::int32_t> clock, hours;
+    };
+    const std::optional<std::int32_t> none;
+    const Case cases[] = {
+        {"0730", 27000, 25200 + 1080},  // in hours: 07.30, that is 7 h 18 min
+        {"7:30", 27000, 27000},
+        {"730", 27000, 25200 + 1080},
+        {"7.30", 27000, 25200 + 1080},
+        {"7,30", 27000, 25200 + 1080},
+        {"7 :30", 27000, 27000},
+        {"7", 25200, 25200},
+        {"07", 25200, 25200},
+        {"1630", 59400, 57600 + 1080},
+        {"16:30", 59400, 59400},
+        {"30:00", 108000, 108000},
+        {"7.5", 25200 + 300, 27000},
+        {"7,5", 25200 + 300, 27000},
+        {"02.50", 7200 + 3000, 9000},
+        {"0250", 7200 + 3000, 9000},
+        {"01.33", 3600 + 1980, 4740},
+        {"07:75", 29700, 29700},
+        {"", 0, 0},
+        {"  :  ", 0, 0},
+        {"-", 0, 0},
+        {"-0:00", 0, 0},
+        {"+8", 28800, 28800},
+        {"-8:00", none, none},
+        {"8-", none, none},
+        {"8:00:00", none, none},
+        {"kl 8", none, none},
+        {"99999999999:00", none, none},
+        {"596523:14", 2147483640, 2147483640},
+        {"596523:15", none, none},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ReadClockText(c.text), c.clock) << '"' << c.text << '"';
+        EXPECT_EQ(ReadHoursText(c.text), c.hours) << '"' << c.text << '"';
+    }
+}
+
+TEST(TypedTimeText, StoredTimesAreShownWithTheirTrueHours) {
+    EXPECT_EQ(EClockStr(0), "00:00");
+    EXPECT_EQ(EClockStr(27030), "07:30");
+    EXPECT_EQ(EClockStr(86400), "24:00");
+    EXPECT_EQ(EClockStr(108000), "30:00");
+    EXPECT_EQ(EClockStr(360000), "100:00");
+    EXPECT_EQ(EHoursStr(27000), "07.50");
+    EXPECT_EQ(EHoursStr(90000), "25.00");
+    EXPECT_EQ(EHoursStr(4740), "01.32");
+    // What is shown reads back as the same value.
+    for (const std::int32_t s : {0, 60, 27000, 86400, 108000, 359940, 2147483580}) {
+        EXPECT_EQ(ReadClockText(EClockStr(s)), s) << s;
+    }
+}
