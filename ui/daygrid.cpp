@@ -194,6 +194,16 @@ public:
 protected:
     bool eventFilter(QObject* object, QEvent* event) override {
         auto* editor = qobject_cast<QLineEdit*>(object);
+        if (editor && event->type() == QEvent::ShortcutOverride) {
+            // Undo and redo are the window's, whole cell edits at a time, not
+            // the editor's own.
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo) ||
+                (key->key() == Qt::Key_Y && key->modifiers() == Qt::ControlModifier)) {
+                event->ignore();
+                return true;
+            }
+        }
         if (editor && event->type() == QEvent::KeyPress) {
             auto* key = static_cast<QKeyEvent*>(event);
             const bool atStart = editor->cursorPosition() == 0 && !editor->hasSelectedText();

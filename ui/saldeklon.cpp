@@ -1,5 +1,6 @@
 #include "saldeklon.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -28,6 +29,7 @@
 #include "datafile.h"
 #include "daycolumns.h"
 #include "daygrid.h"
+#include "edithistory.h"
 #include "etider.h"
 #include "exportmenus.h"
 #include "labelededit.h"
@@ -307,6 +309,22 @@ void TSaldekLonDlg::wireHandlers() {
     }
     exportMenus = new ExportMenus(*this);
 
+    history_ = new EditHistory(this, [this](std::uint32_t year, std::uint32_t month, int row) {
+        if (Saldek.Year == year && Saldek.Month == month) showDay(row);
+    });
+    for (LabeledEdit* box : {LabeledEdit1, LabeledEdit2, LabeledEdit3, LabeledEdit4, LabeledEdit18,
+                             LabeledEdit14, LabeledEdit15, LabeledEdit16}) {
+        history_->watch(box);
+    }
+    auto* undo = new QAction(this);
+    undo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Z)});
+    connect(undo, &QAction::triggered, this, &TSaldekLonDlg::Undo);
+    auto* redo = new QAction(this);
+    redo->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    connect(redo, &QAction::triggered, this, &TSaldekLonDlg::Redo);
+    addActions({undo, redo});
+
     StringGrid1->setHandler(this);
 }
 
@@ -431,6 +449,8 @@ QString TSaldekLonDlg::loadSlot(int slot) {
     const bool held = TakeSlotLock(slot, false, &holder);
     const FileResult loaded = ReadSaldekFile(slot);
     if (loaded.status == FileResult::NewPerson) OpenOnToday(Saldek);
+    // Steps of the person shown before cannot be undone on this one.
+    if (history_) history_->clear();
     shownSlot_ = slot;
     QStringList notes;
     if (!loaded.ok()) {

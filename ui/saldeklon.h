@@ -14,6 +14,7 @@
 #include "saldek.h"
 
 class DayGrid;
+class EditHistory;
 class ExportMenus;
 class QDate;
 class LabeledEdit;
@@ -138,6 +139,11 @@ public:
     DayGrid* StringGrid1;        // the month's days
     ExportMenus* exportMenus;    // the menus of "pdf" and "utskrift": exports, preview
 
+    // Undo and redo of whole cell edits and of the rate and identity boxes.
+    EditHistory& History() const { return *history_; }
+    void Undo();
+    void Redo();
+
     // The printer "utskrift" prints on; kept for the whole run once made.
     // It is made on first use: loading the print system slows the start.
     QPrinter& Printer();
@@ -164,6 +170,7 @@ private:
         TsaldeklonRec before{};
     };
     std::optional<CellEdit> edit_;
+    EditHistory* history_ = nullptr;
     // The day at the start of the open edit of that cell, or null.
     const TsaldeklonRec* editBase(int col, int row) const;
     // Writes a day's cells from its record.

@@ -9,10 +9,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 
 #include "daycolumns.h"
 #include "daygrid.h"
+#include "edithistory.h"
 #include "daysplit.h"
 #include "esmall.h"
 #include "etider.h"
@@ -312,9 +314,25 @@ void TSaldekLonDlg::gridEditEnded(int col, int row, bool cancelled) {
         showDay(row);
         return;
     }
+    if (std::memcmp(base, &day, sizeof day) != 0) {
+        history_->dayEdited(Saldek.Year, Saldek.Month, row, *base, day);
+    }
     edit_.reset();
     // The cell shows what is stored, not the text as typed.
     StringGrid1->setCells(col, row, DayCellText(day, col, false));
+}
+
+void TSaldekLonDlg::Undo() {
+    // An open cell edit is one step of its own, taken first.
+    StringGrid1->finishEditing();
+    history_->undo();
+    StringGrid1->restartEditor();
+}
+
+void TSaldekLonDlg::Redo() {
+    StringGrid1->finishEditing();
+    history_->redo();
+    StringGrid1->restartEditor();
 }
 
 bool TSaldekLonDlg::gridDrawCell(QPainter& painter, const QRect& rect, int col, int row,
