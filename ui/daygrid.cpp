@@ -35,6 +35,13 @@ public:
 
     QVariant data(const QModelIndex& index, int role) const override {
         if (!index.isValid()) return {};
+        if (role == Qt::AccessibleTextRole) {
+            // "starttid, 3 M 36: 08:00": the column, the day and the value.
+            const int col = index.column(), row = index.row();
+            return QStringLiteral("%1, %2: %3")
+                .arg(text(col, 0).trimmed().remove(QLatin1Char('.')), text(0, row).trimmed(),
+                     text(col, row));
+        }
         if (role == Qt::ToolTipRole) {
             if (!grid_->handler()) return {};
             const QString tip = grid_->handler()->gridToolTip(index.column(), index.row());
@@ -209,6 +216,17 @@ protected:
             const bool atStart = editor->cursorPosition() == 0 && !editor->hasSelectedText();
             const bool atEnd = editor->cursorPosition() >= editor->displayText().size() &&
                                !editor->hasSelectedText();
+            const bool back = key->key() == Qt::Key_Backtab ||
+                              (key->key() == Qt::Key_Tab && (key->modifiers() & Qt::ShiftModifier));
+            if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+                // Ctrl+Tab anywhere, Tab from the last cell and Shift+Tab
+                // from the first leave the grid for the next control.
+                const bool control = key->modifiers() & Qt::ControlModifier;
+                if (control || grid_->atEdge(!back)) {
+                    grid_->leave(!back);
+                    return true;
+                }
+            }
             switch (key->key()) {
                 case Qt::Key_Return:
                 case Qt::Key_Enter:
@@ -434,6 +452,19 @@ void DayGrid::showEditorIfFocused() {
     if (!current.isValid() || isRowHidden(current.row())) return;
     if (!(model_->flags(current) & Qt::ItemIsEditable)) return;
     edit(current);
+}
+
+bool DayGrid::atEdge(bool forward) const {
+    const QModelIndex current = currentIndex();
+    if (!current.isValid()) return true;
+    const int col = current.column(), row = current.row();
+    if (forward) return row >= rowCount_ - 1 && col == GridCols - 1;
+    return row <= 1 && col <= 1;
+}
+
+void DayGrid::leave(bool forward) {
+    finishEditing();
+    QWidget::focusNextPrevChild(forward);
 }
 
 void DayGrid::moveToNextDay() {

@@ -73,6 +73,11 @@ private:
     void editorChanged(int col, int row, const QString& text);
     void showEditorIfFocused();
     void moveToNextDay();
+    // Whether the current cell is the last one (forward) or the first one
+    // that Tab reaches.
+    bool atEdge(bool forward) const;
+    // Ends editing and moves the focus to the next or previous control.
+    void leave(bool forward);
 
     DayGridModel* model_;
     DayHeaderView* dayLabels_;

@@ -39,6 +39,7 @@
 #include "ratetext.h"
 #include "saldek.h"
 #include "spinedit.h"
+#include "textlimits.h"
 
 TSaldekLonDlg* SaldekLonDlg = nullptr;
 
@@ -56,6 +57,8 @@ constexpr int GridRightMargin = ClientWidth - (8 + 762);
 constexpr int GridBottomMargin = ClientHeight - (248 + 429);
 
 constexpr int PersonSlots = 10;
+// Characters a person text (name, identity number, area) holds in the file.
+constexpr int PersonTextChars = 79;
 constexpr int TaxMax = 99;
 
 // Tahoma 11 pixels where the system has it, else the desktop's own sans
@@ -316,6 +319,32 @@ void TSaldekLonDlg::wireHandlers() {
                              LabeledEdit14, LabeledEdit15, LabeledEdit16}) {
         history_->watch(box);
     }
+    // The person's texts as the file holds them.
+    for (LabeledEdit* box : {LabeledEdit14, LabeledEdit15, LabeledEdit16}) {
+        LimitToFileText(box, PersonTextChars);
+    }
+
+    // Shortcuts of the buttons, named in their tooltips.
+    const struct {
+        QPushButton* button;
+        QKeySequence keys;
+        void (TSaldekLonDlg::*run)();
+    } shortcuts[] = {
+        {BitBtn1, QKeySequence(Qt::CTRL | Qt::Key_S), &TSaldekLonDlg::BitBtn1Click},
+        {BitBtn2, QKeySequence(Qt::CTRL | Qt::Key_Q), &TSaldekLonDlg::BitBtn2Click},
+        {BitBtn3, QKeySequence(Qt::Key_F9), &TSaldekLonDlg::BitBtn3Click},
+        {BitBtn4, QKeySequence(Qt::CTRL | Qt::Key_P), &TSaldekLonDlg::BitBtn4Click},
+        {BitBtn5, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P), &TSaldekLonDlg::BitBtn5Click},
+    };
+    for (const auto& s : shortcuts) {
+        auto* action = new QAction(this);
+        action->setShortcut(s.keys);
+        connect(action, &QAction::triggered, this, s.run);
+        addAction(action);
+        s.button->setToolTip(QStringLiteral("%1 (%2)").arg(
+            s.button->text(), s.keys.toString(QKeySequence::NativeText)));
+    }
+
     auto* undo = new QAction(this);
     undo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Z)});
     connect(undo, &QAction::triggered, this, &TSaldekLonDlg::Undo);

@@ -24,6 +24,7 @@
 #include "saldek.h"
 #include "saldeklon.h"
 #include "spinedit.h"
+#include "textlimits.h"
 
 namespace {
 
@@ -79,6 +80,8 @@ std::optional<std::uint32_t> ReadTimeText(int col, const QString& text) {
 }
 
 constexpr std::uint32_t Day = 86400;
+// Characters a day's note holds in the file.
+constexpr int NoteChars = 64;
 
 // Background of a net time that needs a second look.
 QColor WarningColor() {
@@ -286,6 +289,8 @@ void TSaldekLonDlg::gridPrepareEditor(QLineEdit& editor, int col, int) {
         static const QRegularExpression time(QStringLiteral(R"(^[+-]?[0-9 ]*([:.,][0-9 ]*)?$)"));
         editor.setValidator(new QRegularExpressionValidator(time, &editor));
         editor.setMaxLength(10);
+    } else if (col == DayColumn::Note) {
+        LimitToFileText(&editor, NoteChars);
     }
 }
 

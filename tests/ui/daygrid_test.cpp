@@ -171,11 +171,13 @@ TEST_F(DayGridTest, VisitWithoutTypingStoresTheOfferedTextAndWorksTheDayOut) {
     EXPECT_EQ(day(Year, Month, Wednesday).Obvard, 14400u);
 }
 
-TEST_F(DayGridTest, NoteKeepsItsFirst64Characters) {
+// The note takes at most the 64 characters the file holds, and only
+// characters of the file's code page: the rest are refused as typed.
+TEST_F(DayGridTest, NoteTakesAtMost64CharactersTheFileCanHold) {
     openJanuary2018();
     const QString note = QString(70, QLatin1Char('x')).replace(0, 5, QStringLiteral("åäö€A"));
-    typeInto(DayColumn::Note, Wednesday, note);
-    EXPECT_EQ(grid()->Cells(DayColumn::Note, Wednesday), note);
+    typeInto(DayColumn::Note, Wednesday, QStringLiteral("ŁΩ") + note);
+    EXPECT_EQ(grid()->Cells(DayColumn::Note, Wednesday), note.left(64));
     EXPECT_EQ(QString::fromStdString(ShortText(day(Year, Month, Wednesday).info)), note.left(64));
     click(window->BitBtn1);
     EXPECT_EQ(QString::fromStdString(ShortText(readSlot(0)->tt[0][0][Wednesday - 1].info)),

@@ -37,6 +37,7 @@
 #include "daysplit.h"
 #include "esmall.h"
 #include "etider.h"
+#include "textlimits.h"
 #include "windowfixture.h"
 
 namespace {
@@ -354,7 +355,7 @@ public:
         ASSERT_EQ(editor->displayText().toStdString(), model.edText.toStdString()) << trail();
         const int col = model.edCol;
         ASSERT_TRUE(editor->inputMask().isEmpty()) << trail();
-        ASSERT_EQ(editor->validator() != nullptr, col != DayColumn::Note) << trail();
+        ASSERT_NE(editor->validator(), nullptr) << trail();
         QObject::connect(editor, &QLineEdit::textEdited, editor, [this, editor] {
             // A key that leaves the text as it was (a digit typed over the
             // same digit) is no change, and hands nothing over.
@@ -525,8 +526,14 @@ public:
         note("identity " + std::to_string(i) + " '" + text.toStdString() + "'");
         model.leaveEditor();
         retype(edits[i], edits[i], text);
-        model.identText[i] = text;
-        ASSERT_EQ(edits[i]->text().toStdString(), text.toStdString()) << trail();
+        // The box refuses what the file cannot hold: characters beyond its
+        // code page and beyond its 79.
+        QString held;
+        for (const QChar c : text) {
+            if (FileCanHold(c) && held.size() < 79) held += c;
+        }
+        model.identText[i] = held;
+        ASSERT_EQ(edits[i]->text().toStdString(), held.toStdString()) << trail();
     }
 
     void stepTax() {

@@ -291,3 +291,118 @@ TEST_F(TypingTest, NewPersonOpensOnTodaysMonthWithinTheFilesYears) {
         QDir(folder).removeRecursively();
     }
 }
+
+TEST_F(TypingTest, TabLeavesTheGridFromItsEdgesAndCtrlTabFromAnywhere) {
+    TSaldekLonDlg& w = open();
+    struct Case {
+        int col, row;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        QWidget* to;  // null: stays in the grid
+    };
+    const Case cases[] = {
+        {DayColumn::Note, 30, Qt::Key_Tab, Qt::NoModifier, w.BitBtn1},
+        {DayColumn::Start, 1, Qt::Key_Backtab, Qt::ShiftModifier, nullptr},
+        {DayColumn::End, 12, Qt::Key_Tab, Qt::ControlModifier, w.BitBtn1},
+        {DayColumn::Note, 29, Qt::Key_Tab, Qt::NoModifier, nullptr},
+        {DayColumn::Break, 1, Qt::Key_Backtab, Qt::ShiftModifier, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.col) + "," + std::to_string(c.row));
+        QLineEdit* editor = clickCell(c.col, c.row);
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClicks(editor, QStringLiteral("7"));
+        QTest::keyClick(editor, c.key, c.modifiers);
+        QCoreApplication::processEvents();
+        if (c.to) {
+            EXPECT_EQ(QApplication::focusWidget(), c.to);
+            EXPECT_EQ(grid()->editor(), nullptr);
+        } else if (c.key == Qt::Key_Backtab && c.col == DayColumn::Start) {
+            // Shift+Tab from the first cell goes to the control before the grid.
+            EXPECT_FALSE(grid()->isAncestorOf(QApplication::focusWidget()));
+        } else {
+            EXPECT_TRUE(grid()->isAncestorOf(QApplication::focusWidget()));
+        }
+        // The text typed before leaving is stored.
+        EXPECT_EQ(grid()->Cells(c.col, c.row).startsWith(QLatin1Char('7')) ||
+                      grid()->Cells(c.col, c.row) == QStringLiteral("07:00"),
+                  true);
+        grid()->setFocus();
+        QCoreApplication::processEvents();
+    }
+}
+
+TEST_F(TypingTest, ShortcutsDoWhatTheButtonsDoAndTheTooltipsNameThem) {
+    TSaldekLonDlg& w = open();
+    struct Case {
+        QPushButton* button;
+        const char* tip;
+    };
+    const Case tips[] = {
+        {w.BitBtn1, "spara (Ctrl+S)"},   {w.BitBtn2, "avsluta (Ctrl+Q)"},
+        {w.BitBtn3, "summera (F9)"},     {w.BitBtn4, "utskrift (Ctrl+P)"},
+        {w.BitBtn5, "pdf (Ctrl+Shift+P)"},
+    };
+    for (const Case& c : tips) EXPECT_EQ(c.button->toolTip(), QString::fromUtf8(c.tip));
+
+    typeInto(DayColumn::Start, 3, QStringLiteral("0800"));
+    typeInto(DayColumn::End, 3, QStringLiteral("1000"));
+    QTest::keyClick(grid()->editor(), Qt::Key_F9);
+    EXPECT_EQ(w.LabeledEdit5->text(), QStringLiteral("2.00"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(DayRec(*readSlot(0), 2018, 9, 3).TimeTo, 36000u);
+    int printers = 0, pdfs = 0;
+    w.confirmPrinter = [&](QPrinter&) { return ++printers, false; };
+    w.choosePdfFile = [&](const QString&) { return ++pdfs, QString(); };
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_P, Qt::ControlModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_P,
+                    Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(printers, 1);
+    EXPECT_EQ(pdfs, 1);
+
+    // Ctrl+Q closes, asking first about what is not saved.
+    typeInto(DayColumn::Start, 4, QStringLiteral("0900"));
+    answer = TSaldekLonDlg::SaveChoice::Cancel;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_EQ(questions, 1);
+    EXPECT_TRUE(w.isVisible());
+    answer = TSaldekLonDlg::SaveChoice::Save;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(DayRec(*readSlot(0), 2018, 9, 4).TimeFrom, 32400u);
+}
+
+TEST_F(TypingTest, PersonTextsTakeWhatTheFileCanHold) {
+    TSaldekLonDlg& w = open();
+    struct Case {
+        LabeledEdit* box;
+        QString typed, held;
+    };
+    const QString long90 = QString(90, QLatin1Char('a'));
+    const Case cases[] = {
+        {w.LabeledEdit15, QStringLiteral("Łukasz Ωmega 😀 Åsa"), QStringLiteral("ukasz mega  Åsa")},
+        {w.LabeledEdit14, long90, long90.left(79)},
+        {w.LabeledEdit16, QStringLiteral("Väst €"), QStringLiteral("Väst €")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        c.box->setFocus();
+        typeText(c.box, c.typed);
+        EXPECT_EQ(c.box->text(), c.held);
+    }
+    click(w.BitBtn1);
+    const auto saved = readSlot(0);
+    EXPECT_EQ(QString::fromStdString(ShortText(saved->personnamn)), cases[0].held);
+    EXPECT_EQ(QString::fromStdString(ShortText(saved->personnummer)), cases[1].held);
+    EXPECT_EQ(QString::fromStdString(ShortText(saved->personarea)), cases[2].held);
+}
+
+TEST_F(TypingTest, GridCellsSayTheirColumnDayAndValue) {
+    open();
+    typeInto(DayColumn::Start, 3, QStringLiteral("0800"));
+    clickCell(DayColumn::Note, 20);
+    const QModelIndex cell = grid()->model()->index(3, DayColumn::Start);
+    EXPECT_EQ(cell.data(Qt::AccessibleTextRole).toString(), QStringLiteral("starttid, 3 M 36: 08:00"));
+    const QModelIndex note = grid()->model()->index(3, DayColumn::Note);
+    EXPECT_EQ(note.data(Qt::AccessibleTextRole).toString(), QStringLiteral("övrig info, 3 M 36: "));
+}
