@@ -11,6 +11,7 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDate>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -39,6 +40,8 @@ class Window {
 public:
     Window() {
         qputenv("XDG_DATA_HOME", home_.path().toUtf8());
+        // The new person opens on "today": a day in 2018.
+        TSaldekLonDlg::Today = [] { return QDate(2018, 9, 1); };
         window_ = std::make_unique<TSaldekLonDlg>();
         window_->showWarning = [](const QString&) {};
         window_->askSaveChanges = [] { return TSaldekLonDlg::SaveChoice::Discard; };
@@ -110,9 +113,9 @@ BENCHMARK(BM_KeystrokeHandler)
     ->Unit(benchmark::kMicrosecond);
 
 // One real key press into the open editor of a start-time cell: the digit
-// typed over the first hour digit turns 08:00 into 18:00 and back. The key
-// goes through the application, the masked editor and the grid to the same
-// handler as above.
+// typed over the first hour digit (selected) turns 0800 into 1800 and back.
+// The key goes through the application, the editor and its validator and
+// the grid to the same handler as above.
 void BM_KeystrokeEvent(benchmark::State& state) {
     Window window;
     const int row = static_cast<int>(state.range(0));
@@ -131,14 +134,14 @@ void BM_KeystrokeEvent(benchmark::State& state) {
     QTest::keyClicks(editor, QStringLiteral("0800"));
     std::size_t i = 0;
     for (auto _ : state) {
-        editor->setCursorPosition(0);
+        editor->setSelection(0, 1);
         const char key = i++ % 2 ? '0' : '1';
         const auto start = Clock::now();
         QTest::keyClick(editor, key);
         state.SetIterationTime(Seconds(start, Clock::now()));
         QCoreApplication::processEvents();
     }
-    const QString typed = (i - 1) % 2 ? QStringLiteral("08:00") : QStringLiteral("18:00");
+    const QString typed = (i - 1) % 2 ? QStringLiteral("0800") : QStringLiteral("1800");
     if (grid->Cells(DayColumn::Start, row) != typed) state.SkipWithError("the key missed the cell");
     CheckNetCell(state, window, row, typed);
 }

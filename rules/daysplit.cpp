@@ -93,35 +93,33 @@ SplitResult SplitDay(int year, int month, int day, TsaldeklonRec& rec) {
     result.net = NetTime(rec);
     // The evening, night, morning and from-18:00 values are gross times in
     // their windows; the break comes off only the net and whole-day values.
-    switch (DayClass(year, month, day)) {
-        case 1:
+    switch (KindOf(DayClass(year, month, day))) {
+        case DayKind::Monday:
             Assign(result, rec, Category::Obvard, Evening(rec));
             Assign(result, rec, Category::Obvardnatt, Night(rec));
             Assign(result, rec, Category::Obhelg, Morning(rec));
             break;
-        case 2:
-        case 3:
-        case 4:
+        case DayKind::Tuesday:
+        case DayKind::Wednesday:
+        case DayKind::Thursday:
             Assign(result, rec, Category::Obvard, Evening(rec));
             Assign(result, rec, Category::Obvardnatt, Night(rec));
             break;
-        case 5:
+        case DayKind::FridayOrEve:
             Assign(result, rec, Category::Obhelg, From18(rec));
             break;
-        case 6:
-        case 7:
+        case DayKind::Saturday:
+        case DayKind::SundayOrHoliday:
             Assign(result, rec, Category::Obhelg, NetWide(rec));
             break;
-        case 8:
+        case DayKind::MajorHolidayFirst:
             Assign(result, rec, Category::Obstorhelg, From18(rec));
             break;
-        case 9:
+        case DayKind::MajorHoliday:
             Assign(result, rec, Category::Obstorhelg, NetWide(rec));
             break;
-        case 10:
+        case DayKind::MajorHolidayLast:
             Assign(result, rec, Category::Obstorhelg, Morning(rec));
-            break;
-        default:
             break;
     }
     return result;

@@ -6,6 +6,29 @@
 
 #include <cstdint>
 
+// The day classes by name.
+enum class DayKind : std::int32_t {
+    Monday = 1,
+    Tuesday = 2,
+    Wednesday = 3,
+    Thursday = 4,
+    FridayOrEve = 5,       // a Friday, or the eve of a public holiday
+    Saturday = 6,
+    SundayOrHoliday = 7,   // a Sunday or a public holiday
+    MajorHolidayFirst = 8, // the first day of a major holiday, from 18:00
+    MajorHoliday = 9,      // a whole major-holiday day
+    MajorHolidayLast = 10, // the last day of a major holiday, until 07:00
+};
+
+constexpr DayKind KindOf(std::int32_t dayClass) {
+    return static_cast<DayKind>(dayClass);
+}
+
+// Sundays, public holidays and whole major-holiday days: the red days.
+constexpr bool IsRedDay(std::int32_t dayClass) {
+    return KindOf(dayClass) == DayKind::SundayOrHoliday || KindOf(dayClass) == DayKind::MajorHoliday;
+}
+
 // k comes in as the ISO weekday of (yy, mm, dd), vv is its ISO week number;
 // k leaves as the day class.
 void IsStorHelg(std::int32_t yy, std::int32_t mm, std::int32_t dd, std::int32_t vv,

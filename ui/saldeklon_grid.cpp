@@ -374,7 +374,7 @@ bool TSaldekLonDlg::StringGrid1DrawCellfixed(QPainter& canvas, const QRect& Rect
     if (ACol == DayColumn::Label) {
         const int dayClass = DayClass(year, month, ARow);
         // Sundays, public holidays and whole major-holiday days are red.
-        background = (dayClass == 7 || dayClass == 9) ? QColor(255, 0, 0) : DayGrid::FixedColor();
+        background = IsRedDay(dayClass) ? QColor(255, 0, 0) : DayGrid::FixedColor();
         text = DayLabel(year, month, ARow);
     } else {
         const TsaldeklonRec& day = DayRec(Saldek, Saldek.Year, Saldek.Month, ARow);

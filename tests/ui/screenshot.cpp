@@ -5,6 +5,7 @@
 // week, so nobody's own data files are read or written.
 
 #include <QComboBox>
+#include <QDate>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
@@ -40,6 +41,8 @@ int main(int argc, char** argv) {
     QTemporaryDir home;
     qputenv("XDG_DATA_HOME", home.path().toUtf8());
 
+    // The sample month is December 2018.
+    TSaldekLonDlg::Today = [] { return QDate(2018, 12, 1); };
     TSaldekLonDlg window;
     window.show();
     if (!QTest::qWaitForWindowExposed(&window)) return 1;
@@ -61,7 +64,7 @@ int main(int argc, char** argv) {
         const char* pause;
     };
     const Day days[] = {{3, "0700", "1530", "0030"},  {4, "1400", "2230", "0030"},
-                        {5, "2200", "3000", "0000"},  {7, "0800", "1630", "0030"},
+                        {5, "2200", "0600", "0000"},  {7, "0800", "1630", "0030"},
                         {8, "1600", "2200", "0000"},  {11, "0700", "1530", "0030"},
                         {12, "1400", "2230", "0030"}, {13, "1400", "2230", "0030"},
                         {15, "0900", "1700", "0100"}, {16, "0900", "1700", "0100"}};
