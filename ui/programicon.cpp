@@ -1,12 +1,40 @@
 #include "programicon.h"
 
 #include <QIcon>
+#include <QImage>
+#include <QPixmap>
+#include <cstring>
+
+#include "pictures.h"
+
+namespace {
+
+// Made from pixels compiled into the program: no image file is read and no
+// image plug-in is looked for, which would cost the start milliseconds.
+QIcon FromSizes(const char* name, std::initializer_list<int> sizes) {
+    QIcon icon;
+    for (int size : sizes) {
+        const QByteArray wanted = QByteArray(name) + QByteArray::number(size);
+        for (const EmbeddedPicture* p = EmbeddedPictures; p->name; ++p) {
+            if (wanted != p->name) continue;
+            const QImage image(p->pixels, p->width, p->height, p->bytesPerLine,
+                               QImage::Format_ARGB32_Premultiplied);
+            icon.addPixmap(QPixmap::fromImage(image));
+        }
+    }
+    return icon;
+}
+
+}  // namespace
 
 QIcon ProgramIcon() {
-    // Ready-made sizes: no picture is scaled or drawn from its outline at
-    // start, and no image plug-in beyond PNG is loaded.
-    QIcon icon;
-    icon.addFile(QStringLiteral(":/saldeklon/icon48.png"), QSize(48, 48));
-    icon.addFile(QStringLiteral(":/saldeklon/icon128.png"), QSize(128, 128));
-    return icon;
+    return FromSizes("icon", {48, 128});
+}
+
+QIcon SaveButtonIcon() {
+    return FromSizes("spara", {16, 32});
+}
+
+QIcon CloseButtonIcon() {
+    return FromSizes("avsluta", {16, 32});
 }

@@ -34,6 +34,7 @@
 #include "exportmenus.h"
 #include "labelededit.h"
 #include "monthsummary.h"
+#include "programicon.h"
 #include "qtreport.h"
 #include "ratetext.h"
 #include "saldek.h"
@@ -251,9 +252,9 @@ void TSaldekLonDlg::buildControls() {
     for (int m = 1; m <= 12; ++m) ComboBox1->addItem(QString::fromStdString(GetMonthName(m)));
 
     BitBtn1 = button("BitBtn1", QStringLiteral("spara"), 582, 8, 75, 25);
-    BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+    BitBtn1->setIcon(SaveButtonIcon());
     BitBtn2 = button("BitBtn2", QStringLiteral("avsluta"), 678, 8, 75, 25);
-    BitBtn2->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    BitBtn2->setIcon(CloseButtonIcon());
     BitBtn3 = button("BitBtn3", QStringLiteral("summera"), 678, 45, 75, 61);
     BitBtn4 = button("BitBtn4", QStringLiteral("utskrift"), 678, 125, 75, 61);
     BitBtn5 = button("BitBtn5", QStringLiteral("pdf"), 678, 208, 75, 34);

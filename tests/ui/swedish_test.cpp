@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "application.h"
+#include "programicon.h"
 
 namespace {
 
@@ -85,6 +86,18 @@ TEST(ProgramIcon, EveryWindowCarriesTheProgramsIcon) {
     QWidget window;
     EXPECT_EQ(window.windowIcon().cacheKey(), icon.cacheKey());
     EXPECT_EQ(QGuiApplication::desktopFileName(), QStringLiteral("se.saldeklon.Saldeklon"));
+    // The picture is the drawn one, not an empty square: its corner is
+    // clear and its middle is not.
+    const QImage picture = icon.pixmap(128).toImage();
+    EXPECT_EQ(qAlpha(picture.pixel(0, 0)), 0);
+    EXPECT_EQ(qAlpha(picture.pixel(64, 64)), 255);
+}
+
+TEST(ProgramIcon, ButtonPicturesAreCompiledIn) {
+    for (const QIcon& icon : {SaveButtonIcon(), CloseButtonIcon()}) {
+        EXPECT_EQ(icon.availableSizes(), (QList<QSize>{QSize(16, 16), QSize(32, 32)}));
+        EXPECT_EQ(qAlpha(icon.pixmap(16).toImage().pixel(8, 8)), 255);
+    }
 }
 
 int main(int argc, char** argv) {
