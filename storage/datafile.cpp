@@ -406,8 +406,17 @@ FileResult KeepBackup(int slot, const std::string& path, std::string* made) {
         return Failure("Säkerhetskopian kunde inte göras:", folder + "/" + chosen, err);
     }
     *made = folder + "/" + chosen;
+    ::close(dfd);
+    return {FileResult::Saved, {}, {}};
+}
 
-    // The oldest go first; the names sort by the time in them.
+// Removes the oldest kept versions of the slot beyond ten; the names sort by
+// the time in them. Run once the save is complete.
+void RemoveOldBackups(int slot) {
+    const std::string folder = localPath + kBackupFolder;
+    const int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (dfd < 0) return;
+    const std::string prefix = SlotFileName(slot).substr(0, SaldekFileName.size() + 1) + "-";
     std::vector<std::string> kept;
     if (DIR* dir = ::fdopendir(::dup(dfd))) {
         while (const dirent* e = ::readdir(dir)) {
@@ -421,10 +430,9 @@ FileResult KeepBackup(int slot, const std::string& path, std::string* made) {
     }
     std::sort(kept.begin(), kept.end());
     for (std::size_t i = 0; i + BackupsPerSlot < kept.size(); ++i) {
-        if (kept[i] != chosen) ::unlinkat(dfd, kept[i].c_str(), 0);
+        ::unlinkat(dfd, kept[i].c_str(), 0);
     }
     ::close(dfd);
-    return {FileResult::Saved, {}, {}};
 }
 
 // --- Locks -----------------------------------------------------------------
@@ -607,7 +615,10 @@ FileResult WriteSaldekFile(bool overwriteChanges) {
     if (const int err = FlushFolder(Folder()); err != 0) {
         return Failure("Mappen kunde inte skrivas till disken:", Folder(), err);
     }
-    if (!backedUp.empty()) FlushFolder(localPath + kBackupFolder);
+    if (!backedUp.empty()) {
+        RemoveOldBackups(currentSlot);
+        FlushFolder(localPath + kBackupFolder);
+    }
     return {FileResult::Saved, {}, {}};
 }
 
@@ -634,6 +645,13 @@ bool TakeSlotLock(int n, bool force, SlotHolder* holder) {
         slotLock = std::move(lock);
     } else {
         FillHolder(path, holder);
+        if (holder && lock->error() != QLockFile::LockFailedError) {
+            holder->problem = "låsfilen " + QFile::encodeName(path).toStdString() +
+                              " kunde inte skapas" +
+                              (lock->error() == QLockFile::PermissionError
+                                   ? std::string(": ") + std::strerror(EACCES)
+                                   : std::string());
+        }
     }
     return lockHeld;
 }

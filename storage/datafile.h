@@ -105,6 +105,9 @@ struct SlotHolder {
     long long pid = 0;
     std::string host;
     std::string user;  // the owner of the lock file
+    // Set when the lock could not be made at all (a folder without write
+    // permission, say) rather than being held by another copy.
+    std::string problem;
 };
 
 // Takes the lock of slot n, releasing any lock held on another slot first.

@@ -492,7 +492,12 @@ QString TSaldekLonDlg::loadSlot(int slot) {
                                 "\u201dskadad\u201d och tiden i namnet.")
                      .arg(DataFilePath(slot), Local(loaded.damage));
     }
-    if (!held) {
+    if (!held && !holder.problem.empty()) {
+        notes << QStringLiteral("Personen i plats %1 kunde inte låsas: %2.\n\n"
+                                "Här visas den skrivskyddad.")
+                     .arg(slot)
+                     .arg(QFile::decodeName(QByteArray::fromStdString(holder.problem)));
+    } else if (!held) {
         notes << QStringLiteral("Personen i plats %1 är öppen i ett annat fönster hos %2.\n\n"
                                 "Här visas den skrivskyddad: inget sparas i filen\n%3\n"
                                 "så länge det andra fönstret har den.")
