@@ -8,7 +8,9 @@
 // follows each action as the window's rules say: a typed text is read as
 // clock time or decimal hours, a negative one or one that is no time is
 // refused, an end earlier than the start is the next morning, a start, end
-// or break works the day out again, a cell left shows its stored value; every navigation takes the window into the
+// or break works the day out again, a cell left shows its stored value,
+// Escape gives the day back as it was when the edit began, a number typed
+// into a spin's box and confirmed moves the spin as a step; every navigation takes the window into the
 // record, changes, and shows the record again; a person switch saves first.
 // The model reads texts with the time routines and works days out with the
 // day split, which have tests of their own; what is under test here is the
@@ -493,6 +495,55 @@ public:
         followEditor();
     }
 
+    // Types into a cell and gives the edit up with Escape: the day is back
+    // as it was when the edit began, and the editor opens on it again.
+    void escapeInCell() {
+        static constexpr int editable[] = {DayColumn::Start, DayColumn::End, DayColumn::Break,
+                                           DayColumn::OvertimeSimple, DayColumn::Note};
+        const int col = editable[pick(0, 4)];
+        const int row = pick(1, model.days());
+        const QString keys = col == DayColumn::Note ? FreeText(rng, 8) : MaskedKeys(rng);
+        note("escape " + std::to_string(col) + "," + std::to_string(row) + " '" +
+             keys.toStdString() + "'");
+        model.leaveEditor();
+        clickCell(col, row);
+        model.openEditor(col, row);
+        followEditor();
+        if (HasFatalFailure()) return;
+        typeText(grid()->editor(), keys);
+        QTest::keyClick(grid()->editor(), Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        model.day(row) = model.edBase;
+        for (int c = DayColumn::Start; c < DayColumn::Count; ++c) {
+            model.cells[c][row] = Model::CellText(model.day(row), c);
+        }
+        model.openEditor(col, row);
+        followEditor();
+    }
+
+    // A shift typed the natural way, now and then past midnight: start then
+    // end, or end then start.
+    void typeShift() {
+        const int row = pick(1, model.days());
+        const int startHour = pick(0, 23), endHour = pick(0, 23);
+        const QString start = QString::asprintf("%02d%02d", startHour, pick(0, 1) * 30);
+        const QString end = QString::asprintf("%d:%02d", endHour, pick(0, 3) * 15);
+        const bool endFirst = pick(0, 1);
+        note("shift " + std::to_string(row) + " " + start.toStdString() + "-" +
+             end.toStdString() + (endFirst ? " end first" : ""));
+        for (int i = 0; i < 2; ++i) {
+            const bool endNow = (i == 0) == endFirst;
+            const int col = endNow ? DayColumn::End : DayColumn::Start;
+            model.leaveEditor();
+            clickCell(col, row);
+            model.openEditor(col, row);
+            followEditor();
+            if (HasFatalFailure()) return;
+            typeText(grid()->editor(), endNow ? end : start);
+            QCoreApplication::processEvents();
+        }
+    }
+
     void clickWorkedOutCell() {
         static constexpr int computed[] = {DayColumn::Net, DayColumn::Evening, DayColumn::Night,
                                            DayColumn::Weekend, DayColumn::MajorHoliday};
@@ -741,6 +792,7 @@ TEST_F(ModelWalkTest, RandomUserActionsKeepMemoryAndFilesEqualToTheModel) {
     };
     const Action actions[] = {
         {40, &ModelWalkTest::typeIntoCell},     {3, &ModelWalkTest::clickWorkedOutCell},
+        {4, &ModelWalkTest::escapeInCell},      {6, &ModelWalkTest::typeShift},
         {6, &ModelWalkTest::moveInGrid},        {6, &ModelWalkTest::typeRate},
         {5, &ModelWalkTest::typeIdentity},      {4, &ModelWalkTest::stepTax},
         {2, &ModelWalkTest::typeTax},           {6, &ModelWalkTest::stepYear},
