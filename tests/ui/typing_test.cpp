@@ -111,7 +111,9 @@ TEST_F(TypingTest, NightShiftsTypedEitherWaySurviveEverything) {
             EXPECT_EQ(d.TimeFrom, from);
             EXPECT_EQ(d.TimeTo, to);
             expectSplit(d, Saturday);
-            if (night) EXPECT_GT(d.Obhelg, 0u);  // the weekend supplement is there
+            if (night) {
+                EXPECT_GT(d.Obhelg, 0u);  // the weekend supplement is there
+            }
             EXPECT_EQ(grid()->Cells(DayColumn::End, Saturday), end);
             EXPECT_EQ(grid()->Cells(DayColumn::Net, Saturday), net);
         };
