@@ -18,9 +18,13 @@ struct Description {
     const char* description;
 };
 
+void Describe(QWidget* control, const QString& name, const QString& description) {
+    control->setAccessibleName(name);
+    control->setAccessibleDescription(description);
+}
+
 void Describe(const Description& d) {
-    d.control->setAccessibleName(QString::fromUtf8(d.name));
-    d.control->setAccessibleDescription(QString::fromUtf8(d.description));
+    Describe(d.control, QString::fromUtf8(d.name), QString::fromUtf8(d.description));
 }
 
 // A spin and the number box inside it are one control to the user; both
@@ -39,8 +43,6 @@ void DescribeControls(TSaldekLonDlg& w) {
     DescribeSpin(w.UpDown3, w.MaskEdit3, "Skatt i procent",
                  "Skatteprocent, 0 till 99, som summera drar av från månadslönen.");
 
-    // "ob vardag", "ob natt", "ob helg" and "ob storhelg" stand over three
-    // columns: the rates, the month's hours and the month's amounts.
     const Description descriptions[] = {
         {w.ComboBox1, "Månad", "Månaden som visas i tabellen."},
         {w.BitBtn1, "Spara", "Sparar personens uppgifter i datafilen."},
@@ -49,25 +51,8 @@ void DescribeControls(TSaldekLonDlg& w) {
         {w.BitBtn4, "Utskrift", "Skriver ut månadens tidrapport."},
         {w.BitBtn5, "Pdf", "Sparar månadens tidrapport som pdf-fil."},
         {w.LabeledEdit1, "Timlön", "Lön per timme i kronor."},
-        {w.LabeledEdit2, "Ob vardag, tillägg", "Tillägg per timme i kronor för vardag kväll."},
-        {w.LabeledEdit3, "Ob natt, tillägg", "Tillägg per timme i kronor för natt."},
-        {w.LabeledEdit4, "Ob helg, tillägg", "Tillägg per timme i kronor för helg."},
-        {w.LabeledEdit18, "Ob storhelg, tillägg", "Tillägg per timme i kronor för storhelg."},
         {w.LabeledEdit5, "Timmar", "Månadens arbetade timmar, räknas ut av summera."},
-        {w.LabeledEdit6, "Ob vardag, timmar",
-         "Månadens timmar vardag kväll, räknas ut av summera."},
-        {w.LabeledEdit7, "Ob natt, timmar", "Månadens timmar natt, räknas ut av summera."},
-        {w.LabeledEdit8, "Ob helg, timmar", "Månadens timmar helg, räknas ut av summera."},
-        {w.LabeledEdit17, "Ob storhelg, timmar", "Månadens timmar storhelg, räknas ut av summera."},
         {w.LabeledEdit9, "Månadslön", "Lön i kronor för månadens timmar, räknas ut av summera."},
-        {w.LabeledEdit10, "Ob vardag, belopp",
-         "Månadens tillägg i kronor för vardag kväll, räknas ut av summera."},
-        {w.LabeledEdit11, "Ob natt, belopp",
-         "Månadens tillägg i kronor för natt, räknas ut av summera."},
-        {w.LabeledEdit12, "Ob helg, belopp",
-         "Månadens tillägg i kronor för helg, räknas ut av summera."},
-        {w.LabeledEdit19, "Ob storhelg, belopp",
-         "Månadens tillägg i kronor för storhelg, räknas ut av summera."},
         {w.LabeledEdit14, "Personnummer", "Personens personnummer."},
         {w.LabeledEdit15, "Namn", "Personens namn."},
         {w.LabeledEdit16, "Område", "Personens område."},
@@ -79,4 +64,27 @@ void DescribeControls(TSaldekLonDlg& w) {
          "En rad per dag: start, slut, rast, nettotid, övertid, ob-timmar och anteckning."},
     };
     for (const Description& d : descriptions) Describe(d);
+
+    // "ob vardag", "ob natt", "ob helg" and "ob storhelg" stand over three
+    // columns: the rates, the month's hours and the month's amounts.
+    const struct {
+        const char* name;
+        const char* when;
+        QWidget *rate, *hours, *amount;
+    } supplements[] = {
+        {"Ob vardag", "vardag kväll", w.LabeledEdit2, w.LabeledEdit6, w.LabeledEdit10},
+        {"Ob natt", "natt", w.LabeledEdit3, w.LabeledEdit7, w.LabeledEdit11},
+        {"Ob helg", "helg", w.LabeledEdit4, w.LabeledEdit8, w.LabeledEdit12},
+        {"Ob storhelg", "storhelg", w.LabeledEdit18, w.LabeledEdit17, w.LabeledEdit19},
+    };
+    for (const auto& s : supplements) {
+        const QString name = QString::fromUtf8(s.name), when = QString::fromUtf8(s.when);
+        Describe(s.rate, name + QStringLiteral(", tillägg"),
+                 QStringLiteral("Tillägg per timme i kronor för %1.").arg(when));
+        Describe(s.hours, name + QStringLiteral(", timmar"),
+                 QStringLiteral("Månadens timmar %1, räknas ut av summera.").arg(when));
+        Describe(
+            s.amount, name + QStringLiteral(", belopp"),
+            QStringLiteral("Månadens tillägg i kronor för %1, räknas ut av summera.").arg(when));
+    }
 }

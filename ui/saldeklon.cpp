@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <variant>
 
 #include "accessibility.h"
 #include "application.h"
@@ -131,6 +132,10 @@ QString HolderText(const SlotHolder& holder) {
         .arg(holder.pid);
 }
 
+// The kinds of control the window is built from; an entry is a labelled
+// box the user types into, a result one that shows what was worked out.
+enum class Kind { Spin, MonthList, Button, Entry, Result, Check, Grid };
+
 constexpr auto kChangedOnDisk = "Filen har ändrats av ett annat program sedan den lästes in.";
 
 }  // namespace
@@ -211,87 +216,127 @@ TSaldekLonDlg::~TSaldekLonDlg() {
 }
 
 void TSaldekLonDlg::buildControls() {
-    auto spin = [this](const char* spinName, const char* boxName, int left, int top, int width,
-                       int height, int low, int high, int step, int value) {
-        auto* s = new SpinEdit(this);
-        s->setObjectName(QString::fromLatin1(spinName));
-        s->setGeometry(left, top, width, height);
-        s->setRange(low, high);
-        s->setSingleStep(step);
-        s->setValue(value);
-        auto* box = s->findChild<QLineEdit*>();
-        box->setObjectName(QString::fromLatin1(boxName));
-        return std::pair{s, box};
+    using W = TSaldekLonDlg;
+    // The window's member that keeps a control; its type must fit the kind.
+    using Keep = std::variant<SpinEdit * W::*, QComboBox * W::*, QPushButton * W::*,
+                              LabeledEdit * W::*, QCheckBox * W::*, DayGrid * W::*>;
+    // A spin's number box, bounds, step and first value.
+    struct SpinPart {
+        QLineEdit* W::*box = nullptr;
+        const char* boxName = nullptr;
+        int low = 0, high = 0, step = 1, value = 0;
     };
-    auto button = [this](const char* name, const QString& caption, int left, int top, int width,
-                         int height) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setGeometry(left, top, width, height);
-        return b;
+    struct Control {
+        Kind kind;
+        Keep keep;
+        const char* name;     // object name
+        const char* caption;  // UTF-8
+        QRect place;
+        SpinPart spin = {};
+        QIcon (*icon)() = nullptr;
     };
-    auto edit = [this](const char* name, const QString& caption, int left, int top, int width,
-                       bool readOnly) {
-        auto* e = new LabeledEdit(caption, this);
-        e->setName(QString::fromLatin1(name));
-        e->place(left, top, width, 21);
-        e->setReadOnly(readOnly);
-        return e;
+    // In the order they are made. Each spin and its box are one control, as
+    // wide as both together; the year's bounds are set at start, with its
+    // position.
+    // clang-format off
+    const Control controls[] = {
+        // kind          member             name             caption      place
+        {Kind::Spin,      &W::UpDown2,       "UpDown2",       "",          {24, 8, 30 + 17, 21},
+            {&W::MaskEdit2, "MaskEdit2", 0, PersonSlots - 1, 1, 0}},
+        {Kind::Spin,      &W::UpDown1,       "UpDown1",       "",          {109, 8, 58 + 17, 21},
+            {&W::MaskEdit1, "MaskEdit1", 0, 9999, 1, 0}},
+        {Kind::MonthList, &W::ComboBox1,     "ComboBox1",     "",          {216, 6, 201, 21}},
+        {Kind::Button,    &W::BitBtn1,       "BitBtn1",       "spara",     {582, 8, 75, 25},
+            {}, SaveButtonIcon},
+        {Kind::Button,    &W::BitBtn2,       "BitBtn2",       "avsluta",   {678, 8, 75, 25},
+            {}, CloseButtonIcon},
+        {Kind::Button,    &W::BitBtn3,       "BitBtn3",       "summera",   {678, 45, 75, 61}},
+        {Kind::Button,    &W::BitBtn4,       "BitBtn4",       "utskrift",  {678, 125, 75, 61}},
+        {Kind::Button,    &W::BitBtn5,       "BitBtn5",       "pdf",       {678, 208, 75, 34}},
+        {Kind::Entry,     &W::LabeledEdit1,  "LabeledEdit1",  "timlön",    {24, 53, 74, 21}},
+        {Kind::Entry,     &W::LabeledEdit2,  "LabeledEdit2",  "ob vardag", {24, 93, 74, 21}},
+        {Kind::Entry,     &W::LabeledEdit3,  "LabeledEdit3",  "ob natt",   {24, 133, 74, 21}},
+        {Kind::Entry,     &W::LabeledEdit4,  "LabeledEdit4",  "ob helg",   {24, 173, 74, 21}},
+        {Kind::Entry,     &W::LabeledEdit18, "LabeledEdit18", "ob storhelg", {24, 213, 74, 21}},
+        {Kind::Result,    &W::LabeledEdit5,  "LabeledEdit5",  "timmar",    {143, 53, 74, 21}},
+        {Kind::Result,    &W::LabeledEdit6,  "LabeledEdit6",  "ob vardag", {143, 93, 74, 21}},
+        {Kind::Result,    &W::LabeledEdit7,  "LabeledEdit7",  "ob natt",   {143, 133, 74, 21}},
+        {Kind::Result,    &W::LabeledEdit8,  "LabeledEdit8",  "ob helg",   {143, 173, 74, 21}},
+        {Kind::Result,    &W::LabeledEdit17, "LabeledEdit17", "ob storhelg", {143, 213, 74, 21}},
+        {Kind::Result,    &W::LabeledEdit9,  "LabeledEdit9",  "månadslön", {295, 53, 74, 21}},
+        {Kind::Result,    &W::LabeledEdit10, "LabeledEdit10", "ob vardag", {295, 93, 74, 21}},
+        {Kind::Result,    &W::LabeledEdit11, "LabeledEdit11", "ob natt",   {295, 133, 74, 21}},
+        {Kind::Result,    &W::LabeledEdit12, "LabeledEdit12", "ob helg",   {295, 173, 74, 21}},
+        {Kind::Result,    &W::LabeledEdit19, "LabeledEdit19", "ob storhelg", {295, 213, 74, 21}},
+        {Kind::Entry,     &W::LabeledEdit14, "LabeledEdit14", "personnummer", {432, 53, 192, 21}},
+        {Kind::Entry,     &W::LabeledEdit15, "LabeledEdit15", "namn",      {432, 93, 192, 21}},
+        {Kind::Entry,     &W::LabeledEdit16, "LabeledEdit16", "område",    {432, 133, 192, 21}},
+        {Kind::Spin,      &W::UpDown3,       "UpDown3",       "",          {432, 181, 26 + 16, 21},
+            {&W::MaskEdit3, "MaskEdit3", 0, TaxMax, 2, 30}},
+        {Kind::Result,    &W::LabeledEdit13, "LabeledEdit13", "månadslön 30% skatt",
+            {495, 181, 129, 21}},
+        {Kind::Check,     &W::CheckBox1,     "CheckBox1",     "inkl. semesterlön 12%",
+            {495, 208, 129, 17}},
+        {Kind::Grid,      &W::StringGrid1,   "StringGrid1",   "", {GridLeft, GridTop, 762, 429}},
     };
+    // clang-format on
 
-    // Each spin and its box are one control, as wide as both together.
-    std::tie(UpDown2, MaskEdit2) =
-        spin("UpDown2", "MaskEdit2", 24, 8, 30 + 17, 21, 0, PersonSlots - 1, 1, 0);
-    // The year's bounds are set at start, with its position.
-    std::tie(UpDown1, MaskEdit1) = spin("UpDown1", "MaskEdit1", 109, 8, 58 + 17, 21, 0, 9999, 1, 0);
-
-    ComboBox1 = new QComboBox(this);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox1->setGeometry(216, 6, 201, 21);
-    ComboBox1->setEditable(false);  // a fixed list: the month is always one of the twelve
-    for (int m = 1; m <= 12; ++m) ComboBox1->addItem(QString::fromStdString(GetMonthName(m)));
-
-    BitBtn1 = button("BitBtn1", QStringLiteral("spara"), 582, 8, 75, 25);
-    BitBtn1->setIcon(SaveButtonIcon());
-    BitBtn2 = button("BitBtn2", QStringLiteral("avsluta"), 678, 8, 75, 25);
-    BitBtn2->setIcon(CloseButtonIcon());
-    BitBtn3 = button("BitBtn3", QStringLiteral("summera"), 678, 45, 75, 61);
-    BitBtn4 = button("BitBtn4", QStringLiteral("utskrift"), 678, 125, 75, 61);
-    BitBtn5 = button("BitBtn5", QStringLiteral("pdf"), 678, 208, 75, 34);
-
-    LabeledEdit1 = edit("LabeledEdit1", QStringLiteral("timlön"), 24, 53, 74, false);
-    LabeledEdit2 = edit("LabeledEdit2", QStringLiteral("ob vardag"), 24, 93, 74, false);
-    LabeledEdit3 = edit("LabeledEdit3", QStringLiteral("ob natt"), 24, 133, 74, false);
-    LabeledEdit4 = edit("LabeledEdit4", QStringLiteral("ob helg"), 24, 173, 74, false);
-    LabeledEdit18 = edit("LabeledEdit18", QStringLiteral("ob storhelg"), 24, 213, 74, false);
-    LabeledEdit5 = edit("LabeledEdit5", QStringLiteral("timmar"), 143, 53, 74, true);
-    LabeledEdit6 = edit("LabeledEdit6", QStringLiteral("ob vardag"), 143, 93, 74, true);
-    LabeledEdit7 = edit("LabeledEdit7", QStringLiteral("ob natt"), 143, 133, 74, true);
-    LabeledEdit8 = edit("LabeledEdit8", QStringLiteral("ob helg"), 143, 173, 74, true);
-    LabeledEdit17 = edit("LabeledEdit17", QStringLiteral("ob storhelg"), 143, 213, 74, true);
-    LabeledEdit9 = edit("LabeledEdit9", QStringLiteral("månadslön"), 295, 53, 74, true);
-    LabeledEdit10 = edit("LabeledEdit10", QStringLiteral("ob vardag"), 295, 93, 74, true);
-    LabeledEdit11 = edit("LabeledEdit11", QStringLiteral("ob natt"), 295, 133, 74, true);
-    LabeledEdit12 = edit("LabeledEdit12", QStringLiteral("ob helg"), 295, 173, 74, true);
-    LabeledEdit19 = edit("LabeledEdit19", QStringLiteral("ob storhelg"), 295, 213, 74, true);
-    LabeledEdit14 = edit("LabeledEdit14", QStringLiteral("personnummer"), 432, 53, 192, false);
-    LabeledEdit15 = edit("LabeledEdit15", QStringLiteral("namn"), 432, 93, 192, false);
-    LabeledEdit16 = edit("LabeledEdit16", QStringLiteral("område"), 432, 133, 192, false);
-
-    std::tie(UpDown3, MaskEdit3) =
-        spin("UpDown3", "MaskEdit3", 432, 181, 26 + 16, 21, 0, TaxMax, 2, 30);
-    LabeledEdit13 =
-        edit("LabeledEdit13", QStringLiteral("månadslön 30% skatt"), 495, 181, 129, true);
-
-    CheckBox1 = new QCheckBox(QStringLiteral("inkl. semesterlön 12%"), this);
-    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-    // A sans serif wider than Tahoma still shows the whole caption.
-    CheckBox1->setGeometry(495, 208, std::max(129, CheckBox1->sizeHint().width()), 17);
-    CheckBox1->setChecked(false);
-
-    StringGrid1 = new DayGrid(this);
-    StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
-    StringGrid1->setGeometry(GridLeft, GridTop, 762, 429);
+    for (const Control& c : controls) {
+        const QString name = QString::fromLatin1(c.name);
+        const QString caption = QString::fromUtf8(c.caption);
+        QRect place = c.place;
+        QWidget* made = nullptr;
+        switch (c.kind) {
+            case Kind::Spin: {
+                auto* spin = new SpinEdit(this);
+                spin->setRange(c.spin.low, c.spin.high);
+                spin->setSingleStep(c.spin.step);
+                spin->setValue(c.spin.value);
+                auto* box = spin->findChild<QLineEdit*>();
+                box->setObjectName(QString::fromLatin1(c.spin.boxName));
+                this->*c.spin.box = box;
+                made = this->*std::get<SpinEdit * W::*>(c.keep) = spin;
+                break;
+            }
+            case Kind::MonthList: {
+                auto* months = new QComboBox(this);
+                months->setEditable(false);  // a fixed list: the month is always one of the twelve
+                for (int m = 1; m <= 12; ++m)
+                    months->addItem(QString::fromStdString(GetMonthName(m)));
+                made = this->*std::get<QComboBox * W::*>(c.keep) = months;
+                break;
+            }
+            case Kind::Button: {
+                auto* button = new QPushButton(caption, this);
+                if (c.icon) button->setIcon(c.icon());
+                made = this->*std::get<QPushButton * W::*>(c.keep) = button;
+                break;
+            }
+            case Kind::Entry:
+            case Kind::Result: {
+                // The edit places its label above itself.
+                auto* edit = new LabeledEdit(caption, this);
+                edit->setName(name);
+                edit->place(place.left(), place.top(), place.width(), place.height());
+                edit->setReadOnly(c.kind == Kind::Result);
+                this->*std::get<LabeledEdit * W::*>(c.keep) = edit;
+                continue;
+            }
+            case Kind::Check: {
+                auto* check = new QCheckBox(caption, this);
+                check->setChecked(false);
+                // A sans serif wider than Tahoma still shows the whole caption.
+                place.setWidth(std::max(place.width(), check->sizeHint().width()));
+                made = this->*std::get<QCheckBox * W::*>(c.keep) = check;
+                break;
+            }
+            case Kind::Grid:
+                made = this->*std::get<DayGrid * W::*>(c.keep) = new DayGrid(this);
+                break;
+        }
+        made->setObjectName(name);
+        made->setGeometry(place);
+    }
 }
 
 void TSaldekLonDlg::wireHandlers() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <ctime>
@@ -107,9 +108,24 @@ std::string twoDigits(std::int32_t v) {
     return NumbStr(v, 2);
 }
 
-// Hours and minutes of m minutes; the hours in at least two digits.
+// A count (never negative) in at least `width` digits, zero-filled in front:
+// what NumbStr gives for it, written in one go, as the day texts are made
+// many times over for every month shown, summed and exported.
+void appendDigits(std::string& text, std::int64_t value, std::size_t width) {
+    std::array<char, 20> buffer{};
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    const auto digits = static_cast<std::size_t>(result.ptr - buffer.data());
+    if (digits < width) text.append(width - digits, '0');
+    text.append(buffer.data(), digits);
+}
+
+// Hours and minutes of m minutes (m >= 0); the hours in at least two digits.
 std::string hoursMinutes(std::int32_t m) {
-    return NumbStr(m / 60, 2) + ":" + twoDigits(m % 60);
+    std::string text;
+    appendDigits(text, m / 60, 2);
+    text += ':';
+    appendDigits(text, m % 60, 2);
+    return text;
 }
 
 // m minutes in at least `width` digits, then ":ss" always or only when s is
@@ -129,8 +145,19 @@ std::string daysHoursMinutes(std::int32_t m, std::int32_t s, bool withSeconds) {
     return text;
 }
 
+// m minutes (m >= 0, wrapped once at 24 hours) as hours with two decimals,
+// in at least `width` characters, zero-filled: RealStr of m / 60. A minute
+// is 5/3 of a hundredth, so the hundredths are 5m/3 with a remainder of a
+// third (rounded down) or two thirds (rounded up), worked out in integers.
 std::string decimalHours(std::int32_t m, std::int32_t width) {
-    return RealStr(static_cast<double>(wrapOnce(m)) / 60.0, width);
+    const std::int64_t hundredths = (5 * std::int64_t{wrapOnce(m)} + 1) / 3;
+    const std::size_t fraction = 3;  // the point and two decimals
+    const auto w = static_cast<std::size_t>(std::max(width, 0));
+    std::string text;
+    appendDigits(text, hundredths / 100, w > fraction ? w - fraction : 0);
+    text += '.';
+    appendDigits(text, hundredths % 100, 2);
+    return text;
 }
 
 std::string timeText(TidCode cS, std::int32_t m, std::int32_t s) {
@@ -209,7 +236,10 @@ std::string nTid(TidCode cS, std::int32_t nSek) {
     }
     const bool negative = nSek < 0;
     const std::int32_t magnitude = negative ? -nSek : nSek;
-    std::string text = charLeft(timeText(cS, magnitude / 60, magnitude % 60), shortTextChars);
+    std::string text = timeText(cS, magnitude / 60, magnitude % 60);
+    // The texts are ASCII, so one no longer than the limit in bytes is no
+    // longer in characters either and needs no cutting.
+    if (text.size() > shortTextChars) text = charLeft(text, shortTextChars);
     // The sign takes the place of the first character rather than being put
     // in front, so the text keeps its width: -5400 s gives -1:30.
     if (negative && !text.empty()) text[0] = '-';
@@ -217,7 +247,10 @@ std::string nTid(TidCode cS, std::int32_t nSek) {
 }
 
 std::int32_t nTime(TidCode cS, std::string_view TidStr) {
-    const std::string text = charLeft(TidStr, shortTextChars);
+    // Only a text longer than the limit in bytes can be longer in characters.
+    std::string cut;
+    if (TidStr.size() > shortTextChars) cut = charLeft(TidStr, shortTextChars);
+    const std::string_view text = TidStr.size() > shortTextChars ? std::string_view(cut) : TidStr;
     if (text.empty()) return 0;
     const bool negative = text.front() == '-';
 

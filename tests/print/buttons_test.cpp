@@ -169,17 +169,3 @@ TEST_F(PrintButtonsTest, PrintButtonPrintsOnARealQueue) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (!PrepareServerFolder()) return 1;
-    int result = 0;
-    {
-        ReadClockDate();
-        SaldekApplication app(argc, argv);
-        ::testing::InitGoogleTest(&argc, argv);
-        result = RUN_ALL_TESTS();
-    }
-    QDir(serverDir).removeRecursively();
-    return result;
-}

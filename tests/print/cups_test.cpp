@@ -113,15 +113,5 @@ TEST_F(RealPrinterTest, UnknownPrinterNamePrintsNothingOnTheDefaultPrinter) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (!PrepareServerFolder()) return 1;
-    int result = 0;
-    {
-        QGuiApplication app(argc, argv);
-        ReadClockDate();
-        ::testing::InitGoogleTest(&argc, argv);
-        result = RUN_ALL_TESTS();
-    }
-    QDir(serverDir).removeRecursively();
-    return result;
+    return RunTestsWithPrintServer<QGuiApplication>(argc, argv);
 }

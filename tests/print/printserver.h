@@ -26,6 +26,7 @@
 #include <cstring>
 #include <memory>
 
+#include "etider.h"
 #include "pdftools.h"
 #include "qtreport.h"
 #include "saldek.h"
@@ -198,6 +199,26 @@ inline bool PrepareServerFolder() {
                                          QFile::ExeOther);
     qputenv("CUPS_SERVER", (serverDir + QStringLiteral("/cups.sock")).toLocal8Bit());
     return true;
+}
+
+// The main() of a test program: runs its tests under an application object
+// of type App, on the offscreen platform unless another one is asked for,
+// with printing going to a print server of the tests' own, which has no
+// printers, so no test can reach the user's. The server's folder is removed
+// at the end.
+template <class App>
+int RunTestsWithPrintServer(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!PrepareServerFolder()) return 1;
+    int result = 0;
+    {
+        ReadClockDate();
+        App app(argc, argv);
+        ::testing::InitGoogleTest(&argc, argv);
+        result = RUN_ALL_TESTS();
+    }
+    QDir(serverDir).removeRecursively();
+    return result;
 }
 
 // One print server for the tests of a process, started on first use and

@@ -327,17 +327,5 @@ TEST(DefaultPdfFileNameTest, MonthAndNameMakeASafeFileName) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Printing goes to a print server of the test's own, which has no
-    // printers: nothing can reach the user's.
-    if (!PrepareServerFolder()) return 1;
-    int result = 0;
-    {
-        QGuiApplication app(argc, argv);
-        ReadClockDate();
-        ::testing::InitGoogleTest(&argc, argv);
-        result = RUN_ALL_TESTS();
-    }
-    QDir(serverDir).removeRecursively();
-    return result;
+    return RunTestsWithPrintServer<QGuiApplication>(argc, argv);
 }

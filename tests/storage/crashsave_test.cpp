@@ -22,14 +22,13 @@
 #include <thread>
 #include <vector>
 
+#include "bytefiles.h"
 #include "datafile.h"
 #include "saldek.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-using Bytes = std::vector<unsigned char>;
 
 // Record number `generation`: every day field and the name differ between
 // generations, so any mix of two of them shows in the bytes.
@@ -43,11 +42,6 @@ Bytes RecordBytes(int generation) {
     Bytes bytes(SaldekSize);
     RecordToBytes(*s, bytes.data());
     return bytes;
-}
-
-Bytes ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 class SaveSurvives : public ::testing::Test {

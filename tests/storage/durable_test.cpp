@@ -28,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "bytefiles.h"
 #include "datafile.h"
 #include "holder.h"
 #include "saldek.h"
@@ -36,29 +37,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using Bytes = std::vector<unsigned char>;
-
-Bytes ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 std::string ReadText(const fs::path& path) {
     const Bytes b = ReadAll(path);
     return std::string(b.begin(), b.end());
-}
-
-void WriteAll(const fs::path& path, const Bytes& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-    ASSERT_TRUE(out.good()) << path;
-}
-
-unsigned Mode(const fs::path& path) {
-    struct stat st {};
-    EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
-    return st.st_mode & 07777;
 }
 
 Bytes RecordWithName(int slot, const std::string& name) {

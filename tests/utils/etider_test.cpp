@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "codepage.h"
+#include "esmall.h"
 
 namespace {
 
@@ -124,6 +125,33 @@ TEST(TimeTexts, ClockTimeAndDecimalHours) {
     for (const auto& c : cases) {
         EXPECT_EQ(ETimeStr(c.seconds), c.clock) << c.seconds;
         EXPECT_EQ(OTimeStr(c.seconds), c.decimal) << c.seconds;
+    }
+}
+
+// The decimal-hour texts are worked out in whole numbers; they must be
+// exactly the two-decimal rounding of the hours that RealStr gives, with a
+// third of a hundredth rounding down and two thirds up. Checked for every
+// minute of two days (a span wraps once at 24 hours), a wide stretch of
+// larger counts and the top of the 32-bit range, signs included.
+TEST(TimeTexts, DecimalHoursEqualTheTwoDecimalRoundingOfTheHours) {
+    auto expected = [](std::int32_t seconds, std::int32_t width) {
+        const std::int32_t magnitude = seconds < 0 ? -seconds : seconds;
+        std::int32_t minutes = magnitude / 60;
+        if (minutes >= 1440) minutes -= 1440;
+        std::string text = RealStr(minutes / 60.0, width);
+        if (text.size() > 10) text.resize(10);
+        if (seconds < 0 && !text.empty()) text[0] = '-';
+        return text;
+    };
+    std::vector<std::int32_t> counts;
+    for (std::int32_t m = 0; m < 2 * 1440; ++m) counts.push_back(m * 60 + m % 60);
+    for (std::int32_t m = 2 * 1440; m < 3'000'000; m += 997) counts.push_back(m * 60 + 59);
+    for (std::int32_t s = int32Max; s > int32Max - 200'000; s -= 59) counts.push_back(s);
+    for (const std::int32_t s : counts) {
+        for (const std::int32_t signedCount : {s, -s}) {
+            ASSERT_EQ(OTimeStr(signedCount), expected(signedCount, 5)) << signedCount;
+            ASSERT_EQ(nTid(TidCode::hhpoint, signedCount), expected(signedCount, 4)) << signedCount;
+        }
     }
 }
 
