@@ -1,265 +1,15 @@
 #include "daygrid.h"
 
+#include "daycelldelegate.h"
 #include "daygridhandler.h"
+#include "daygridmodel.h"
+#include "dayheaderview.h"
 
 #include <QAbstractButton>
-#include <QAbstractTableModel>
-#include <QCoreApplication>
-#include <QHeaderView>
-#include <QKeyEvent>
+#include <QEvent>
 #include <QLineEdit>
 #include <QPainter>
-#include <QStyledItemDelegate>
 #include <algorithm>
-#include <array>
-
-namespace {
-
-constexpr int GridRows = 32;  // the header row and 31 day slots
-constexpr int GridCols = 12;
-
-}  // namespace
-
-// The grid's text store. Row 0 and column 0 are shown by the two header
-// views; the cells themselves live here, shown or not.
-class DayGridModel : public QAbstractTableModel {
-public:
-    explicit DayGridModel(DayGrid* grid) : QAbstractTableModel(grid), grid_(grid) {}
-
-    int rowCount(const QModelIndex& parent = {}) const override {
-        return parent.isValid() ? 0 : GridRows;
-    }
-    int columnCount(const QModelIndex& parent = {}) const override {
-        return parent.isValid() ? 0 : GridCols;
-    }
-
-    QVariant data(const QModelIndex& index, int role) const override {
-        if (!index.isValid()) return {};
-        if (role == Qt::AccessibleTextRole) {
-            // "starttid, 3 M 36: 08:00": the column, the day and the value.
-            const int col = index.column(), row = index.row();
-            return QStringLiteral("%1, %2: %3")
-                .arg(text(col, 0).trimmed().remove(QLatin1Char('.')), text(0, row).trimmed(),
-                     text(col, row));
-        }
-        if (role == Qt::ToolTipRole) {
-            if (!grid_->handler()) return {};
-            const QString tip = grid_->handler()->gridToolTip(index.column(), index.row());
-            return tip.isEmpty() ? QVariant() : QVariant(tip);
-        }
-        if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
-        return text(index.column(), index.row());
-    }
-
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
-        if (role != Qt::DisplayRole || section < 0) return {};
-        return orientation == Qt::Horizontal ? text(section, 0) : text(0, section);
-    }
-
-    Qt::ItemFlags flags(const QModelIndex& index) const override {
-        const int col = index.column(), row = index.row();
-        if (!index.isValid() || col < 1 || row < 1) return Qt::NoItemFlags;
-        if (grid_->handler() && !grid_->handler()->gridCanSelect(col, row)) return Qt::NoItemFlags;
-        return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
-    }
-
-    QString text(int col, int row) const {
-        if (col < 0 || col >= GridCols || row < 0 || row >= GridRows) return {};
-        return cells_[row][col];
-    }
-
-    void setText(int col, int row, const QString& text) {
-        if (col < 0 || col >= GridCols || row < 0 || row >= GridRows) return;
-        if (cells_[row][col] == text) return;
-        cells_[row][col] = text;
-        if (row == 0) {
-            emit headerDataChanged(Qt::Horizontal, col, col);
-        } else if (col == 0) {
-            emit headerDataChanged(Qt::Vertical, row, row);
-        } else {
-            const QModelIndex i = index(row, col);
-            emit dataChanged(i, i, {Qt::DisplayRole});
-        }
-    }
-
-private:
-    DayGrid* grid_;
-    std::array<std::array<QString, GridCols>, GridRows> cells_;
-};
-
-// The fixed row (horizontal) or the fixed column (vertical): silver cells
-// with the header texts or day labels, which the owner may paint over.
-class DayHeaderView : public QHeaderView {
-public:
-    DayHeaderView(Qt::Orientation orientation, DayGrid* grid)
-        : QHeaderView(orientation, grid), grid_(grid) {
-        setSectionsClickable(false);
-        setHighlightSections(false);
-        setMinimumSectionSize(1);
-    }
-
-    // Width of the day-label column.
-    void setLabelWidth(int width) {
-        labelWidth_ = width;
-        setFixedWidth(width);
-        updateGeometry();
-    }
-    int labelWidth() const { return labelWidth_; }
-
-    QSize sizeHint() const override {
-        QSize size = QHeaderView::sizeHint();
-        if (orientation() == Qt::Vertical) size.setWidth(labelWidth_);
-        return size;
-    }
-
-protected:
-    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override {
-        const int col = orientation() == Qt::Horizontal ? logicalIndex : 0;
-        const int row = orientation() == Qt::Horizontal ? 0 : logicalIndex;
-        painter->save();
-        PaintFixedCell(*painter, rect, col, row, grid_, palette());
-        painter->restore();
-    }
-
-public:
-    // Paints one fixed cell: silver with its text, then whatever the owner
-    // paints over it, then the grid lines on its right and bottom edges.
-    static void PaintFixedCell(QPainter& painter, const QRect& rect, int col, int row,
-                               DayGrid* grid, const QPalette& palette) {
-        const QRect cell = rect.adjusted(0, 0, -1, -1);
-        painter.setClipRect(cell);
-        painter.fillRect(cell, DayGrid::FixedColor());
-        if (!grid->handler() || !grid->handler()->gridDrawCell(painter, cell, col, row, false)) {
-            painter.setPen(palette.color(QPalette::WindowText));
-            painter.drawText(cell.adjusted(2, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop,
-                             grid->Cells(col, row));
-        }
-        painter.setClipping(false);
-        painter.setPen(palette.color(QPalette::Dark));
-        painter.drawLine(rect.topRight(), rect.bottomRight());
-        painter.drawLine(rect.bottomLeft(), rect.bottomRight());
-    }
-
-private:
-    DayGrid* grid_;
-    int labelWidth_ = 40;
-};
-
-// Paints the cells through the owner and opens the in-place editor with
-// the owner's mask and starting text.
-class DayCellDelegate : public QStyledItemDelegate {
-public:
-    explicit DayCellDelegate(DayGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
-
-    void paint(QPainter* painter, const QStyleOptionViewItem& option,
-               const QModelIndex& index) const override {
-        const bool special = (option.state & (QStyle::State_Selected | QStyle::State_HasFocus)) ||
-                             index == grid_->currentIndex();
-        if (DayGridHandler* handler = grid_->handler()) {
-            painter->save();
-            painter->setClipRect(option.rect);
-            const bool painted =
-                handler->gridDrawCell(*painter, option.rect, index.column(), index.row(), special);
-            painter->restore();
-            if (painted) return;
-        }
-        QStyledItemDelegate::paint(painter, option, index);
-    }
-
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
-                          const QModelIndex& index) const override {
-        const int col = index.column(), row = index.row();
-        auto* editor = new QLineEdit(parent);
-        editor->setFrame(false);
-        QString text = grid_->Cells(col, row);
-        if (DayGridHandler* handler = grid_->handler()) {
-            handler->gridPrepareEditor(*editor, col, row);
-            text = handler->gridEditText(col, row, text);
-        }
-        editor->setText(text);
-        // Typing replaces the whole value, as in a spreadsheet.
-        editor->selectAll();
-        DayGrid* grid = grid_;
-        QObject::connect(editor, &QLineEdit::textEdited, grid, [grid, editor, col, row] {
-            grid->editorChanged(col, row, editor->displayText());
-        });
-        grid_->editorOpened(editor, col, row);
-        return editor;
-    }
-
-    // The editor keeps its own text from the start: the cell below it takes
-    // each change, and must not write it back into the editor.
-    void setEditorData(QWidget*, const QModelIndex&) const override {}
-    // The grid hands the text over itself, as it is typed.
-    void setModelData(QWidget*, QAbstractItemModel*, const QModelIndex&) const override {}
-
-    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
-                              const QModelIndex&) const override {
-        editor->setGeometry(option.rect);
-    }
-
-protected:
-    bool eventFilter(QObject* object, QEvent* event) override {
-        auto* editor = qobject_cast<QLineEdit*>(object);
-        if (editor && event->type() == QEvent::ShortcutOverride) {
-            // Undo and redo are the window's, whole cell edits at a time, not
-            // the editor's own.
-            auto* key = static_cast<QKeyEvent*>(event);
-            if (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo) ||
-                (key->key() == Qt::Key_Y && key->modifiers() == Qt::ControlModifier)) {
-                event->ignore();
-                return true;
-            }
-        }
-        if (editor && event->type() == QEvent::KeyPress) {
-            auto* key = static_cast<QKeyEvent*>(event);
-            const bool atStart = editor->cursorPosition() == 0 && !editor->hasSelectedText();
-            const bool atEnd = editor->cursorPosition() >= editor->displayText().size() &&
-                               !editor->hasSelectedText();
-            const bool back = key->key() == Qt::Key_Backtab ||
-                              (key->key() == Qt::Key_Tab && (key->modifiers() & Qt::ShiftModifier));
-            if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
-                // Ctrl+Tab anywhere, Tab from the last cell and Shift+Tab
-                // from the first leave the grid for the next control.
-                const bool control = key->modifiers() & Qt::ControlModifier;
-                if (control || grid_->atEdge(!back)) {
-                    grid_->leave(!back);
-                    return true;
-                }
-            }
-            switch (key->key()) {
-                case Qt::Key_Return:
-                case Qt::Key_Enter:
-                    grid_->moveToNextDay();
-                    return true;
-                case Qt::Key_Up:
-                case Qt::Key_Down:
-                case Qt::Key_PageUp:
-                case Qt::Key_PageDown:
-                    QCoreApplication::sendEvent(grid_, event);
-                    return true;
-                case Qt::Key_Left:
-                    if (atStart && key->modifiers() == Qt::NoModifier) {
-                        QCoreApplication::sendEvent(grid_, event);
-                        return true;
-                    }
-                    break;
-                case Qt::Key_Right:
-                    if (atEnd && key->modifiers() == Qt::NoModifier) {
-                        QCoreApplication::sendEvent(grid_, event);
-                        return true;
-                    }
-                    break;
-                default:
-                    break;
-            }
-        }
-        return QStyledItemDelegate::eventFilter(object, event);
-    }
-
-private:
-    DayGrid* grid_;
-};
 
 DayGrid::DayGrid(QWidget* parent)
     : QTableView(parent),
@@ -316,8 +66,8 @@ void DayGrid::setCells(int col, int row, const QString& text) {
 }
 
 void DayGrid::setRowCount(int rows) {
-    rowCount_ = std::clamp(rows, 1, GridRows);
-    for (int r = 1; r < GridRows; ++r) setRowHidden(r, r >= rowCount_);
+    rowCount_ = std::clamp(rows, 1, DayGridModel::Rows);
+    for (int r = 1; r < DayGridModel::Rows; ++r) setRowHidden(r, r >= rowCount_);
     const QModelIndex current = currentIndex();
     if (current.isValid() && current.row() >= rowCount_ && rowCount_ > 1) {
         setCurrentCell(current.column(), rowCount_ - 1);
@@ -342,7 +92,7 @@ int DayGrid::colWidth(int col) const {
 void DayGrid::setDayRowHeight(int height) {
     dayLabels_->setMinimumSectionSize(1);
     dayLabels_->setDefaultSectionSize(height);
-    for (int r = 1; r < GridRows; ++r) setRowHeight(r, height);
+    for (int r = 1; r < DayGridModel::Rows; ++r) setRowHeight(r, height);
 }
 
 int DayGrid::currentCol() const {
@@ -359,7 +109,7 @@ void DayGrid::setCurrentCell(int col, int row) {
 }
 
 QRect DayGrid::cellRect(int col, int row) const {
-    if (col < 0 || col >= GridCols || row < 0 || row >= GridRows) return {};
+    if (col < 0 || col >= DayGridModel::Cols || row < 0 || row >= DayGridModel::Rows) return {};
     if (row > 0 && isRowHidden(row)) return {};
     int x, w, y, h;
     if (col == 0) {
@@ -458,7 +208,7 @@ bool DayGrid::atEdge(bool forward) const {
     const QModelIndex current = currentIndex();
     if (!current.isValid()) return true;
     const int col = current.column(), row = current.row();
-    if (forward) return row >= rowCount_ - 1 && col == GridCols - 1;
+    if (forward) return row >= rowCount_ - 1 && col == DayGridModel::Cols - 1;
     return row <= 1 && col <= 1;
 }
 

@@ -5,13 +5,13 @@
 // current and what the editor starts with are asked of its owner, a
 // DayGridHandler.
 
+#include <QLineEdit>
 #include <QPointer>
 #include <QTableView>
 
 class DayGridHandler;
 class DayGridModel;
 class DayHeaderView;
-class QLineEdit;
 class QPainter;
 
 class DayGrid : public QTableView {

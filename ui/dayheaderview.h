@@ -1,0 +1,32 @@
+#pragma once
+// The day grid's fixed row (horizontal) or fixed column (vertical): silver
+// cells with the header texts or day labels, which the grid's owner may
+// paint over.
+
+#include <QHeaderView>
+
+class DayGrid;
+
+class DayHeaderView : public QHeaderView {
+    Q_OBJECT
+public:
+    DayHeaderView(Qt::Orientation orientation, DayGrid* grid);
+
+    // Width of the day-label column.
+    void setLabelWidth(int width);
+    int labelWidth() const { return labelWidth_; }
+
+    QSize sizeHint() const override;
+
+    // Paints one fixed cell: silver with its text, then whatever the owner
+    // paints over it, then the grid lines on its right and bottom edges.
+    static void PaintFixedCell(QPainter& painter, const QRect& rect, int col, int row,
+                               DayGrid* grid, const QPalette& palette);
+
+protected:
+    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
+
+private:
+    DayGrid* grid_;
+    int labelWidth_ = 40;
+};
