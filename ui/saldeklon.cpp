@@ -34,6 +34,7 @@
 #include "etider.h"
 #include "exportmenus.h"
 #include "labelededit.h"
+#include "monthbox.h"
 #include "monthsummary.h"
 #include "programicon.h"
 #include "qtreport.h"
@@ -299,11 +300,7 @@ void TSaldekLonDlg::buildControls() {
                 break;
             }
             case Kind::MonthList: {
-                auto* months = new QComboBox(this);
-                months->setEditable(false);  // a fixed list: the month is always one of the twelve
-                for (int m = 1; m <= 12; ++m)
-                    months->addItem(QString::fromStdString(GetMonthName(m)));
-                made = this->*std::get<QComboBox * W::*>(c.keep) = months;
+                made = this->*std::get<QComboBox * W::*>(c.keep) = new MonthBox(this);
                 break;
             }
             case Kind::Button: {

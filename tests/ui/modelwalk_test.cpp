@@ -10,8 +10,12 @@
 // refused, an end earlier than the start is the next morning, a start, end
 // or break works the day out again, a cell left shows its stored value,
 // Escape gives the day back as it was when the edit began, a number typed
-// into a spin's box and confirmed moves the spin as a step; every navigation takes the window into the
+// into a spin's box and confirmed moves the spin as a step, digits typed into
+// the month box choose that month; every navigation takes the window into the
 // record, changes, and shows the record again; a person switch saves first.
+// Undo and redo follow a stack of whole cell edits and box edits (a box edit
+// ends when the box is left or Return is pressed in it); a person switch
+// empties the stack, a save does not.
 // The model reads texts with the time routines and works days out with the
 // day split, which have tests of their own; what is under test here is the
 // window: which text reaches which field, when, and what reaches the disk.
@@ -23,8 +27,10 @@
 // SALDEKLON_WALK_SEED replays a walk; SALDEKLON_WALK_STEPS sets its length.
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QStyle>
 #include <QStyleOptionSpinBox>
+#include <QUndoStack>
 #include <array>
 #include <cerrno>
 #include <clocale>
@@ -37,6 +43,7 @@
 #include <sstream>
 
 #include "daysplit.h"
+#include "edithistory.h"
 #include "esmall.h"
 #include "etider.h"
 #include "textlimits.h"
@@ -89,6 +96,80 @@ struct Model {
     TsaldeklonRec edBase{};  // the day when the open edit began
     int refused = 0;      // texts that read negative or are no time
     int nightShifts = 0;  // ends moved into the next morning
+
+    // The undo history: steps [0, done) are done, the rest can be redone.
+    struct Step {
+        bool isDay;  // a whole cell edit, else an edit of a box
+        std::uint32_t year = 0, month = 0;
+        int row = 0;
+        TsaldeklonRec before{}, after{};
+        int box = 0;  // 0-4 the rates, 5-7 the identity texts
+        QString textBefore, textAfter;
+    };
+    std::vector<Step> history;
+    std::size_t done = 0;
+    // The rate or identity box with the focus, and its text when it got the
+    // focus or its edit was last recorded; -1 when no such box has it.
+    int focusBox = -1;
+    QString focusBoxBefore;
+
+    QString& boxText(int box) { return box < 5 ? rateText[box] : identText[box - 5]; }
+
+    void push(const Step& step) {
+        history.resize(done);
+        history.push_back(step);
+        ++done;
+    }
+    // The focused box's edit so far becomes a step of its own.
+    void takeBoxEdit() {
+        if (focusBox < 0 || boxText(focusBox) == focusBoxBefore) return;
+        Step step{false};
+        step.box = focusBox;
+        step.textBefore = focusBoxBefore;
+        step.textAfter = boxText(focusBox);
+        push(step);
+        focusBoxBefore = boxText(focusBox);
+    }
+    void leaveBox() {
+        takeBoxEdit();
+        focusBox = -1;
+    }
+    void enterBox(int box) {
+        if (focusBox == box) return;  // a click into the box that has the focus
+        leaveBox();
+        focusBox = box;
+        focusBoxBefore = boxText(box);
+    }
+    void put(const Step& step, bool after) {
+        if (!step.isDay) {
+            boxText(step.box) = after ? step.textAfter : step.textBefore;
+            return;
+        }
+        DayRec(*rec, step.year, step.month, static_cast<std::uint32_t>(step.row)) =
+            after ? step.after : step.before;
+        if (step.year != rec->Year || step.month != rec->Month) return;
+        for (int c = DayColumn::Start; c < DayColumn::Count; ++c)
+            cells[c][step.row] = CellText(day(step.row), c);
+    }
+    // Ctrl+Z or a redo key: an open cell edit and a box's edit so far are
+    // taken as steps first; an editor that was open opens again.
+    void undoOrRedo(bool redo) {
+        const bool hadEditor = editorOpen;
+        leaveEditor();
+        takeBoxEdit();
+        if (redo && done < history.size()) {
+            put(history[done++], true);
+        } else if (!redo && done > 0) {
+            put(history[--done], false);
+        }
+        if (focusBox >= 0) focusBoxBefore = boxText(focusBox);
+        if (hadEditor) openEditor(curCol, curRow);
+    }
+    void forgetHistory() {
+        history.clear();
+        done = 0;
+        if (focusBox >= 0) focusBoxBefore = boxText(focusBox);
+    }
 
     static double& Rate(TSaldek& s, int i) {
         double* rates[] = {&s.timlon, &s.obvardlon, &s.obnattlon, &s.obhelglon, &s.obstorhelglon};
@@ -177,6 +258,10 @@ struct Model {
         if (!editorOpen) return;
         storeCell(edCol, edRow, edText);
         editorOpen = false;
+        if (std::memcmp(&edBase, &day(edRow), sizeof edBase) != 0) {
+            Step step{true, rec->Year, rec->Month, edRow, edBase, day(edRow)};
+            push(step);
+        }
         cells[edCol][edRow] = CellText(day(edRow), edCol);
     }
 
@@ -250,6 +335,8 @@ struct Model {
     // handler), and what the window then holds counts as unchanged.
     void openWindow() {
         editorOpen = false;
+        focusBox = -1;
+        forgetHistory();
         load(0);
         setData();
         if (rec->Year != TYearMin) {
@@ -334,6 +421,19 @@ public:
 
     int pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng); }
 
+    // The rate boxes (timlön first), then the identity boxes.
+    std::array<LabeledEdit*, 8> boxes() const {
+        return {window->LabeledEdit1,  window->LabeledEdit2,  window->LabeledEdit3,
+                window->LabeledEdit4,  window->LabeledEdit18, window->LabeledEdit14,
+                window->LabeledEdit15, window->LabeledEdit16};
+    }
+
+    // The focus is about to leave the grid's editor or the box it is in.
+    void focusMoves() {
+        model.leaveBox();
+        model.leaveEditor();
+    }
+
     void note(const std::string& what) {
         counts[what.substr(0, what.find_first_of(" ,"))]++;
         recent.push_back(std::to_string(step) + ": " + what);
@@ -414,6 +514,20 @@ public:
         ASSERT_EQ(window->UpDown3->value(), model.tax) << trail();
         ASSERT_EQ(window->ComboBox1->currentIndex(), model.monthIndex) << trail();
         ASSERT_EQ(grid()->editor() != nullptr, model.editorOpen) << trail();
+        for (int b = 0; b < 8; ++b) {
+            ASSERT_EQ(boxes()[b]->text().toStdString(), model.boxText(b).toStdString())
+                << "box " << b << "\n"
+                << trail();
+        }
+        // The focus is where the model has it: in the box being edited.
+        if (model.focusBox >= 0) {
+            ASSERT_EQ(QApplication::focusWidget(), boxes()[model.focusBox]) << trail();
+        } else {
+            for (LabeledEdit* box : boxes()) ASSERT_NE(QApplication::focusWidget(), box) << trail();
+        }
+        const QUndoStack& stack = window->History().stack();
+        ASSERT_EQ(stack.count(), static_cast<int>(model.history.size())) << trail();
+        ASSERT_EQ(stack.index(), static_cast<int>(model.done)) << trail();
         if (model.editorOpen) {
             ASSERT_EQ(grid()->editor()->displayText().toStdString(), model.edText.toStdString())
                 << trail();
@@ -461,7 +575,7 @@ public:
             col == DayColumn::Note ? FreeText(rng, pick(0, 3) ? 12 : 70) : MaskedKeys(rng);
         note("cell " + std::to_string(col) + "," + std::to_string(row) + " '" + keys.toStdString() +
              "'");
-        model.leaveEditor();
+        focusMoves();
         clickCell(col, row);
         model.openEditor(col, row);
         followEditor();
@@ -484,7 +598,7 @@ public:
         QTest::keyClick(editor, key);
         QCoreApplication::processEvents();
         if (grid()->editor() == editor) return;  // the cursor moved within the text
-        model.leaveEditor();
+        focusMoves();
         if (!grid()->editor()) return;  // the focus left the grid
         const int col = grid()->currentCol(), row = grid()->currentRow();
         ASSERT_FALSE(IsComputedColumn(col)) << trail();
@@ -505,7 +619,7 @@ public:
         const QString keys = col == DayColumn::Note ? FreeText(rng, 8) : MaskedKeys(rng);
         note("escape " + std::to_string(col) + "," + std::to_string(row) + " '" +
              keys.toStdString() + "'");
-        model.leaveEditor();
+        focusMoves();
         clickCell(col, row);
         model.openEditor(col, row);
         followEditor();
@@ -534,7 +648,7 @@ public:
         for (int i = 0; i < 2; ++i) {
             const bool endNow = (i == 0) == endFirst;
             const int col = endNow ? DayColumn::End : DayColumn::Start;
-            model.leaveEditor();
+            focusMoves();
             clickCell(col, row);
             model.openEditor(col, row);
             followEditor();
@@ -550,7 +664,7 @@ public:
         const int col = computed[pick(0, 4)];
         const int row = pick(1, model.days());
         note("click worked-out cell " + std::to_string(col) + "," + std::to_string(row));
-        model.leaveEditor();
+        focusMoves();
         clickCell(col, row);
         // The current cell stays, and its editor opens again.
         model.openEditor(model.curCol, model.curRow);
@@ -564,9 +678,11 @@ public:
         const QString text = RateKeys(rng);
         note("rate " + std::to_string(i) + " '" + text.toStdString() + "'");
         model.leaveEditor();
+        model.enterBox(i);
         retype(edits[i], edits[i], text);
         model.rateText[i] = text;
         ASSERT_EQ(edits[i]->text().toStdString(), text.toStdString()) << trail();
+        confirmBoxNowAndThen(edits[i]);
     }
 
     void typeIdentity() {
@@ -576,6 +692,7 @@ public:
         const QString text = FreeText(rng, pick(0, 4) ? 20 : 100);
         note("identity " + std::to_string(i) + " '" + text.toStdString() + "'");
         model.leaveEditor();
+        model.enterBox(5 + i);
         retype(edits[i], edits[i], text);
         // The box refuses what the file cannot hold: characters beyond its
         // code page and beyond its 79.
@@ -585,12 +702,21 @@ public:
         }
         model.identText[i] = held;
         ASSERT_EQ(edits[i]->text().toStdString(), held.toStdString()) << trail();
+        confirmBoxNowAndThen(edits[i]);
+    }
+
+    // Return in a rate or identity box ends its edit, which becomes a step.
+    void confirmBoxNowAndThen(LabeledEdit* box) {
+        if (pick(0, 2) != 0) return;
+        QTest::keyClick(box, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        model.takeBoxEdit();
     }
 
     void stepTax() {
         const bool up = pick(0, 1);
         note(std::string("tax ") + (up ? "up" : "down"));
-        model.leaveEditor();
+        focusMoves();
         clickSpinArrow(window->UpDown3, up);
         const int proposed = model.tax + (up ? 2 : -2);
         if (proposed >= 0 && proposed <= 99) {
@@ -614,7 +740,7 @@ public:
     void typeTax() {
         const int value = pick(0, 99);
         note("tax typed " + std::to_string(value));
-        model.leaveEditor();
+        focusMoves();
         confirmTyped(window->MaskEdit3, window->UpDown3, QString::number(value));
         model.tax = value;
         model.rec->taxproc = static_cast<std::uint8_t>(value);
@@ -623,7 +749,7 @@ public:
     void stepYear() {
         const bool up = pick(0, 2) != 0;
         note(std::string("year ") + (up ? "up" : "down"));
-        model.leaveEditor();
+        focusMoves();
         clickSpinArrow(window->UpDown1, up);
         const int proposed = model.yearBox + (up ? 1 : -1);
         if (proposed < static_cast<int>(TYearMin) || proposed > static_cast<int>(TYearMax)) return;
@@ -637,7 +763,7 @@ public:
         // Now and then a year the file does not hold, which is refused.
         const int year = pick(0, 5) ? pick(TYearMin, TYearMax) : pick(2010, 2017);
         note("year typed " + std::to_string(year));
-        model.leaveEditor();
+        focusMoves();
         confirmTyped(window->MaskEdit1, window->UpDown1, QString::number(year));
         if (year == model.yearBox || year < static_cast<int>(TYearMin)) return;
         model.getData();
@@ -650,7 +776,7 @@ public:
         const int steps = pick(1, 3);
         const bool down = pick(0, 1);
         note("month " + std::string(down ? "down " : "up ") + std::to_string(steps));
-        model.leaveEditor();
+        focusMoves();
         window->ComboBox1->setFocus();
         for (int i = 0; i < steps; ++i) {
             QTest::keyClick(window->ComboBox1, down ? Qt::Key_Down : Qt::Key_Up);
@@ -671,7 +797,7 @@ public:
     void chooseMonthInList() {
         const int target = pick(0, 11);
         note("month list " + std::to_string(target + 1));
-        model.leaveEditor();
+        focusMoves();
         QComboBox* box = window->ComboBox1;
         QTest::mouseClick(box, Qt::LeftButton);
         QAbstractItemView* list = box->view();
@@ -690,7 +816,7 @@ public:
     void stepPerson() {
         const bool up = pick(0, 1);
         note(std::string("person ") + (up ? "up" : "down"));
-        model.leaveEditor();
+        focusMoves();
         clickSpinArrow(window->UpDown2, up);
         const int proposed = model.personBox + (up ? 1 : -1);
         if (proposed < 0 || proposed >= Slots) return;
@@ -701,6 +827,7 @@ public:
         model.getData();
         model.save();
         model.load(n);
+        model.forgetHistory();
         model.personBox = n;
         model.yearBox = static_cast<int>(model.rec->Year);
         model.monthIndex = static_cast<int>(model.rec->Month) - 1;
@@ -713,15 +840,76 @@ public:
     void typePerson() {
         const int n = pick(0, Slots - 1);
         note("person typed " + std::to_string(n));
-        model.leaveEditor();
+        focusMoves();
         confirmTyped(window->MaskEdit2, window->UpDown2, QString::number(n));
         if (n == model.personBox) return;
         switchPerson(n);
     }
 
+    // Digits typed into the month box: each number they make so far that is a
+    // month chooses it, as the list does, and one that is none is refused.
+    // Return or leaving the box then changes nothing.
+    void typeMonthNumber() {
+        static const char* const numbers[] = {"1", "2",  "3",  "4",  "5", "6",  "7",  "8",
+                                              "9", "10", "11", "12", "0", "09", "13", "42"};
+        const QString number = QString::fromLatin1(numbers[pick(0, 15)]);
+        note("month typed " + number.toStdString());
+        focusMoves();
+        // Digits typed soon after others in the box would join them; the
+        // box starts a number afresh once it is left.
+        window->BitBtn3->setFocus();
+        window->ComboBox1->setFocus();
+        QString typed;
+        for (const QChar digit : number) {
+            QTest::keyClick(window->ComboBox1, digit.toLatin1());
+            typed += digit;
+            const int month = typed.toInt();
+            if (month < 1 || month > 12) continue;
+            model.getData();
+            model.monthIndex = month - 1;
+            model.rec->Month = static_cast<std::uint32_t>(month);
+            model.setData();
+        }
+        if (pick(0, 1)) {
+            QTest::keyClick(window->ComboBox1, Qt::Key_Return);
+        } else {
+            window->BitBtn3->setFocus();
+        }
+        QCoreApplication::processEvents();
+    }
+
+    // Ctrl+Z, or Ctrl+Shift+Z or Ctrl+Y to redo, in the grid's editor or in
+    // the rate or identity box being edited. (A spin's number box keeps the
+    // keys for its own text, so from elsewhere the walk clicks into the
+    // grid first.)
+    void undoOrRedo() {
+        const bool redo = pick(0, 4) < 2;
+        const bool withY = pick(0, 1);
+        note(redo ? (withY ? "redo Ctrl+Y" : "redo Ctrl+Shift+Z") : "undo Ctrl+Z");
+        if (!grid()->editor() && model.focusBox < 0) {
+            focusMoves();
+            clickCell(model.curCol, model.curRow);
+            model.openEditor(model.curCol, model.curRow);
+            followEditor();
+            if (HasFatalFailure()) return;
+        }
+        QWidget* keysTo =
+            grid()->editor() ? static_cast<QWidget*>(grid()->editor()) : boxes()[model.focusBox];
+        if (!redo) {
+            QTest::keyClick(keysTo, Qt::Key_Z, Qt::ControlModifier);
+        } else if (withY) {
+            QTest::keyClick(keysTo, Qt::Key_Y, Qt::ControlModifier);
+        } else {
+            QTest::keyClick(keysTo, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        }
+        QCoreApplication::processEvents();
+        model.undoOrRedo(redo);
+        if (model.editorOpen) followEditor();
+    }
+
     void spara() {
         note("spara");
-        model.leaveEditor();
+        focusMoves();
         click(window->BitBtn1);
         model.getData();
         model.save();
@@ -730,15 +918,21 @@ public:
 
     void summera() {
         note("summera");
-        model.leaveEditor();
+        focusMoves();
         click(window->BitBtn3);
         model.getData();
-        // A rate that is no number is named instead of summed.
-        bool allNumbers = true;
-        for (const QString& rate : model.rateText) allNumbers = allNumbers && RateOf(rate);
-        ASSERT_EQ(warnings.size(), allNumbers ? 0 : 1) << trail();
+        // A rate that is no number is named instead of summed, and gets the
+        // focus.
+        int notANumber = -1;
+        for (int i = 4; i >= 0; --i) {
+            if (!RateOf(model.rateText[i])) notANumber = i;
+        }
+        ASSERT_EQ(warnings.size(), notANumber < 0 ? 0 : 1) << trail();
         warnings.clear();
-        if (!allNumbers) return;
+        if (notANumber >= 0) {
+            model.enterBox(notANumber);
+            return;
+        }
         ASSERT_EQ(window->LabeledEdit13->EditLabel()->text().toStdString(),
                   QStringLiteral("månadslön %1% skatt").arg(model.tax).toStdString())
             << trail();
@@ -750,7 +944,7 @@ public:
         note(std::string("avsluta, ") + (answer == Choice::Save      ? "Spara"
                                          : answer == Choice::Discard ? "Spara inte"
                                                                      : "Avbryt"));
-        model.leaveEditor();
+        focusMoves();
         const int asked = questions;
         click(window->BitBtn2);
         const bool changed = model.changed();
@@ -800,6 +994,7 @@ TEST_F(ModelWalkTest, RandomUserActionsKeepMemoryAndFilesEqualToTheModel) {
         {3, &ModelWalkTest::chooseMonthInList}, {8, &ModelWalkTest::stepPerson},
         {2, &ModelWalkTest::typePerson},        {5, &ModelWalkTest::spara},
         {4, &ModelWalkTest::summera},           {3, &ModelWalkTest::closeWindow},
+        {3, &ModelWalkTest::typeMonthNumber},   {8, &ModelWalkTest::undoOrRedo},
     };
     int total = 0;
     for (const Action& a : actions) total += a.weight;

@@ -8,6 +8,7 @@
 #include <QStyle>
 #include <QStyleOptionSpinBox>
 
+#include "etider.h"
 #include "windowfixture.h"
 
 namespace {
@@ -456,6 +457,48 @@ TEST_F(WindowTest, MonthBoxIsAFixedList) {
     QCoreApplication::processEvents();
     EXPECT_EQ(Saldek.Month, 12u);
     EXPECT_EQ(w.ComboBox1->currentIndex(), 11);
+}
+
+// Digits typed into the month box choose that month as choosing it from the
+// list does; digits typed in quick succession make one number, as the box's
+// own keyboard search gathers letters; a number that is no month is refused
+// and the month in use stays.
+TEST_F(WindowTest, MonthNumberTypedIntoTheMonthBoxChoosesThatMonth) {
+    TSaldekLonDlg& w = open();
+    // '|' in the keys: a pause longer than the keyboard search's interval.
+    auto typeMonth = [&](const char* keys) {
+        // Each number is typed into the box afresh.
+        w.BitBtn3->setFocus();
+        w.ComboBox1->setFocus();
+        for (const char* k = keys; *k; ++k) {
+            if (*k == '|') {
+                QTest::qWait(QApplication::keyboardInputInterval() + 100);
+            } else {
+                QTest::keyClick(w.ComboBox1, *k);
+            }
+        }
+        QCoreApplication::processEvents();
+    };
+    typeInto(DayColumn::Start, 3, QStringLiteral("0800"));
+    const struct Case {
+        const char* keys;
+        unsigned month;  // the month shown after them
+    } cases[] = {
+        {"10", 10}, {"9", 9}, {"12", 12}, {"3", 3},  {"1|2", 2}, {"09", 9},
+        {"13", 1},  {"0", 1}, {"7|0", 7}, {"42", 4}, {"x5", 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        typeMonth(c.keys);
+        EXPECT_EQ(Saldek.Month, c.month);
+        EXPECT_EQ(w.ComboBox1->currentIndex(), static_cast<int>(c.month) - 1);
+        EXPECT_EQ(grid()->RowCount(), GetDaysOfMonth(2018, c.month) + 1);
+    }
+    // September was taken into the record when it was left, and is shown
+    // again when chosen.
+    EXPECT_EQ(day(2018, 9, 3).TimeFrom, 28800u);
+    typeMonth("9");
+    EXPECT_EQ(grid()->Cells(DayColumn::Start, 3), QStringLiteral("08:00"));
 }
 
 // The net-pay caption names the percent the last summation applied, and
