@@ -44,7 +44,8 @@ void DescribeControls(TSaldekLonDlg& w) {
                  "Skatteprocent, 0 till 99, som summera drar av från månadslönen.");
 
     const Description descriptions[] = {
-        {w.ComboBox1, "Månad", "Månaden som visas i tabellen."},
+        {w.ComboBox1, "Månad",
+         "Månaden som visas i tabellen; skriv dess nummer för att välja den."},
         {w.BitBtn1, "Spara", "Sparar personens uppgifter i datafilen."},
         {w.BitBtn2, "Avsluta", "Stänger programmet."},
         {w.BitBtn3, "Summera", "Räknar ut månadens timmar, ob-tillägg och lön."},

@@ -878,23 +878,24 @@ public:
         QCoreApplication::processEvents();
     }
 
-    // Ctrl+Z, or Ctrl+Shift+Z or Ctrl+Y to redo, in the grid's editor or in
-    // the rate or identity box being edited. (A spin's number box keeps the
-    // keys for its own text, so from elsewhere the walk clicks into the
-    // grid first.)
+    // Ctrl+Z, or Ctrl+Shift+Z or Ctrl+Y to redo, in the grid's editor, in
+    // the rate or identity box being edited, or on a button or the month box.
+    // (A spin's number box keeps the keys for its own text, so from there the
+    // walk clicks into the grid first.)
     void undoOrRedo() {
         const bool redo = pick(0, 4) < 2;
         const bool withY = pick(0, 1);
         note(redo ? (withY ? "redo Ctrl+Y" : "redo Ctrl+Shift+Z") : "undo Ctrl+Z");
-        if (!grid()->editor() && model.focusBox < 0) {
+        QWidget* focused = QApplication::focusWidget();
+        const bool elsewhere = qobject_cast<QPushButton*>(focused) || focused == window->ComboBox1;
+        if (!grid()->editor() && model.focusBox < 0 && !elsewhere) {
             focusMoves();
             clickCell(model.curCol, model.curRow);
             model.openEditor(model.curCol, model.curRow);
             followEditor();
             if (HasFatalFailure()) return;
         }
-        QWidget* keysTo =
-            grid()->editor() ? static_cast<QWidget*>(grid()->editor()) : boxes()[model.focusBox];
+        QWidget* keysTo = QApplication::focusWidget();
         if (!redo) {
             QTest::keyClick(keysTo, Qt::Key_Z, Qt::ControlModifier);
         } else if (withY) {
