@@ -27,23 +27,39 @@ void DayCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
 
 QWidget* DayCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
                                        const QModelIndex& index) const {
-    const int col = index.column(), row = index.row();
     auto* editor = new QLineEdit(parent);
     editor->setFrame(false);
-    QString text = grid_->Cells(col, row);
     if (DayGridHandler* handler = grid_->handler()) {
-        handler->gridPrepareEditor(*editor, col, row);
-        text = handler->gridEditText(col, row, text);
+        handler->gridPrepareEditor(*editor, index.column(), index.row());
     }
+    // Each change the user types goes into the model at once, not only when
+    // the editor leaves the cell.
+    auto* self = const_cast<DayCellDelegate*>(this);
+    connect(editor, &QLineEdit::textEdited, self, [self, editor] { emit self->commitData(editor); });
+    return editor;
+}
+
+void DayCellDelegate::setEditorData(QWidget* widget, const QModelIndex& index) const {
+    auto* editor = qobject_cast<QLineEdit*>(widget);
+    // What the user has typed stays in the editor while the cell below it
+    // changes with each keystroke; the cell shows the stored value once the
+    // editor has left.
+    if (!editor || editor->isModified()) return;
+    QString text = index.data(Qt::EditRole).toString();
+    if (DayGridHandler* handler = grid_->handler()) {
+        text = handler->gridEditText(index.column(), index.row(), text);
+    }
+    if (text == editor->text()) return;
     editor->setText(text);
     // Typing replaces the whole value, as in a spreadsheet.
     editor->selectAll();
-    DayGrid* grid = grid_;
-    QObject::connect(editor, &QLineEdit::textEdited, grid, [grid, editor, col, row] {
-        grid->editorChanged(col, row, editor->displayText());
-    });
-    grid_->editorOpened(editor, col, row);
-    return editor;
+}
+
+void DayCellDelegate::setModelData(QWidget* widget, QAbstractItemModel* model,
+                                   const QModelIndex& index) const {
+    if (auto* editor = qobject_cast<QLineEdit*>(widget)) {
+        model->setData(index, editor->displayText(), Qt::EditRole);
+    }
 }
 
 void DayCellDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,

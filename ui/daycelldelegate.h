@@ -1,6 +1,8 @@
 #pragma once
-// Paints the day grid's cells through the grid's owner and opens the
-// in-place editor with the owner's mask and starting text.
+// The day grid's cells: painted through the grid's owner, edited in a line
+// edit set up by the owner. The editor starts with the owner's text for the
+// cell; every change the user types is committed into the model at once,
+// which hands it to the owner.
 
 #include <QStyledItemDelegate>
 
@@ -15,11 +17,9 @@ public:
                const QModelIndex& index) const override;
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override;
-    // The editor keeps its own text from the start: the cell below it takes
-    // each change, and must not write it back into the editor.
-    void setEditorData(QWidget*, const QModelIndex&) const override {}
-    // The grid hands the text over itself, as it is typed.
-    void setModelData(QWidget*, QAbstractItemModel*, const QModelIndex&) const override {}
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+    void setModelData(QWidget* editor, QAbstractItemModel* model,
+                      const QModelIndex& index) const override;
     void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
                               const QModelIndex& index) const override;
 

@@ -31,7 +31,9 @@ DayGrid::DayGrid(QWidget* parent)
 
     setSelectionMode(QAbstractItemView::ContiguousSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
-    setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked);
+    // The current cell is always being edited while the grid has the focus.
+    setEditTriggers(QAbstractItemView::CurrentChanged | QAbstractItemView::AnyKeyPressed |
+                    QAbstractItemView::DoubleClicked);
     setTabKeyNavigation(true);
     setWordWrap(false);
     setTextElideMode(Qt::ElideNone);
@@ -129,66 +131,54 @@ QRect DayGrid::cellRect(int col, int row) const {
     return QRect(x, y, w, h);
 }
 
+bool DayGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+    // A new current cell opens its editor only while the grid has the
+    // focus (a cell set from the program must not take the focus), and
+    // never on a day the month does not have.
+    if (trigger == CurrentChanged && !hasFocus()) return false;
+    if (index.isValid() && isRowHidden(index.row())) return false;
+    if (!QTableView::edit(index, trigger, event)) return false;
+    if (!editor_) {
+        if (auto* opened = qobject_cast<QLineEdit*>(indexWidget(index))) {
+            editor_ = opened;
+            editing_ = index;
+        }
+    }
+    return true;
+}
+
 void DayGrid::finishEditing() {
+    if (!editor_) return;
+    commitData(editor_);
     if (editor_) closeEditor(editor_, QAbstractItemDelegate::NoHint);
 }
 
 void DayGrid::restartEditor() {
-    if (editor_) {
-        discarding_ = true;
-        closeEditor(editor_, QAbstractItemDelegate::NoHint);
-        discarding_ = false;
+    if (QPointer<QLineEdit> leaving = editor_) {
+        editor_ = nullptr;
+        editing_ = QPersistentModelIndex();
+        // The view's own closing: nothing is committed and the owner is not
+        // told that the edit is over.
+        QTableView::closeEditor(leaving, QAbstractItemDelegate::NoHint);
     }
     QMetaObject::invokeMethod(this, &DayGrid::showEditorIfFocused, Qt::QueuedConnection);
 }
 
-void DayGrid::editorOpened(QLineEdit* editor, int col, int row) {
-    editor_ = editor;
-    editor->setProperty("dayCol", col);
-    editor->setProperty("dayRow", row);
-    editor->setProperty("handedOver", editor->displayText());
-}
-
-void DayGrid::editorChanged(int col, int row, const QString& text) {
-    if (!editor_) return;
-    // Only a change of the text counts, not a key that left it as it was.
-    if (editor_->property("handedOver").toString() == text) return;
-    editor_->setProperty("handedOver", text);
-    setCells(col, row, text);
-    if (handler_) handler_->gridSetEditText(col, row, text);
-}
-
 void DayGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
     if (editor && editor == editor_) {
-        QLineEdit* leaving = editor_;
+        // The text has been committed already (Tab, a new current cell, the
+        // focus leaving), or not at all (Escape).
+        const QPersistentModelIndex cell = editing_;
         editor_ = nullptr;
-        const int col = leaving->property("dayCol").toInt();
-        const int row = leaving->property("dayRow").toInt();
-        if (hint == QAbstractItemDelegate::RevertModelCache) {
-            // Escape: nothing is handed over, the owner takes back the value
-            // the cell had when the edit began, and the editor opens afresh.
-            if (handler_) handler_->gridEditEnded(col, row, true);
+        editing_ = QPersistentModelIndex();
+        const bool cancelled = hint == QAbstractItemDelegate::RevertModelCache;
+        if (handler_ && cell.isValid()) handler_->gridEditEnded(cell.column(), cell.row(), cancelled);
+        // Escape gives the cell its old value back and stays on it.
+        if (cancelled) {
             QMetaObject::invokeMethod(this, &DayGrid::showEditorIfFocused, Qt::QueuedConnection);
-        } else if (!discarding_) {
-            // Leaving the cell hands the text over once more, changed or not.
-            const QString text = leaving->displayText();
-            setCells(col, row, text);
-            if (handler_) {
-                handler_->gridSetEditText(col, row, text);
-                handler_->gridEditEnded(col, row, false);
-            }
         }
     }
-    // Tab and Backtab move on from here and open the next cell's editor
-    // themselves.
-    closingEditor_ = true;
     QTableView::closeEditor(editor, hint);
-    closingEditor_ = false;
-}
-
-void DayGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
-    QTableView::currentChanged(current, previous);
-    if (!closingEditor_) showEditorIfFocused();
 }
 
 void DayGrid::focusInEvent(QFocusEvent* event) {
@@ -221,6 +211,7 @@ void DayGrid::moveToNextDay() {
     const QModelIndex current = currentIndex();
     const QModelIndex next = moveCursor(QAbstractItemView::MoveDown, Qt::NoModifier);
     if (next.isValid() && next != current) {
+        // The view commits the text, closes the editor and opens the next.
         setCurrentIndex(next);
     } else {
         finishEditing();

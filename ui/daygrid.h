@@ -1,10 +1,17 @@
 #pragma once
 // The day grid: a string grid of 12 columns and 32 rows (row 0 the headers,
 // column 0 the day labels, both fixed), edited in place one cell at a time.
-// The grid keeps a text for every cell; what it shows, which cells can be
-// current and what the editor starts with are asked of its owner, a
-// DayGridHandler.
+// The grid keeps a text for every cell (DayGridModel); what it shows, which
+// cells can be current, what the editor starts with and what becomes of
+// each typed text are asked of its owner, a DayGridHandler.
+//
+// Editing follows Qt's item views: the current cell's editor is open while
+// the grid has the focus; each change the user types is committed through
+// the delegate into the model, which hands it to the owner; Tab, a new
+// current cell and the focus leaving commit it once more and close the
+// editor, and the owner then hears that the edit is over.
 
+#include <QPersistentModelIndex>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTableView>
@@ -12,7 +19,6 @@
 class DayGridHandler;
 class DayGridModel;
 class DayHeaderView;
-class QPainter;
 
 class DayGrid : public QTableView {
     Q_OBJECT
@@ -49,11 +55,12 @@ public:
 
     // The open in-place editor, or null.
     QLineEdit* editor() const { return editor_; }
-    // Ends editing now: the editor's text is handed over once more, as when
-    // the editor leaves its cell.
+    // Ends editing now: the editor's text is committed once more, as when
+    // the editor leaves its cell, and the edit is over.
     void finishEditing();
-    // Closes the editor without handing its text over (the texts below it
-    // are being replaced), and opens it again afresh if the grid has focus.
+    // Closes the editor without committing its text or ending the edit (the
+    // texts below it are being replaced), and opens it again afresh if the
+    // grid has focus.
     void restartEditor();
 
     // The owner that answers the grid's questions; null for none (a plain
@@ -61,17 +68,8 @@ public:
     void setHandler(DayGridHandler* handler) { handler_ = handler; }
     DayGridHandler* handler() const { return handler_; }
 
-protected:
-    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
-    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
-    void focusInEvent(QFocusEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    friend class DayCellDelegate;
-    void editorOpened(QLineEdit* editor, int col, int row);
-    void editorChanged(int col, int row, const QString& text);
-    void showEditorIfFocused();
+    // Key handling of the open editor (DayCellDelegate).
+    // Moves to the same column of the next day (Return).
     void moveToNextDay();
     // Whether the current cell is the last one (forward) or the first one
     // that Tab reaches.
@@ -79,12 +77,21 @@ private:
     // Ends editing and moves the focus to the next or previous control.
     void leave(bool forward);
 
+protected:
+    using QTableView::edit;
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+    void focusInEvent(QFocusEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void showEditorIfFocused();
+
     DayGridModel* model_;
     DayHeaderView* dayLabels_;
     DayHeaderView* headers_;
     QPointer<QLineEdit> editor_;
+    QPersistentModelIndex editing_;  // the editor's cell
     DayGridHandler* handler_ = nullptr;
     int rowCount_ = 32;
-    bool discarding_ = false;
-    bool closingEditor_ = false;
 };

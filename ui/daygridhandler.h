@@ -15,16 +15,16 @@ public:
 
     // Whether the cell may become current.
     virtual bool gridCanSelect(int col, int row) = 0;
-    // Sets up a new editor for the cell (validator, length); its text is
-    // set afterwards.
+    // Sets up a new editor for the cell (validator, length); an edit of the
+    // cell begins here. Its text is set afterwards.
     virtual void gridPrepareEditor(QLineEdit& editor, int col, int row) = 0;
-    // The editor's starting text; gets the cell's text. An edit begins here.
+    // The editor's starting text; gets the cell's text.
     virtual QString gridEditText(int col, int row, const QString& cellText) = 0;
     // The editor's whole text after each change by the user, and once more
     // when the editor leaves the cell. The cell already holds the text.
     virtual void gridSetEditText(int col, int row, const QString& value) = 0;
     // The edit of the cell is over: left (after the last text above) or,
-    // with `cancelled`, given up with Escape, nothing handed over.
+    // with `cancelled`, given up with Escape.
     virtual void gridEditEnded(int col, int row, bool cancelled) = 0;
     // Paints one cell; `special` when the cell is current or selected.
     // False leaves the grid's own drawing of the cell's text standing.

@@ -43,6 +43,15 @@ Qt::ItemFlags DayGridModel::flags(const QModelIndex& index) const {
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
 }
 
+bool DayGridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable)) return false;
+    const int col = index.column(), row = index.row();
+    const QString typed = value.toString();
+    setText(col, row, typed);
+    if (grid_->handler()) grid_->handler()->gridSetEditText(col, row, typed);
+    return true;
+}
+
 QString DayGridModel::text(int col, int row) const {
     if (col < 0 || col >= Cols || row < 0 || row >= Rows) return {};
     return cells_[row][col];

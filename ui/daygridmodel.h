@@ -1,8 +1,8 @@
 #pragma once
 // The day grid's text store: a text for every cell of 12 columns and 32
 // rows, shown or not. Row 0 and column 0 are shown by the grid's two header
-// views; the grid's owner decides which cells are editable and gives the
-// tooltips.
+// views; the grid's owner decides which cells are editable, gives the
+// tooltips and takes each text the user types (setData).
 
 #include <QAbstractTableModel>
 #include <QString>
@@ -23,6 +23,9 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
+    // A text typed into a cell: the cell holds it, and the owner stores it
+    // into the day (which may change this and other cells in turn).
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
 
     // The text of a cell; empty outside the grid.
     QString text(int col, int row) const;

@@ -281,7 +281,14 @@ bool TSaldekLonDlg::gridCanSelect(int col, int row) {
     return canSelect;
 }
 
-void TSaldekLonDlg::gridPrepareEditor(QLineEdit& editor, int col, int) {
+void TSaldekLonDlg::gridPrepareEditor(QLineEdit& editor, int col, int row) {
+    // An edit of the cell begins: the day as it is now is what Escape gives
+    // back, what each keystroke is read against and what an undo restores.
+    edit_.reset();
+    if (HasValidMonth(Saldek) && row >= 1 && row <= DayRows) {
+        edit_ = CellEdit{col, row, Saldek.Year, Saldek.Month,
+                         DayRec(Saldek, Saldek.Year, Saldek.Month, row)};
+    }
     if (IsClockColumn(col) || col == DayColumn::OvertimeSimple ||
         col == DayColumn::OvertimeQualified) {
         // Digits with one separator (":" "." or ","), blanks and a sign;
@@ -297,11 +304,6 @@ void TSaldekLonDlg::gridPrepareEditor(QLineEdit& editor, int col, int) {
 QString TSaldekLonDlg::gridEditText(int col, int row, const QString& cellText) {
     QString value = cellText;
     StringGrid1GetEditText(col, row, value);
-    edit_.reset();
-    if (HasValidMonth(Saldek) && row >= 1 && row <= DayRows) {
-        edit_ = CellEdit{col, row, Saldek.Year, Saldek.Month,
-                         DayRec(Saldek, Saldek.Year, Saldek.Month, row)};
-    }
     return value;
 }
 

@@ -2,9 +2,12 @@
 // keystroke, which cells can become current, and how the days are drawn.
 
 #include <QImage>
+#include <QUndoStack>
+#include <functional>
 #include <QPalette>
 #include <QPixmap>
 
+#include "edithistory.h"
 #include "windowfixture.h"
 
 namespace {
@@ -169,6 +172,47 @@ TEST_F(DayGridTest, VisitWithoutTypingStoresTheOfferedTextAndWorksTheDayOut) {
     clickCell(DayColumn::Start, Wednesday + 1);
     EXPECT_EQ(day(Year, Month, Wednesday).TimeFrom, 57600u);
     EXPECT_EQ(day(Year, Month, Wednesday).Obvard, 14400u);
+}
+
+// However the editor leaves its cell, by key or by mouse, within the grid or
+// out of it, the text typed is taken once more as the editor goes: the day
+// holds what it means, the cell shows what is stored, and the edit is one
+// step of the history.
+TEST_F(DayGridTest, EveryWayOfLeavingACellTakesItsTextAsOneStep) {
+    TSaldekLonDlg& w = openJanuary2018();
+    int row = 1;
+    struct Way {
+        const char* name;
+        std::function<void()> leave;
+        bool staysInGrid;
+    };
+    auto key = [this](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        return [this, k, m] { QTest::keyClick(grid()->editor(), k, m); };
+    };
+    const Way ways[] = {
+        {"Tab", key(Qt::Key_Tab), true},
+        {"Shift+Tab", key(Qt::Key_Backtab, Qt::ShiftModifier), true},
+        {"Return", key(Qt::Key_Return), true},
+        {"arrow down", key(Qt::Key_Down), true},
+        {"Ctrl+Tab", key(Qt::Key_Tab, Qt::ControlModifier), false},
+        {"click on the same day's note", [&] { clickCell(DayColumn::Note, row); }, true},
+        {"click on another day", [&] { clickCell(DayColumn::End, row + 5); }, true},
+        {"click on the name box",
+         [&w] { QTest::mouseClick(w.LabeledEdit15, Qt::LeftButton); }, false},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        ++row;
+        const int steps = w.History().stack().count();
+        typeInto(DayColumn::Start, row, QStringLiteral("730"));
+        way.leave();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(day(Year, Month, row).TimeFrom, 27000u);
+        EXPECT_EQ(grid()->Cells(DayColumn::Start, row), QStringLiteral("07:30"));
+        EXPECT_EQ(w.History().stack().count(), steps + 1);
+        EXPECT_EQ(grid()->isAncestorOf(QApplication::focusWidget()), way.staysInGrid);
+        EXPECT_EQ(grid()->editor() != nullptr, way.staysInGrid);
+    }
 }
 
 // The note takes at most the 64 characters the file holds, and only
