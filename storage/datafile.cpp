@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -270,21 +271,31 @@ FileResult LoadRecord(const std::string& path, TSaldek& record, FileStamp* stamp
     if (stamp) *stamp = StampOf(st);
     // Exactly one record's worth: a short file overlays the leading bytes
     // of the defaults, a longer one gives its first 503240 bytes.
-    const auto image = std::make_unique<unsigned char[]>(SaldekSize);
     std::size_t got = 0;
     int readError = 0;
-    while (got < SaldekSize) {
-        const ssize_t r = ::read(fd, image.get() + got, SaldekSize - got);
-        if (r < 0) {
-            if (errno == EINTR) continue;
-            readError = errno;
-            break;
+    const auto readInto = [&](unsigned char* target) {
+        while (got < SaldekSize) {
+            const ssize_t r = ::read(fd, target + got, SaldekSize - got);
+            if (r < 0) {
+                if (errno == EINTR) continue;
+                readError = errno;
+                break;
+            }
+            if (r == 0) break;
+            got += static_cast<std::size_t>(r);
         }
-        if (r == 0) break;
-        got += static_cast<std::size_t>(r);
+    };
+    if constexpr (std::endian::native == std::endian::little) {
+        // The record holds its numbers as the file does, so the file is read
+        // straight into it: a second buffer of the record's size would be
+        // fresh memory, whose first touch costs the start about a millisecond.
+        readInto(reinterpret_cast<unsigned char*>(&record));
+    } else {
+        const auto image = std::make_unique<unsigned char[]>(SaldekSize);
+        readInto(image.get());
+        OverlayBytes(record, image.get(), got);
     }
     ::close(fd);
-    OverlayBytes(record, image.get(), got);
     if (readError != 0) return {FileResult::Failed, Errno(readError), {}};
     return {FileResult::Loaded, {}, DamageOf(record, static_cast<std::size_t>(st.st_size))};
 }
