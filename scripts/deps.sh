@@ -4,7 +4,7 @@
 SALDEKLON_PACKAGES=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev
-    libgtest-dev libgmock-dev libbenchmark-dev libxcb1-dev hyperfine time
+    libgtest-dev libgmock-dev libbenchmark-dev libxcb1-dev libfontconfig-dev hyperfine time
     clang-14 libclang-rt-14-dev
     xvfb xauth fonts-dejavu-core
     poppler-utils cups printer-driver-cups-pdf locales strace

@@ -1,8 +1,12 @@
 #include "application.h"
 
+#include <fontconfig/fontconfig.h>
+
 #include <QMessageBox>
 
 #include <stdexcept>
+#include <system_error>
+#include <thread>
 #include "programicon.h"
 #include "saldeklon_version.h"
 #include "swedish.h"
@@ -21,12 +25,35 @@ QString UnexpectedErrorText(std::exception_ptr error) {
     }
 }
 
-SaldekApplication::SaldekApplication(int& argc, char** argv) : QApplication(argc, argv) {
+namespace {
+
+// The first text any window lays out makes fontconfig read its configuration
+// (some forty XML files) and its font caches, about 10 ms of processor time.
+// Connecting to the display needs none of it, so it is read on a second
+// thread while the application is made; the window's first text then finds
+// it ready instead of waiting for it.
+std::thread fontConfigReader;
+
+int& ReadFontConfigurationMeanwhile(int& argc) {
+    try {
+        fontConfigReader = std::thread([] { FcInit(); });
+    } catch (const std::system_error&) {
+        // No second thread: the first text reads the configuration itself.
+    }
+    return argc;
+}
+
+}  // namespace
+
+SaldekApplication::SaldekApplication(int& argc, char** argv)
+    : QApplication(ReadFontConfigurationMeanwhile(argc), argv) {
     setApplicationName(QString::fromLatin1(ApplicationTitle));
     setApplicationVersion(QStringLiteral(SALDEKLON_VERSION));
     setDesktopFileName(QStringLiteral(SALDEKLON_APP_ID));
     setWindowIcon(ProgramIcon());
     InstallSwedishTranslations(*this);
+    // Whoever uses a font next must not read the configuration a second time.
+    if (fontConfigReader.joinable()) fontConfigReader.join();
     reportError = [](const QString& text) {
         QMessageBox box(QMessageBox::Critical, QString::fromLatin1(ApplicationTitle), text,
                         QMessageBox::Ok, QApplication::activeWindow());

@@ -4,6 +4,7 @@
 // paint over.
 
 #include <QHeaderView>
+#include <QList>
 
 class DayGrid;
 
@@ -17,6 +18,7 @@ public:
     int labelWidth() const { return labelWidth_; }
 
     QSize sizeHint() const override;
+    void setModel(QAbstractItemModel* model) override;
 
     // Paints one fixed cell: silver with its text, then whatever the owner
     // paints over it, then the grid lines on its right and bottom edges.
@@ -24,9 +26,14 @@ public:
                                DayGrid* grid, const QPalette& palette);
 
 protected:
+    void changeEvent(QEvent* event) override;
+    QSize sectionSizeFromContents(int logicalIndex) const override;
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
 
 private:
     DayGrid* grid_;
     int labelWidth_ = 40;
+    // The header row's thickness as Qt measures it; -1 until measured again.
+    mutable int rowHeight_ = -1;
+    QList<QMetaObject::Connection> modelConnections_;
 };

@@ -32,6 +32,7 @@
 #include <QStyleOptionSpinBox>
 #include <QUndoStack>
 #include <array>
+#include <cctype>
 #include <cerrno>
 #include <clocale>
 #include <cstring>
@@ -435,7 +436,19 @@ public:
     }
 
     void note(const std::string& what) {
-        counts[what.substr(0, what.find_first_of(" ,"))]++;
+        // Counted by the words that name the action ("month typed", "undo
+        // Ctrl+Z"), without its numbers and texts.
+        std::istringstream words(what);
+        std::string kind, word;
+        words >> kind;
+        const auto isWord = [](const std::string& w) {
+            return std::all_of(w.begin(), w.end(), [](unsigned char c) {
+                return std::isalpha(c) || c == '+' || c == ':';
+            });
+        };
+        while (kind.back() != ',' && words >> word && isWord(word)) kind += " " + word;
+        if (kind.back() == ',') kind.pop_back();
+        counts[kind]++;
         recent.push_back(std::to_string(step) + ": " + what);
         if (recent.size() > 12) recent.pop_front();
     }
@@ -1018,7 +1031,7 @@ TEST_F(ModelWalkTest, RandomUserActionsKeepMemoryAndFilesEqualToTheModel) {
     checkFiles();
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
     std::cout << "[ walk     ]";
-    for (const auto& [what, n] : counts) std::cout << " " << what << " " << n;
-    std::cout << ", texts refused " << model.refused << ", night shifts " << model.nightShifts
+    for (const auto& [what, n] : counts) std::cout << " " << what << " " << n << ",";
+    std::cout << " texts refused " << model.refused << ", night shifts " << model.nightShifts
               << std::endl;
 }
