@@ -150,13 +150,8 @@ TEST_F(PrintButtonsTest, PrintButtonPrintsOnARealQueue) {
     ASSERT_EQ(window->Printer().outputFormat(), QPrinter::NativeFormat)
         << "Qt does not see the queue " << server->queue.toStdString();
 
-    const QString page = WaitForPage(server->outDir(), 90000);
-    ASSERT_FALSE(page.isEmpty()) << "the queue wrote no page:\n"
-                                 << server->Diagnostics().toStdString();
-    const PdfFacts pdf = ReadPdf(page);
-    ASSERT_TRUE(pdf.read) << pdf.why.toStdString();
-    EXPECT_EQ(pdf.pages, 1);
-    EXPECT_GT(pdf.width, pdf.height) << "the page is not landscape";
+    QString page;
+    ASSERT_NO_FATAL_FAILURE(ExpectOneLandscapePage(*server, &page));
 
     // The record now holds what the window showed; the same month drawn
     // straight into a file on the printer's page looks the same.

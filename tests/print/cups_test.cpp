@@ -51,13 +51,8 @@ TEST_F(RealPrinterTest, MonthComesOutOfThePrintQueueAsTheOnePageForm) {
     QString error;
     ASSERT_TRUE(PrintReport(*s, printer, &error)) << error.toStdString();
 
-    const QString page = WaitForPage(server->outDir(), 90000);
-    ASSERT_FALSE(page.isEmpty()) << "the queue wrote no page:\n"
-                                 << server->Diagnostics().toStdString();
-    const PdfFacts pdf = ReadPdf(page);
-    ASSERT_TRUE(pdf.read) << pdf.why.toStdString();
-    EXPECT_EQ(pdf.pages, 1);
-    EXPECT_GT(pdf.width, pdf.height) << "the page is not landscape";
+    QString page;
+    ASSERT_NO_FATAL_FAILURE(ExpectOneLandscapePage(*server, &page));
     // One job, one page file.
     EXPECT_EQ(QDir(server->outDir()).entryList({QStringLiteral("*.pdf")}, QDir::Files).size(), 1);
 

@@ -271,6 +271,18 @@ inline QString WaitForPage(const QString& folder, int timeoutMs) {
     return {};
 }
 
+// Waits for the page the queue writes and checks that it is one page in
+// landscape; `page` gets its file.
+inline void ExpectOneLandscapePage(const PrintServer& server, QString* page) {
+    *page = WaitForPage(server.outDir(), 90000);
+    ASSERT_FALSE(page->isEmpty()) << "the queue wrote no page:\n"
+                                  << server.Diagnostics().toStdString();
+    const PdfFacts pdf = ReadPdf(*page);
+    ASSERT_TRUE(pdf.read) << pdf.why.toStdString();
+    EXPECT_EQ(pdf.pages, 1);
+    EXPECT_GT(pdf.width, pdf.height) << "the page is not landscape";
+}
+
 // The page drawn straight into a PDF file on the given page layout.
 inline bool PrintToFile(const TSaldek& s, const QPageLayout& layout, const QString& path) {
     QPrinter printer(QPrinter::HighResolution);
