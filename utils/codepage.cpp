@@ -1,60 +1,23 @@
 #include "codepage.h"
 
-#include <iconv.h>
-
-#include <cerrno>
-#include <stdexcept>
+#include <array>
 
 namespace {
 
-// One iconv descriptor per direction and thread, opened on first use. The
-// gconv module is loaded once; later conversions only reset its state.
-class Converter {
-public:
-    Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {
-        if (cd_ == reinterpret_cast<iconv_t>(-1)) {
-            throw std::runtime_error(std::string("iconv cannot convert from ") + from + " to " +
-                                     to);
-        }
-    }
-    ~Converter() { iconv_close(cd_); }
-    Converter(const Converter&) = delete;
-    Converter& operator=(const Converter&) = delete;
-
-    // Converts all of in, appending to out; false if iconv rejects any of it
-    // (out then holds whatever was converted before the rejected byte).
-    bool Convert(std::string_view in, std::string& out) {
-        iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-        char* src = const_cast<char*>(in.data());
-        std::size_t srcLeft = in.size();
-        while (srcLeft > 0) {
-            char buffer[256];
-            char* dst = buffer;
-            std::size_t dstLeft = sizeof buffer;
-            const std::size_t rc = iconv(cd_, &src, &srcLeft, &dst, &dstLeft);
-            out.append(buffer, static_cast<std::size_t>(dst - buffer));
-            if (rc == static_cast<std::size_t>(-1) && errno != E2BIG) return false;
-        }
-        return true;
-    }
-
-private:
-    iconv_t cd_;
+// The letters of Windows-1252 on the bytes 80 to 9F; 0 where the code page
+// has none. Bytes A0 to FF are the code points of the same number. A table
+// of its own, rather than the C library's iconv, spares every start loading
+// the library's conversion module for this code page.
+constexpr std::array<char16_t, 32> HighLetters = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
 };
 
-Converter& ToUtf8() {
-    thread_local Converter converter("UTF-8", "CP1252");
-    return converter;
-}
-
-Converter& ToAnsi() {
-    thread_local Converter converter("CP1252", "UTF-8");
-    return converter;
-}
-
-// Windows-1252 leaves 81, 8D, 8F, 90 and 9D undefined and the C library
-// refuses them; they stand for the C1 control characters of the same number,
-// so that every byte of a data file survives a trip through the program.
+// Windows-1252 leaves 81, 8D, 8F, 90 and 9D undefined; they stand for the C1
+// control characters of the same number, so that every byte of a data file
+// survives a trip through the program.
 bool IsUndefinedAnsi(unsigned cp) {
     return cp == 0x81 || cp == 0x8D || cp == 0x8F || cp == 0x90 || cp == 0x9D;
 }
@@ -102,9 +65,24 @@ std::size_t CharacterBytes(std::string_view text, std::size_t pos) {
     return length == 0 ? 1 : length;
 }
 
-unsigned DecodeTwoByte(std::string_view text, std::size_t pos) {
-    return ((static_cast<unsigned char>(text[pos]) & 0x1Fu) << 6) |
-           (static_cast<unsigned char>(text[pos + 1]) & 0x3Fu);
+// The code point of the well-formed sequence of length bytes at text[pos].
+unsigned DecodeMultiByte(std::string_view text, std::size_t pos, std::size_t length) {
+    const auto at = [&](std::size_t i) { return static_cast<unsigned char>(text[pos + i]); };
+    unsigned cp = at(0) & (0x7Fu >> length);
+    for (std::size_t i = 1; i < length; ++i) cp = (cp << 6) | (at(i) & 0x3Fu);
+    return cp;
+}
+
+// The Windows-1252 byte of a code point from 80 up, "?" where the code page
+// lacks it. The C1 controls of the five undefined bytes turn back into them;
+// the other C1 controls have no byte (80 is the euro sign, not U+0080).
+char AnsiByte(unsigned cp) {
+    if (cp >= 0xA0 && cp <= 0xFF) return static_cast<char>(cp);
+    if (cp < 0xA0) return IsUndefinedAnsi(cp) ? static_cast<char>(cp) : '?';
+    for (std::size_t i = 0; i < HighLetters.size(); ++i) {
+        if (HighLetters[i] == cp) return static_cast<char>(0x80 + i);
+    }
+    return '?';
 }
 
 }  // namespace
@@ -112,29 +90,21 @@ unsigned DecodeTwoByte(std::string_view text, std::size_t pos) {
 std::string AnsiToUtf8(std::string_view ansi) {
     std::string out;
     out.reserve(ansi.size());
-    std::size_t pos = 0;
-    while (pos < ansi.size()) {
-        const auto b = static_cast<unsigned char>(ansi[pos]);
+    for (const char c : ansi) {
+        const auto b = static_cast<unsigned char>(c);
         if (b < 0x80) {
-            out.push_back(static_cast<char>(b));
-            ++pos;
-        } else if (IsUndefinedAnsi(b)) {
-            out.push_back(static_cast<char>(0xC2));
-            out.push_back(static_cast<char>(b));
-            ++pos;
-        } else {
-            // A run of defined non-ASCII bytes goes through iconv in one call.
-            std::size_t end = pos;
-            while (end < ansi.size()) {
-                const auto c = static_cast<unsigned char>(ansi[end]);
-                if (c < 0x80 || IsUndefinedAnsi(c)) break;
-                ++end;
-            }
-            if (!ToUtf8().Convert(ansi.substr(pos, end - pos), out)) {
-                throw std::runtime_error("iconv rejected a Windows-1252 byte");
-            }
-            pos = end;
+            out.push_back(c);
+            continue;
         }
+        // The five undefined bytes stand for the C1 controls of their number.
+        const unsigned cp = b >= 0xA0 || IsUndefinedAnsi(b) ? b : HighLetters[b - 0x80];
+        if (cp < 0x800) {
+            out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+        } else {
+            out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        }
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
     }
     return out;
 }
@@ -154,17 +124,7 @@ std::string Utf8ToAnsi(std::string_view utf8, std::size_t maxChars) {
             out.push_back(utf8[pos]);
             ++pos;
         } else {
-            if (length == 2 && IsUndefinedAnsi(DecodeTwoByte(utf8, pos))) {
-                out.push_back(static_cast<char>(DecodeTwoByte(utf8, pos)));
-            } else {
-                std::string converted;
-                if (ToAnsi().Convert(utf8.substr(pos, length), converted) &&
-                    converted.size() == 1) {
-                    out += converted;
-                } else {
-                    out.push_back('?');
-                }
-            }
+            out.push_back(AnsiByte(DecodeMultiByte(utf8, pos, length)));
             pos += length;
         }
         ++chars;

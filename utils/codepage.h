@@ -1,6 +1,6 @@
 #pragma once
 // Text in the data file is single-byte Windows-1252; the program's own text
-// is UTF-8. Conversion goes through the C library's iconv.
+// is UTF-8.
 
 #include <cstddef>
 #include <string>
