@@ -114,8 +114,8 @@ BENCHMARK(BM_KeystrokeHandler)
 
 // One real key press into the open editor of a start-time cell: the digit
 // typed over the first hour digit (selected) turns 0800 into 1800 and back.
-// The key goes through the application, the editor and its validator and
-// the grid to the same handler as above.
+// The key goes through the application, the editor and its validator, the
+// delegate's commit and the grid's model to the same handler as above.
 void BM_KeystrokeEvent(benchmark::State& state) {
     Window window;
     const int row = static_cast<int>(state.range(0));
