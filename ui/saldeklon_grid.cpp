@@ -3,6 +3,7 @@
 
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QLineEdit>
 #include <QPainter>
 #include <QRegularExpressionValidator>
@@ -392,10 +393,17 @@ bool TSaldekLonDlg::StringGrid1DrawCellfixed(QPainter& canvas, const QRect& Rect
     canvas.save();
     canvas.setClipRect(Rect, Qt::IntersectClip);
     canvas.fillRect(Rect, background);
-    canvas.setFont(StringGrid1->font());
-    canvas.setPen(StringGrid1->palette().color(QPalette::Text));
-    canvas.drawText(Rect.adjusted(2, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                    text);
+    if (!text.isEmpty()) {
+        // One line, 2 pixels in from the cell's top left corner: drawn at its
+        // baseline, without the line breaking and alignment a text rectangle
+        // would lay out for each of the month's cells. The clip cuts a text
+        // wider than its cell, as the rectangle would.
+        const QFont& font = StringGrid1->font();
+        canvas.setFont(font);
+        canvas.setPen(StringGrid1->palette().color(QPalette::Text));
+        canvas.drawText(QPointF(Rect.left() + 2, Rect.top() + 2 + QFontMetricsF(font).ascent()),
+                        text);
+    }
     canvas.restore();
     return true;
 }
