@@ -105,7 +105,7 @@ struct Model {
         int row = 0;
         TsaldeklonRec before{}, after{};
         int box = 0;  // 0-4 the rates, 5-7 the identity texts
-        QString textBefore, textAfter;
+        QString textBefore{}, textAfter{};
     };
     std::vector<Step> history;
     std::size_t done = 0;
@@ -468,7 +468,6 @@ public:
         ASSERT_EQ(grid()->currentCol(), model.edCol) << trail();
         ASSERT_EQ(grid()->currentRow(), model.edRow) << trail();
         ASSERT_EQ(editor->displayText().toStdString(), model.edText.toStdString()) << trail();
-        const int col = model.edCol;
         ASSERT_TRUE(editor->inputMask().isEmpty()) << trail();
         ASSERT_NE(editor->validator(), nullptr) << trail();
         QObject::connect(editor, &QLineEdit::textEdited, editor, [this, editor] {
