@@ -15,6 +15,8 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "codepage.h"
+
 namespace {
 
 constexpr std::size_t numberTextChars = 32;
@@ -186,37 +188,6 @@ private:
     iconv_t handle_;
 };
 
-// The Windows-1252 byte of each character. Five bytes (81 8D 8F 90 9D) have
-// no letter in that code page; read as text they became the control
-// characters of the same number, so those turn back into their bytes. A
-// character the code page lacks, or a malformed byte, becomes "?".
-std::string toWindows1252(std::string_view utf8, std::size_t maxBytes) {
-    Converter toAnsi("CP1252", "UTF-8");
-    std::string bytes;
-    std::size_t pos = 0;
-    while (pos < utf8.size() && bytes.size() < maxBytes) {
-        const Utf8Char ch = decodeUtf8(utf8, pos);
-        const std::string_view piece = utf8.substr(pos, ch.length);
-        pos += ch.length;
-        if (!ch.codePoint) {
-            bytes += '?';
-            continue;
-        }
-        const char32_t cp = *ch.codePoint;
-        if (cp < 0x80 || cp == 0x81 || cp == 0x8D || cp == 0x8F || cp == 0x90 || cp == 0x9D) {
-            bytes += static_cast<char>(cp);
-            continue;
-        }
-        std::string converted;
-        if (toAnsi.convert(piece, converted) && converted.size() == 1) {
-            bytes += converted;
-        } else {
-            bytes += '?';
-        }
-    }
-    return bytes;
-}
-
 }  // namespace
 
 std::string NumbStr(std::int32_t i, std::int32_t n) {
@@ -268,7 +239,7 @@ std::string OEMtoAnsiStr(std::string_view ss) {
     // The text was OEM bytes read as Windows-1252: take the bytes back and
     // read them as code page 850. At most 1024 bytes are repaired.
     constexpr std::size_t repairedBytes = 1024;
-    const std::string bytes = toWindows1252(ss, repairedBytes);
+    const std::string bytes = Utf8ToAnsi(ss, repairedBytes);
     Converter fromOem("UTF-8", "CP850");
     std::string repaired;
     if (!fromOem.convert(bytes, repaired)) {
