@@ -26,8 +26,9 @@ public:
     // The edit of the cell is over: left (after the last text above) or,
     // with `cancelled`, given up with Escape.
     virtual void gridEditEnded(int col, int row, bool cancelled) = 0;
-    // Paints one cell; `special` when the cell is current or selected.
-    // False leaves the grid's own drawing of the cell's text standing.
+    // Paints one cell; `special` when the cell is current or selected. The
+    // painter comes clipped to the cell, and the grid restores its state
+    // afterwards. False leaves the grid's own drawing of the cell's text standing.
     virtual bool gridDrawCell(QPainter& painter, const QRect& rect, int col, int row,
                               bool special) = 0;
     // The cell's tooltip, empty for none.

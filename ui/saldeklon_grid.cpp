@@ -390,20 +390,18 @@ bool TSaldekLonDlg::StringGrid1DrawCellfixed(QPainter& canvas, const QRect& Rect
         }
         text = DayCellText(day, ACol, true);
     }
-    canvas.save();
-    canvas.setClipRect(Rect, Qt::IntersectClip);
+    // The grid clips the painter to the cell and restores it afterwards.
     canvas.fillRect(Rect, background);
     if (!text.isEmpty()) {
         // One line, 2 pixels in from the cell's top left corner: drawn at its
         // baseline, without the line breaking and alignment a text rectangle
-        // would lay out for each of the month's cells. The clip cuts a text
-        // wider than its cell, as the rectangle would.
+        // would lay out for each of the month's cells. The grid's clip cuts a
+        // text wider than its cell, as the rectangle would.
         const QFont& font = StringGrid1->font();
         canvas.setFont(font);
         canvas.setPen(StringGrid1->palette().color(QPalette::Text));
         canvas.drawText(QPointF(Rect.left() + 2, Rect.top() + 2 + QFontMetricsF(font).ascent()),
                         text);
     }
-    canvas.restore();
     return true;
 }
