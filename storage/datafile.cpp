@@ -667,6 +667,13 @@ bool TakeSlotLock(int n, bool force, SlotHolder* holder) {
     return lockHeld;
 }
 
+SlotOpening OpenSlot(int n) {
+    SlotOpening opening;
+    opening.held = TakeSlotLock(n, false, &opening.holder);
+    opening.loaded = ReadSaldekFile(n);
+    return opening;
+}
+
 void ReleaseSlotLock() {
     if (slotLock) {
         // A lock another copy has broken and taken is that copy's now:

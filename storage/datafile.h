@@ -117,6 +117,19 @@ struct SlotHolder {
 // are refused until the lock is taken.
 bool TakeSlotLock(int n, bool force, SlotHolder* holder = nullptr);
 
+// What opening a person found: whether this process now holds the slot's
+// lock (when not, `holder` says who does, or why the lock could not be
+// made), and how the slot's file was read into Saldek.
+struct SlotOpening {
+    bool held = false;
+    SlotHolder holder;
+    FileResult loaded;
+};
+
+// Opens person slot n the way the window does: takes its lock, never taking
+// it over, then reads its file into Saldek (ReadSaldekFile).
+SlotOpening OpenSlot(int n);
+
 // Releases the lock held, if any.
 void ReleaseSlotLock();
 

@@ -2,6 +2,7 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <QAccessible>
 #include <QMessageBox>
 
 #include <stdexcept>
@@ -47,6 +48,12 @@ int& ReadFontConfigurationMeanwhile(int& argc) {
 
 SaldekApplication::SaldekApplication(int& argc, char** argv)
     : QApplication(ReadFontConfigurationMeanwhile(argc), argv) {
+    // Asking whether a screen reader listens connects Qt to the desktop's
+    // session bus. Where there is none, the bus library starts a helper
+    // process to look for one, and each memory page the program had written
+    // by then faults once more the next time it is written. Asked first,
+    // that is the application's few pages rather than the whole window's.
+    QAccessible::isActive();
     setApplicationName(QString::fromLatin1(ApplicationTitle));
     setApplicationVersion(QStringLiteral(SALDEKLON_VERSION));
     setDesktopFileName(QStringLiteral(SALDEKLON_APP_ID));

@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <future>
 #include <variant>
 
 #include "accessibility.h"
@@ -74,6 +75,21 @@ QFont WindowFont() {
     }
     font.setPixelSize(11);
     return font;
+}
+
+// Person 0, opened as the window opens on it, with room for its saved state.
+struct FirstPerson {
+    SlotOpening opening;
+    std::unique_ptr<TSaldek> saved;
+};
+
+FirstPerson OpenFirstPerson() {
+    GetUserPath();
+    FirstPerson first{OpenSlot(0), std::make_unique_for_overwrite<TSaldek>()};
+    // Copied here only so that the copy's half megabyte is mapped on this
+    // thread; rememberSavedState fills it with the state to compare with.
+    std::memcpy(static_cast<void*>(first.saved.get()), &Saldek, sizeof(TSaldek));
+    return first;
 }
 
 // Paths are bytes; they are shown decoded the way the system names files.
@@ -142,12 +158,21 @@ constexpr auto kChangedOnDisk = "Filen har ändrats av ett annat program sedan d
 }  // namespace
 
 TSaldekLonDlg::TSaldekLonDlg(QWidget* parent)
-    : QWidget(parent), savedState_(std::make_unique<TSaldek>()) {
+    : QWidget(parent) {
+    // The data folder, person 0's lock and file are the window's disk work,
+    // and reading the file fills half a megabyte. None of it needs a
+    // control, so it runs on a second thread while the controls are made,
+    // the slowest part of the start; the window waits for it only then.
+    std::future<FirstPerson> first =
+        std::async(std::launch::async | std::launch::deferred, OpenFirstPerson);
     setObjectName(QStringLiteral("SaldekLonDlg"));
     setFont(WindowFont());
     resize(ClientWidth, ClientHeight);
     setMinimumSize(400, GridTop + 100);
     buildControls();
+    // Nothing above reads the record, the data folder or the lock.
+    FirstPerson opened = first.get();
+    savedState_ = std::move(opened.saved);
     wireHandlers();
     setTabOrder_();
     DescribeControls(*this);
@@ -204,7 +229,7 @@ TSaldekLonDlg::TSaldekLonDlg(QWidget* parent)
         return SaveChoice::Cancel;
     };
 
-    FormCreate();
+    FormCreate(opened.opening);
 }
 
 TSaldekLonDlg::~TSaldekLonDlg() {
@@ -410,10 +435,9 @@ void TSaldekLonDlg::setTabOrder_() {
     for (int i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 }
 
-void TSaldekLonDlg::FormCreate() {
+void TSaldekLonDlg::FormCreate(const SlotOpening& first) {
     setWindowTitle(QString::fromUtf8(MakerCaption.data(), static_cast<int>(MakerCaption.size())));
-    GetUserPath();
-    const QString notice = loadSlot(0);
+    const QString notice = showOpened(0, first);
     SetData();
     topRowColScale();
     SetData();
@@ -515,10 +539,12 @@ bool TSaldekLonDlg::saveRecord(const QString& failureTail) {
     return true;
 }
 
-QString TSaldekLonDlg::loadSlot(int slot) {
-    SlotHolder holder;
-    const bool held = TakeSlotLock(slot, false, &holder);
-    const FileResult loaded = ReadSaldekFile(slot);
+QString TSaldekLonDlg::loadSlot(int slot) { return showOpened(slot, OpenSlot(slot)); }
+
+QString TSaldekLonDlg::showOpened(int slot, const SlotOpening& opening) {
+    const FileResult& loaded = opening.loaded;
+    const SlotHolder& holder = opening.holder;
+    const bool held = opening.held;
     if (loaded.status == FileResult::NewPerson) OpenOnToday(Saldek);
     // Steps of the person shown before cannot be undone on this one.
     if (history_) history_->clear();

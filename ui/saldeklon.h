@@ -26,6 +26,7 @@ class QPrinter;
 class QPushButton;
 class SpinEdit;
 struct FileResult;
+struct SlotOpening;
 
 class TSaldekLonDlg : public QWidget, private DayGridHandler {
     Q_OBJECT
@@ -179,7 +180,8 @@ private:
     // The five rate boxes, timlön first.
     std::array<LabeledEdit*, 5> rateEdits() const;
 
-    void FormCreate();
+    // Shows person 0, opened already (GetUserPath and ReadSaldekFile(0)).
+    void FormCreate(const SlotOpening& first);
     void buildControls();
     void wireHandlers();
     void setTabOrder_();
@@ -194,6 +196,8 @@ private:
     // file that could not be read, a damaged file, a person held by another
     // copy) comes back as text, empty when there is nothing to say.
     QString loadSlot(int slot);
+    // The second half of loadSlot: makes the slot just opened the one shown.
+    QString showOpened(int slot, const SlotOpening& opening);
     // Shows the record just loaded: year, month, grid and fields.
     void showLoaded();
     void rememberSavedState();
