@@ -39,9 +39,15 @@ with open(sys.argv[1], "wb") as f:
     f.write(struct.pack("<II", 2018, 12).ljust(503240, b"\0"))
 EOF
 
+# The timed program ends at once when its window is shown, so it leaves its
+# lock on person 0 behind, and the next start would find a stale lock and
+# take it over first. A start finds that only after a crash: each run
+# starts without it, as a start after a normal close does.
+lock=$XDG_DATA_HOME/bolvenda64/saldek_lon0.dat.lock
+
 echo "== Start till visat fönster ($runs körningar, Xvfb på $DISPLAY)"
 hyperfine --shell=none --warmup 5 --runs "$runs" --export-json "$work/times.json" \
-    "$program" "$floor" "$floor printer"
+    --prepare "rm -f $lock" "$program" "$floor" "$floor printer"
 python3 - "$work/times.json" <<'EOF'
 import json, statistics, sys
 for result in json.load(open(sys.argv[1]))["results"]:
@@ -51,8 +57,30 @@ for result in json.load(open(sys.argv[1]))["results"]:
           f"over {len(times)} runs: {result['command']}")
 EOF
 
+# The same starts taken in turns, program then empty window, so that a
+# machine that grows slower or faster during the runs moves both alike: the
+# ratio of the two medians is the figure the start-up target is set in.
+echo "== Turvis: programmet och det tomma fönstret ($runs par)"
+python3 - "$program" "$floor" "$lock" "$runs" <<'EOF'
+import os, statistics, sys, time
+program, floor, lock, runs = sys.argv[1], sys.argv[2], sys.argv[3], int(sys.argv[4])
+def start(path):
+    if os.path.exists(lock):
+        os.unlink(lock)
+    began = time.perf_counter()
+    os.waitpid(os.posix_spawn(path, [path], os.environ), 0)
+    return (time.perf_counter() - began) * 1000
+for _ in range(5):
+    start(program), start(floor)
+pairs = [(start(program), start(floor)) for _ in range(runs)]
+p = statistics.median(t for t, _ in pairs)
+f = statistics.median(t for _, t in pairs)
+print(f"median {p:6.1f} ms program, {f:6.1f} ms empty window: {p / f:.2f} times")
+EOF
+
 echo "== Största minnesanvändning (maximum resident set size, 20 körningar)"
 for _ in $(seq 20); do
+    rm -f "$lock"
     /usr/bin/time -f %M -o "$work/rss" "$program"
     cat "$work/rss"
 done | sort -n | python3 -c '
