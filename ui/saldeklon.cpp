@@ -43,6 +43,7 @@
 #include "saldek.h"
 #include "spinedit.h"
 #include "textlimits.h"
+#include "windowpicture.h"
 
 TSaldekLonDlg* SaldekLonDlg = nullptr;
 
@@ -166,12 +167,20 @@ TSaldekLonDlg::TSaldekLonDlg(QWidget* parent)
     std::future<FirstPerson> first =
         std::async(std::launch::async | std::launch::deferred, OpenFirstPerson);
     setObjectName(QStringLiteral("SaldekLonDlg"));
-    setFont(WindowFont());
     resize(ClientWidth, ClientHeight);
     setMinimumSize(400, GridTop + 100);
+    // The native window is made before the controls, as show() would make
+    // it, so that its picture's memory is readied while they are made.
+    std::future<void> picture;
+    if (isWindow()) {
+        create();
+        picture = ReadyWindowPicture(*this);
+    }
+    setFont(WindowFont());
     buildControls();
     // Nothing above reads the record, the data folder or the lock.
     FirstPerson opened = first.get();
+    if (picture.valid()) picture.get();
     savedState_ = std::move(opened.saved);
     wireHandlers();
     setTabOrder_();

@@ -1,8 +1,10 @@
 // The main window: start, layout, navigation between person, year and
 // month, saving, summing and closing.
 
+#include <QBackingStore>
 #include <QCheckBox>
 #include <QFileInfo>
+#include <QImage>
 #include <QPageLayout>
 #include <QPrinter>
 #include <QStyle>
@@ -68,6 +70,31 @@ TEST_F(WindowTest, FirstStartOnAnEmptyFolderShowsANewPersonAndWritesNothing) {
 
     click(w.BitBtn1);
     EXPECT_EQ(QFileInfo(slotPath(0)).size(), static_cast<qint64>(SaldekSize));
+}
+
+// The window's picture is made, at the window's size, while the window is
+// built, and its first paint paints into that same picture.
+TEST_F(WindowTest, PictureIsMadeWhileTheWindowIsBuiltAndTheFirstPaintUsesIt) {
+    window = std::make_unique<TSaldekLonDlg>();
+    QBackingStore* store = window->backingStore();
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->size(), window->size());
+    const auto* made = dynamic_cast<const QImage*>(store->paintDevice());
+    ASSERT_NE(made, nullptr);
+    const uchar* bits = made->constBits();
+
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(window->backingStore(), store);
+    const auto* painted = dynamic_cast<const QImage*>(store->paintDevice());
+    ASSERT_NE(painted, nullptr);
+    EXPECT_EQ(painted->constBits(), bits);
+    // Painted: the grid's top left corner holds the grid, not the window's
+    // background.
+    const QPoint corner = window->StringGrid1->geometry().topLeft() + QPoint(1, 1);
+    EXPECT_NE(painted->pixelColor(corner * painted->devicePixelRatio()),
+              window->palette().color(QPalette::Window));
 }
 
 TEST_F(WindowTest, ControlsSitWhereTheyBelongAndTheGridFollowsTheWindow) {

@@ -1,0 +1,48 @@
+#include "windowpicture.h"
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <QBackingStore>
+#include <QImage>
+#include <QWidget>
+#include <cstdint>
+#include <system_error>
+
+namespace {
+
+// Each page of fresh memory costs the first access a page fault, some 15 µs
+// on a virtual machine, and a window's picture is half a thousand pages. The
+// kernel fills the page table in one call, and the reading maps each page for
+// the process; the window's first paint then writes into memory that is
+// already there.
+void FaultIn(std::uintptr_t begin, std::uintptr_t end, std::uintptr_t page) {
+#ifdef MADV_POPULATE_WRITE
+    // Where the kernel lacks it, the reading below does the whole work.
+    madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+#endif
+    for (std::uintptr_t at = begin; at < end; at += page) {
+        (void)*reinterpret_cast<const volatile char*>(at);
+    }
+}
+
+}  // namespace
+
+std::future<void> ReadyWindowPicture(QWidget& window) {
+    QBackingStore* store = window.backingStore();
+    if (!store) return {};
+    // The size the first paint gives it, so that it is not made again.
+    store->resize(window.size());
+    const auto* image = dynamic_cast<const QImage*>(store->paintDevice());
+    if (!image || image->isNull()) return {};
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto bits = reinterpret_cast<std::uintptr_t>(image->constBits());
+    const std::uintptr_t begin = bits & ~(page - 1);
+    const std::uintptr_t end = bits + static_cast<std::uintptr_t>(image->sizeInBytes());
+    try {
+        return std::async(std::launch::async, FaultIn, begin, end, page);
+    } catch (const std::system_error&) {
+        // No second thread: the first paint faults the pages in itself.
+        return {};
+    }
+}
