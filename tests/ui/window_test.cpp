@@ -90,11 +90,10 @@ TEST_F(WindowTest, PictureIsMadeWhileTheWindowIsBuiltAndTheFirstPaintUsesIt) {
     const auto* painted = dynamic_cast<const QImage*>(store->paintDevice());
     ASSERT_NE(painted, nullptr);
     EXPECT_EQ(painted->constBits(), bits);
-    // Painted: the grid's top left corner holds the grid, not the window's
-    // background.
-    const QPoint corner = window->StringGrid1->geometry().topLeft() + QPoint(1, 1);
-    EXPECT_NE(painted->pixelColor(corner * painted->devicePixelRatio()),
-              window->palette().color(QPalette::Window));
+    // Painted: the window's own background above its first control, which
+    // the fresh picture's zeroed memory is not.
+    const QPoint margin = QPoint(2, 2) * painted->devicePixelRatio();
+    EXPECT_EQ(painted->pixelColor(margin), window->palette().color(QPalette::Window));
 }
 
 TEST_F(WindowTest, ControlsSitWhereTheyBelongAndTheGridFollowsTheWindow) {
