@@ -15,13 +15,17 @@ namespace {
 // on a virtual machine, and a window's picture is half a thousand pages. The
 // kernel fills the page table in one call, and the reading maps each page for
 // the process; the window's first paint then writes into memory that is
-// already there.
+// already there. Only the picture's own bytes are read: on some platforms it
+// shares its first and last pages with other memory.
 void FaultIn(std::uintptr_t begin, std::uintptr_t end, std::uintptr_t page) {
 #ifdef MADV_POPULATE_WRITE
-    // Where the kernel lacks it, the reading below does the whole work.
-    madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+    // The pages wholly inside the picture; where the kernel lacks the call,
+    // the reading below does the whole work.
+    const std::uintptr_t first = (begin + page - 1) & ~(page - 1);
+    const std::uintptr_t last = end & ~(page - 1);
+    if (first < last) madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);
 #endif
-    for (std::uintptr_t at = begin; at < end; at += page) {
+    for (std::uintptr_t at = begin; at < end; at = (at & ~(page - 1)) + page) {
         (void)*reinterpret_cast<const volatile char*>(at);
     }
 }
@@ -36,9 +40,8 @@ std::future<void> ReadyWindowPicture(QWidget& window) {
     const auto* image = dynamic_cast<const QImage*>(store->paintDevice());
     if (!image || image->isNull()) return {};
     const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-    const auto bits = reinterpret_cast<std::uintptr_t>(image->constBits());
-    const std::uintptr_t begin = bits & ~(page - 1);
-    const std::uintptr_t end = bits + static_cast<std::uintptr_t>(image->sizeInBytes());
+    const auto begin = reinterpret_cast<std::uintptr_t>(image->constBits());
+    const std::uintptr_t end = begin + static_cast<std::uintptr_t>(image->sizeInBytes());
     try {
         return std::async(std::launch::async, FaultIn, begin, end, page);
     } catch (const std::system_error&) {
