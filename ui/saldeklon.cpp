@@ -85,8 +85,15 @@ struct FirstPerson {
 };
 
 FirstPerson OpenFirstPerson() {
+    // Reading the file into the record and copying it are the first writes
+    // to some 250 fresh pages. Mapped by the kernel in one call for each
+    // block, they cost this thread less than half the processor time, which
+    // the window's thread and the display server need meanwhile.
+    auto saved = std::make_unique_for_overwrite<TSaldek>();
+    MapPagesNow(&Saldek, sizeof(TSaldek));
+    MapPagesNow(saved.get(), sizeof(TSaldek));
     GetUserPath();
-    FirstPerson first{OpenSlot(0), std::make_unique_for_overwrite<TSaldek>()};
+    FirstPerson first{OpenSlot(0), std::move(saved)};
     // Copied here only so that the copy's half megabyte is mapped on this
     // thread; rememberSavedState fills it with the state to compare with.
     std::memcpy(static_cast<void*>(first.saved.get()), &Saldek, sizeof(TSaldek));

@@ -16,15 +16,10 @@ namespace {
 // kernel fills the page table in one call, and the reading maps each page for
 // the process; the window's first paint then writes into memory that is
 // already there. Only the picture's own bytes are read: on some platforms it
-// shares its first and last pages with other memory.
+// shares its first and last pages with other memory. Without the kernel's
+// call the reading does the whole work.
 void FaultIn(std::uintptr_t begin, std::uintptr_t end, std::uintptr_t page) {
-#ifdef MADV_POPULATE_WRITE
-    // The pages wholly inside the picture; where the kernel lacks the call,
-    // the reading below does the whole work.
-    const std::uintptr_t first = (begin + page - 1) & ~(page - 1);
-    const std::uintptr_t last = end & ~(page - 1);
-    if (first < last) madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);
-#endif
+    MapPagesNow(reinterpret_cast<void*>(begin), end - begin);
     for (std::uintptr_t at = begin; at < end; at = (at & ~(page - 1)) + page) {
         (void)*reinterpret_cast<const volatile char*>(at);
     }
@@ -48,4 +43,19 @@ std::future<void> ReadyWindowPicture(QWidget& window) {
         // No second thread: the first paint faults the pages in itself.
         return {};
     }
+}
+
+void MapPagesNow(void* begin, std::size_t size) {
+#ifdef MADV_POPULATE_WRITE
+    // Only the pages wholly inside the block: the pages it shares at either
+    // end may belong to memory that is not ours to map.
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto at = reinterpret_cast<std::uintptr_t>(begin);
+    const std::uintptr_t first = (at + page - 1) & ~(page - 1);
+    const std::uintptr_t last = (at + size) & ~(page - 1);
+    if (first < last) madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);
+#else
+    (void)begin;
+    (void)size;
+#endif
 }

@@ -9,8 +9,11 @@
 #include <QPrinter>
 #include <QStyle>
 #include <QStyleOptionSpinBox>
+#include <utility>
+#include <vector>
 
 #include "etider.h"
+#include "windowpicture.h"
 #include "windowfixture.h"
 
 namespace {
@@ -94,6 +97,20 @@ TEST_F(WindowTest, PictureIsMadeWhileTheWindowIsBuiltAndTheFirstPaintUsesIt) {
     // the fresh picture's zeroed memory is not.
     const QPoint margin = QPoint(2, 2) * painted->devicePixelRatio();
     EXPECT_EQ(painted->pixelColor(margin), window->palette().color(QPalette::Window));
+}
+
+// Mapping a block's pages ahead of its first writes leaves its bytes, and
+// those of the memory around it, as they were: the person's record is
+// mapped while other memory on its first and last pages is in use.
+TEST(MapPagesNowTest, LeavesTheBlockAndItsNeighboursAsTheyWere) {
+    std::vector<unsigned char> memory(5 * 4096 + 123);
+    for (std::size_t i = 0; i < memory.size(); ++i) memory[i] = static_cast<unsigned char>(i * 7 + 1);
+    const std::vector<unsigned char> before = memory;
+    for (const auto& [offset, size] : {std::pair<std::size_t, std::size_t>{100, 3 * 4096 + 50},
+                                       {0, memory.size()}, {4000, 200}, {17, 0}}) {
+        MapPagesNow(memory.data() + offset, size);
+        EXPECT_EQ(memory, before) << offset << " + " << size;
+    }
 }
 
 TEST_F(WindowTest, ControlsSitWhereTheyBelongAndTheGridFollowsTheWindow) {
