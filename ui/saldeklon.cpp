@@ -87,8 +87,8 @@ struct FirstPerson {
 FirstPerson OpenFirstPerson() {
     // Reading the file into the record and copying it are the first writes
     // to some 250 fresh pages. Mapped by the kernel in one call for each
-    // block, they cost this thread less than half the processor time, which
-    // the window's thread and the display server need meanwhile.
+    // block, they cost this thread about half the processor time, which the
+    // window's thread and the display server need meanwhile.
     auto saved = std::make_unique_for_overwrite<TSaldek>();
     MapPagesNow(&Saldek, sizeof(TSaldek));
     MapPagesNow(saved.get(), sizeof(TSaldek));

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "etider.h"
-#include "windowpicture.h"
 #include "windowfixture.h"
+#include "windowpicture.h"
 
 namespace {
 
@@ -104,10 +104,15 @@ TEST_F(WindowTest, PictureIsMadeWhileTheWindowIsBuiltAndTheFirstPaintUsesIt) {
 // mapped while other memory on its first and last pages is in use.
 TEST(MapPagesNowTest, LeavesTheBlockAndItsNeighboursAsTheyWere) {
     std::vector<unsigned char> memory(5 * 4096 + 123);
-    for (std::size_t i = 0; i < memory.size(); ++i) memory[i] = static_cast<unsigned char>(i * 7 + 1);
+    for (std::size_t i = 0; i < memory.size(); ++i) {
+        memory[i] = static_cast<unsigned char>(i * 7 + 1);
+    }
     const std::vector<unsigned char> before = memory;
-    for (const auto& [offset, size] : {std::pair<std::size_t, std::size_t>{100, 3 * 4096 + 50},
-                                       {0, memory.size()}, {4000, 200}, {17, 0}}) {
+    // Offset and size: pages wholly inside, the whole block, within one
+    // page, nothing.
+    const std::pair<std::size_t, std::size_t> blocks[] = {
+        {100, 3 * 4096 + 50}, {0, memory.size()}, {4000, 200}, {17, 0}};
+    for (const auto& [offset, size] : blocks) {
         MapPagesNow(memory.data() + offset, size);
         EXPECT_EQ(memory, before) << offset << " + " << size;
     }
