@@ -94,8 +94,9 @@ FirstPerson OpenFirstPerson() {
     MapPagesNow(saved.get(), sizeof(TSaldek));
     GetUserPath();
     FirstPerson first{OpenSlot(0), std::move(saved)};
-    // Copied here only so that the copy's half megabyte is mapped on this
-    // thread; rememberSavedState fills it with the state to compare with.
+    // Copied here only so that the copy's first writes happen on this
+    // thread rather than the window's; rememberSavedState fills it with the
+    // state to compare with.
     std::memcpy(static_cast<void*>(first.saved.get()), &Saldek, sizeof(TSaldek));
     return first;
 }
