@@ -66,7 +66,10 @@ constexpr int PersonTextChars = 79;
 constexpr int TaxMax = 99;
 
 // Tahoma 11 pixels where the system has it, else the desktop's own sans
-// serif at the same size.
+// serif at the same size. Swedish text is laid out glyph by glyph, without
+// HarfBuzz's shaping (text in a script that needs shaping is still shaped):
+// that spares the start the font's shaping plan, the largest cost of the
+// window's first text.
 QFont WindowFont() {
     QFont font;
     if (QFontDatabase::hasFamily(QStringLiteral("Tahoma"))) {
@@ -75,6 +78,7 @@ QFont WindowFont() {
         font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
     }
     font.setPixelSize(11);
+    font.setStyleStrategy(QFont::PreferNoShaping);
     return font;
 }
 
