@@ -43,11 +43,18 @@ EOF
 # lock on person 0 behind, and the next start would find a stale lock and
 # take it over first. A start finds that only after a crash: each run
 # starts without it, as a start after a normal close does.
+#
+# The disk is flushed before every start, the empty window's too. Taking
+# the lock writes a file, and removing it another change; the file system
+# writes both out while whatever starts next runs. Without the flush a start
+# after the program took 3 to 7 ms longer than one after the empty window,
+# so that runs one after the other counted against the program, and runs in
+# turns against the empty window.
 lock=$XDG_DATA_HOME/bolvenda64/saldek_lon0.dat.lock
 
 echo "== Start till visat fönster ($runs körningar, Xvfb på $DISPLAY)"
 hyperfine --shell=none --warmup 5 --runs "$runs" --export-json "$work/times.json" \
-    --prepare "rm -f $lock" "$program" "$floor" "$floor printer"
+    --prepare "sh -c 'rm -f $lock && sync'" "$program" "$floor" "$floor printer"
 python3 - "$work/times.json" <<'EOF'
 import json, statistics, sys
 for result in json.load(open(sys.argv[1]))["results"]:
@@ -67,6 +74,7 @@ program, floor, lock, runs = sys.argv[1], sys.argv[2], sys.argv[3], int(sys.argv
 def start(path):
     if os.path.exists(lock):
         os.unlink(lock)
+    os.sync()
     began = time.perf_counter()
     os.waitpid(os.posix_spawn(path, [path], os.environ), 0)
     return (time.perf_counter() - began) * 1000
