@@ -47,7 +47,7 @@ EOF
 # The disk is flushed before every start, the empty window's too. Taking
 # the lock writes a file, and removing it another change; the file system
 # writes both out while whatever starts next runs. Without the flush a start
-# after the program took 3 to 7 ms longer than one after the empty window,
+# after the program took 2 to 7 ms longer than one after the empty window,
 # so that runs one after the other counted against the program, and runs in
 # turns against the empty window.
 lock=$XDG_DATA_HOME/bolvenda64/saldek_lon0.dat.lock
