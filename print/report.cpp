@@ -10,6 +10,7 @@
 #include "esmall.h"
 #include "etider.h"
 #include "monthsummary.h"
+#include "utf8.h"
 
 namespace {
 
@@ -117,10 +118,7 @@ private:
         if (canvas_.TextWidth(text) <= width) return text;
         std::string cut = text;
         while (!cut.empty()) {
-            // Drop the last UTF-8 character with its continuation bytes.
-            std::size_t end = cut.size() - 1;
-            while (end > 0 && (static_cast<unsigned char>(cut[end]) & 0xC0) == 0x80) --end;
-            cut.erase(end);
+            cut = Utf8DropLast(cut);
             const std::string candidate = cut + "…";
             if (canvas_.TextWidth(candidate) <= width) return candidate;
         }

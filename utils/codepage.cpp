@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "utf8.h"
+
 namespace {
 
 // The letters of Windows-1252 on the bytes 80 to 9F; 0 where the code page
@@ -20,57 +22,6 @@ constexpr std::array<char16_t, 32> HighLetters = {
 // survives a trip through the program.
 bool IsUndefinedAnsi(unsigned cp) {
     return cp == 0x81 || cp == 0x8D || cp == 0x8F || cp == 0x90 || cp == 0x9D;
-}
-
-bool IsContinuation(unsigned char b) {
-    return (b & 0xC0) == 0x80;
-}
-
-// Length of the well-formed UTF-8 sequence at text[pos], or 0 if the bytes
-// there are not one (overlong forms, surrogates and code points above
-// U+10FFFF included).
-std::size_t SequenceLength(std::string_view text, std::size_t pos) {
-    const auto at = [&](std::size_t i) { return static_cast<unsigned char>(text[pos + i]); };
-    const std::size_t left = text.size() - pos;
-    const unsigned char b0 = at(0);
-    if (b0 < 0x80) return 1;
-    std::size_t length = 0;
-    unsigned char low = 0x80;  // allowed range of the second byte
-    unsigned char high = 0xBF;
-    if (b0 >= 0xC2 && b0 <= 0xDF) {
-        length = 2;
-    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-        length = 3;
-        if (b0 == 0xE0) low = 0xA0;
-        if (b0 == 0xED) high = 0x9F;
-    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-        length = 4;
-        if (b0 == 0xF0) low = 0x90;
-        if (b0 == 0xF4) high = 0x8F;
-    } else {
-        return 0;
-    }
-    if (left < length) return 0;
-    if (at(1) < low || at(1) > high) return 0;
-    for (std::size_t i = 2; i < length; ++i) {
-        if (!IsContinuation(at(i))) return 0;
-    }
-    return length;
-}
-
-// Bytes taken by the character at text[pos]; a malformed byte is a
-// character of its own.
-std::size_t CharacterBytes(std::string_view text, std::size_t pos) {
-    const std::size_t length = SequenceLength(text, pos);
-    return length == 0 ? 1 : length;
-}
-
-// The code point of the well-formed sequence of length bytes at text[pos].
-unsigned DecodeMultiByte(std::string_view text, std::size_t pos, std::size_t length) {
-    const auto at = [&](std::size_t i) { return static_cast<unsigned char>(text[pos + i]); };
-    unsigned cp = at(0) & (0x7Fu >> length);
-    for (std::size_t i = 1; i < length; ++i) cp = (cp << 6) | (at(i) & 0x3Fu);
-    return cp;
 }
 
 // The Windows-1252 byte of a code point from 80 up, "?" where the code page
@@ -116,32 +67,16 @@ std::string Utf8ToAnsi(std::string_view utf8, std::size_t maxChars) {
     // One character at a time, so that a character the code page lacks gives
     // exactly one "?" and the cut counts characters.
     while (pos < utf8.size() && chars < maxChars) {
-        const std::size_t length = SequenceLength(utf8, pos);
-        if (length == 0) {
+        const Utf8Char c = Utf8CharAt(utf8, pos);
+        if (!c.codePoint) {
             out.push_back('?');
-            ++pos;
-        } else if (length == 1) {
-            out.push_back(utf8[pos]);
-            ++pos;
+        } else if (*c.codePoint < 0x80) {
+            out.push_back(static_cast<char>(*c.codePoint));
         } else {
-            out.push_back(AnsiByte(DecodeMultiByte(utf8, pos, length)));
-            pos += length;
+            out.push_back(AnsiByte(*c.codePoint));
         }
+        pos += c.length;
         ++chars;
     }
     return out;
-}
-
-std::size_t Utf8Length(std::string_view utf8) {
-    std::size_t chars = 0;
-    for (std::size_t pos = 0; pos < utf8.size(); pos += CharacterBytes(utf8, pos)) ++chars;
-    return chars;
-}
-
-std::string Utf8Left(std::string_view utf8, std::size_t n) {
-    std::size_t pos = 0;
-    for (std::size_t chars = 0; chars < n && pos < utf8.size(); ++chars) {
-        pos += CharacterBytes(utf8, pos);
-    }
-    return std::string(utf8.substr(0, pos));
 }

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "utf8.h"
+
 // Windows-1252 bytes to UTF-8. The five bytes the code page leaves undefined
 // (81, 8D, 8F, 90, 9D) become the control characters of the same number.
 std::string AnsiToUtf8(std::string_view ansi);
@@ -14,8 +16,3 @@ std::string AnsiToUtf8(std::string_view ansi);
 // UTF-8 bytes, are counted). A character the code page lacks becomes "?",
 // and so does a malformed UTF-8 sequence.
 std::string Utf8ToAnsi(std::string_view utf8, std::size_t maxChars = std::string::npos);
-
-// Number of characters (code points) of a UTF-8 text, and its first n
-// characters. A malformed byte counts as one character.
-std::size_t Utf8Length(std::string_view utf8);
-std::string Utf8Left(std::string_view utf8, std::size_t n);

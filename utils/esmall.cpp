@@ -16,6 +16,7 @@
 #include <system_error>
 
 #include "codepage.h"
+#include "utf8.h"
 
 namespace {
 
@@ -116,44 +117,6 @@ constexpr std::array<char32_t, 12> oemMarkers = {
     0x008F, 0x017D, 0x2122, 0x2020, 0x201E, 0x201D, 0x0090, 0x201A, 0x0161, 0x0081, 0x2019, 0x2018,
 };
 
-// One UTF-8 character: its code point and byte length. A malformed sequence
-// gives no code point and a length of 1.
-struct Utf8Char {
-    std::optional<char32_t> codePoint;
-    std::size_t length = 1;
-};
-
-Utf8Char decodeUtf8(std::string_view text, std::size_t pos) {
-    const auto lead = static_cast<unsigned char>(text[pos]);
-    if (lead < 0x80) return {lead, 1};
-    std::size_t length = 0;
-    char32_t value = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        value = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        value = lead & 0x0F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        value = lead & 0x07;
-    } else {
-        return {};
-    }
-    if (pos + length > text.size()) return {};
-    for (std::size_t k = 1; k < length; ++k) {
-        const auto cont = static_cast<unsigned char>(text[pos + k]);
-        if ((cont & 0xC0) != 0x80) return {};
-        value = (value << 6) | (cont & 0x3F);
-    }
-    // Overlong forms, surrogates and values past U+10FFFF are not text.
-    constexpr std::array<char32_t, 5> smallest = {0, 0, 0x80, 0x800, 0x10000};
-    if (value < smallest[length] || (value >= 0xD800 && value <= 0xDFFF) || value > 0x10FFFF) {
-        return {};
-    }
-    return {value, length};
-}
-
 class Converter {
 public:
     Converter(const char* to, const char* from) : handle_(iconv_open(to, from)) {
@@ -229,7 +192,7 @@ void EBeep() {
 std::string OEMtoAnsiStr(std::string_view ss) {
     bool marked = false;
     for (std::size_t pos = 0; pos < ss.size() && !marked;) {
-        const Utf8Char ch = decodeUtf8(ss, pos);
+        const Utf8Char ch = Utf8CharAt(ss, pos);
         pos += ch.length;
         marked = ch.codePoint &&
                  std::find(oemMarkers.begin(), oemMarkers.end(), *ch.codePoint) != oemMarkers.end();
