@@ -19,6 +19,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "saldek.h"
@@ -88,6 +89,10 @@ struct Setting {
     const char* name;
     bool windowManager;
 };
+
+void PrintTo(const Setting& setting, std::ostream* out) {
+    *out << setting.name;
+}
 
 // A private X server, openbox on it when asked, and a data folder with
 // person 0 in it.
