@@ -285,6 +285,23 @@ protected:
         for (const char* c = digits; *c; ++c) Key(XK_0 + (*c - '0'));
     }
 
+    // Thursday's start, end and break with Tab between them and Return to
+    // Friday's break; the arrows back to Friday's start (the first Left
+    // ends the selection of the cell's text, the second leaves the cell);
+    // Friday's start and end.
+    void TypeThursdayAndFridaysStartAndEnd() {
+        Type("1600");
+        Key(XK_Tab);
+        Type("2330");
+        Key(XK_Tab);
+        Type("0030");
+        Key(XK_Return);
+        Keys(XK_Left, 4);
+        Type("0800");
+        Key(XK_Tab);
+        Type("1630");
+    }
+
     // Waits until the data file holds `want` for days 1 to 3; the days the
     // file held last.
     std::array<TsaldeklonRec, 3> WaitForSavedDays(const std::array<TsaldeklonRec, 3>& want) {
@@ -326,6 +343,15 @@ TsaldeklonRec Day(std::uint32_t from, std::uint32_t to, std::uint32_t pause) {
     return day;
 }
 
+// Thursday 1 February as typed: 18:00 to 22:00 is weekday evening, 22:00 to
+// 23:30 night.
+TsaldeklonRec Thursday() {
+    TsaldeklonRec day = Day(16 * H, 23 * H + 1800, 1800);
+    day.Obvard = 4 * H;
+    day.Obvardnatt = H + 1800;
+    return day;
+}
+
 void ExpectDays(const std::array<TsaldeklonRec, 3>& saved,
                 const std::array<TsaldeklonRec, 3>& want) {
     for (int d = 0; d < 3; ++d) {
@@ -347,30 +373,13 @@ TEST_P(XKeyboardTest, TypedDaysAreSavedWithTheKeyboardAlone) {
     const Window window = WaitForProgramFocus("after the start");
     ASSERT_NE(window, 0u);
 
-    // Thursday: start, Tab, end, Tab, break, Return to the next day's break;
-    // the arrows go back to its start (the first Left ends the selection of
-    // the cell's text, the second leaves the cell).
-    Type("1600");
-    Key(XK_Tab);
-    Type("2330");
-    Key(XK_Tab);
-    Type("0030");
-    Key(XK_Return);
-    Keys(XK_Left, 4);
-    // Friday, left downwards for Saturday's break.
-    Type("0800");
-    Key(XK_Tab);
-    Type("1630");
+    TypeThursdayAndFridaysStartAndEnd();
+    // Friday's break, left downwards for Saturday's break.
     Key(XK_Tab);
     Type("0030");
     Key(XK_Down);
     Key(XK_s, true);
-
-    std::array<TsaldeklonRec, 3> want = {Day(16 * H, 23 * H + 1800, 1800),
-                                         Day(8 * H, 16 * H + 1800, 1800), Day(0, 0, 0)};
-    // 18:00 to 22:00 is weekday evening, 22:00 to 23:30 night.
-    want[0].Obvard = 4 * H;
-    want[0].Obvardnatt = H + 1800;
+    std::array<TsaldeklonRec, 3> want = {Thursday(), Day(8 * H, 16 * H + 1800, 1800), Day(0, 0, 0)};
     ExpectDays(WaitForSavedDays(want), want);
 
     // Saturday's start, then "avsluta" with it unsaved: the question takes
@@ -420,25 +429,13 @@ TEST_F(BareXKeyboardTest, KeysThatFollowThePointerAreKept) {
     // case the focus comes straight back.
     QThread::msleep(1500);
 
-    Type("1600");
-    Key(XK_Tab);
-    Type("2330");
-    Key(XK_Tab);
-    Type("0030");
-    Key(XK_Return);
-    Keys(XK_Left, 4);
-    Type("0800");
-    Key(XK_Tab);
-    Type("1630");
+    TypeThursdayAndFridaysStartAndEnd();
     // A click on the window gives it the focus back; then it saves.
     XSetInputFocus(display, window, RevertToParent, CurrentTime);
     XSync(display, False);
     Key(XK_s, true);
-
-    std::array<TsaldeklonRec, 3> want = {Day(16 * H, 23 * H + 1800, 1800),
-                                         Day(8 * H, 16 * H + 1800, 0), Day(0, 0, 0)};
-    want[0].Obvard = 4 * H;
-    want[0].Obvardnatt = H + 1800;
+    const std::array<TsaldeklonRec, 3> want = {Thursday(), Day(8 * H, 16 * H + 1800, 0),
+                                               Day(0, 0, 0)};
     ExpectDays(WaitForSavedDays(want), want);
 }
 
