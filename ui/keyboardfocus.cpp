@@ -61,12 +61,19 @@ bool KeyboardIsNobodys(xcb_connection_t* c, xcb_window_t root) {
                      focus->focus == root);
 }
 
-void TakeKeyboardIfNobodyHasIt(QWidget* window) {
+// The connection to the X server the windows are shown on; null on any other
+// platform (the offscreen one answers for X11 too, without a connection).
+xcb_connection_t* XConnection() {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
     auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || !window || !window->isVisible()) return;
+    return x11 ? x11->connection() : nullptr;
+}
+
+void TakeKeyboardIfNobodyHasIt(QWidget* window) {
+    xcb_connection_t* c = XConnection();
+    if (!c || !window || !window->isVisible()) return;
     QWidget* target = QApplication::activeModalWidget();
     if (!target || !target->isVisible()) target = window;
-    xcb_connection_t* c = x11->connection();
     xcb_window_t root = XCB_NONE;
     const int screen = ScreenOf(c, static_cast<xcb_window_t>(target->winId()), &root);
     if (screen < 0 || WindowManagerRuns(c, screen) || !KeyboardIsNobodys(c, root)) return;
@@ -105,6 +112,6 @@ private:
 }  // namespace
 
 void KeepKeyboardWithoutWindowManager(QWidget& window) {
-    if (!qApp->nativeInterface<QNativeInterface::QX11Application>()) return;
+    if (!XConnection()) return;
     (new KeyboardKeeper(window))->look();
 }
