@@ -67,6 +67,9 @@ void End(std::unique_ptr<QProcess>& process) {
 
 std::string Said(QProcess* process) {
     if (!process) return {};
+    if (process->processChannelMode() == QProcess::MergedChannels) {
+        return process->readAll().toStdString();
+    }
     return (process->readAllStandardOutput() + process->readAllStandardError()).toStdString();
 }
 
