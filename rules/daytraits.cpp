@@ -16,13 +16,9 @@ constexpr HolidaySet holidayRunDays = notWorkingDays | HolidayBit(Holiday::Easte
 // looking eight days back finds the start of any run.
 constexpr int runLookBack = 8;
 
-// Everything but FirstWeekdayAfterHolidays, which depends on the days before.
-DayTraits OwnTraits(std::chrono::sys_days date) {
-    const std::chrono::year_month_day ymd{date};
-    const unsigned isoWeekday = std::chrono::weekday{date}.iso_encoding();  // 1 = Monday
-    const HolidaySet holidays = HolidaysOf(static_cast<int>(ymd.year()),
-                                           static_cast<int>(static_cast<unsigned>(ymd.month())),
-                                           static_cast<int>(static_cast<unsigned>(ymd.day())));
+// Everything but FirstWeekdayAfterHolidays, which depends on the days
+// before: isoWeekday 1 (Monday) to 7 and the holidays of the day.
+DayTraits OwnTraits(unsigned isoWeekday, HolidaySet holidays) {
     DayTraits traits = DayTraits{1} << (isoWeekday - 1);
     traits |= static_cast<DayTraits>(holidays) << HolidayTraitShift;
     if (holidays & PublicHolidays) traits |= TraitBit(DayTrait::PublicHoliday);
@@ -40,12 +36,19 @@ void TraitsOfDays(std::chrono::sys_days first, int count, DayTraits* out) {
     // The days before `first` are needed to see whether a weekday ends a
     // holiday run; the traits are worked out in blocks with that lead.
     constexpr int block = 32;
+    std::array<HolidaySet, runLookBack + block> holidays{};
     std::array<DayTraits, runLookBack + block> own{};
     for (int done = 0; done < count; done += block) {
         const int n = count - done < block ? count - done : block;
         const std::chrono::sys_days start = first + std::chrono::days{done - runLookBack};
-        for (int i = 0; i < runLookBack + n; ++i)
-            own[static_cast<std::size_t>(i)] = OwnTraits(start + std::chrono::days{i});
+        const std::chrono::year_month_day ymd{start};
+        HolidaysOfDays(
+            static_cast<int>(ymd.year()), static_cast<int>(static_cast<unsigned>(ymd.month())),
+            static_cast<int>(static_cast<unsigned>(ymd.day())), runLookBack + n, holidays.data());
+        unsigned weekday = std::chrono::weekday{start}.iso_encoding();
+        for (int i = 0; i < runLookBack + n; ++i, weekday = weekday % 7 + 1)
+            own[static_cast<std::size_t>(i)] =
+                OwnTraits(weekday, holidays[static_cast<std::size_t>(i)]);
         for (int i = runLookBack; i < runLookBack + n; ++i) {
             DayTraits t = own[static_cast<std::size_t>(i)];
             const auto before = [&own](int j) { return own[static_cast<std::size_t>(j)]; };
@@ -69,6 +72,6 @@ DayTraits TraitsOf(std::chrono::sys_days date) {
 
 std::chrono::sys_days FirstWeekdayAfter(std::chrono::sys_days date) {
     std::chrono::sys_days d = date + std::chrono::days{1};
-    while (!(OwnTraits(d) & TraitBit(DayTrait::Weekday))) d += std::chrono::days{1};
+    while (!(TraitsOf(d) & TraitBit(DayTrait::Weekday))) d += std::chrono::days{1};
     return d;
 }

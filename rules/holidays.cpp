@@ -241,15 +241,37 @@ MonthDay EasterSunday(int year) {
     return ComputeEaster(year);
 }
 
+namespace {
+
+// The holidays of year y, from the table where it holds the year.
+YearHolidays HolidayDays(int year) {
+    const bool inTable = year >= holidayFirstYear && year < holidayFirstYear + holidayYears;
+    return inTable ? supportedYearHolidays[static_cast<std::size_t>(year - holidayFirstYear)]
+                   : HolidaysOfYear(year);
+}
+
+}  // namespace
+
 HolidaySet HolidaysOf(int year, int month, int day) {
     if (month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month)) return 0;
-    const int dayOfYear = DayOfYear(year, month, day);
-    const bool inTable = year >= holidayFirstYear && year < holidayFirstYear + holidayYears;
-    const YearHolidays days =
-        inTable ? supportedYearHolidays[static_cast<std::size_t>(year - holidayFirstYear)]
-                : HolidaysOfYear(year);
     HolidaySet set = 0;
-    for (int h = 0; h < HolidayCount; ++h)
-        if (days[static_cast<std::size_t>(h)] == dayOfYear) set |= HolidaySet{1} << h;
+    HolidaysOfDays(year, month, day, 1, &set);
     return set;
+}
+
+void HolidaysOfDays(int year, int month, int day, int count, HolidaySet* out) {
+    for (int i = 0; i < count; ++i) out[i] = 0;
+    if (month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month)) return;
+    // Year by year: each holiday of the year that falls among the days asked
+    // for marks its day.
+    int first = DayOfYear(year, month, day);
+    for (int done = 0; done < count; first = 0, ++year) {
+        const int inYear = std::min(count - done, (IsLeapYear(year) ? 366 : 365) - first);
+        const YearHolidays days = HolidayDays(year);
+        for (int h = 0; h < HolidayCount; ++h) {
+            const int at = days[static_cast<std::size_t>(h)] - first;
+            if (at >= 0 && at < inYear) out[done + at] |= HolidaySet{1} << h;
+        }
+        done += inYear;
+    }
 }

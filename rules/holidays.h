@@ -84,6 +84,10 @@ inline constexpr HolidaySet PublicHolidays = ((HolidaySet{1} << HolidayCount) - 
 // for a date that does not exist.
 HolidaySet HolidaysOf(int year, int month, int day);
 
+// The same for `count` days in a row from year-month-day on, into
+// out[0..count); all none when that date does not exist.
+void HolidaysOfDays(int year, int month, int day, int count, HolidaySet* out);
+
 // Month and day of Easter Sunday in the Gregorian calendar.
 struct MonthDay {
     int month;
