@@ -127,11 +127,13 @@ RuleSplit SplitByRules(const RuleSet& rules, int year, int month, int day, std::
 
     RuleSplit result;
     result.count = rules.categories.size();
-    result.assigned = result.count == 32 ? ~0u : (1u << result.count) - 1;
+    result.assigned = (1u << result.count) - 1;
 
     const Seconds from = std::min<Seconds>(timeFrom, latestClock);
     Seconds to = std::min<Seconds>(timeTo, latestClock);
-    if (to < from) to += secondsPerDay;  // a night shift, 22:00-06:00
+    // An end earlier than the start is the next morning, as the window
+    // reads a typed end; 00:00 is no end at all (midnight is 24:00).
+    if (to != 0 && to < secondsPerDay && to < from) to += secondsPerDay;
     result.net = (to - from) - Seconds{breakSeconds};
     if (to <= from) return result;
 

@@ -125,9 +125,11 @@ struct RuleSplit {
 // reading: an end past 24:00 is work of the same day, an end before the
 // start gives negative net time, and the whole-day values deduct the break.
 //
-// Every other set reads an end at or before the start as the next day's,
-// cuts the work at each midnight and judges each piece by the windows that
-// cover it, whichever day they begin on. A break comes off the net time
+// Every other set reads an end before the start as the next morning's, as
+// the window reads a typed end (22:00 to 06:00 is 22:00 to 30:00; an end of
+// 00:00 is no end, and an end equal to the start no work). It cuts the work
+// at each midnight and judges each piece by the windows that cover it,
+// whichever day they begin on. A break comes off the net time
 // only; the categories count the clock time worked inside their windows.
 // Start and end above 99:99 (which only a damaged file holds) are taken as
 // 99:99.

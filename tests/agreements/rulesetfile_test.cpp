@@ -377,3 +377,23 @@ TEST_F(Catalog, TheUsersFolderFollowsXdgConfigHome) {
 }
 
 }  // namespace
+
+namespace {
+
+// The README's example of a user's own file is a valid rule set.
+TEST(RuleSetFile, TheReadmeExampleReads) {
+    QFile readme(QStringLiteral(README_FILE));
+    ASSERT_TRUE(readme.open(QIODevice::ReadOnly)) << readme.errorString().toStdString();
+    const QByteArray text = readme.readAll();
+    const qsizetype id = text.indexOf("\"id\": \"min-butik\"");
+    ASSERT_GE(id, 0);
+    const qsizetype begin = text.lastIndexOf("```json\n", id) + 8;
+    const qsizetype end = text.indexOf("```", id);
+    const ParsedRuleSet parsed =
+        ParseRuleSet(text.mid(begin, end - begin), QStringLiteral("README"));
+    ASSERT_FALSE(parsed.error) << parsed.error->Text().toStdString();
+    EXPECT_EQ(parsed.rules.categories.size(), 3u);
+    EXPECT_EQ(parsed.rules.otkval, (Rate{Rate::Kind::Kronor, 9500}));
+}
+
+}  // namespace
