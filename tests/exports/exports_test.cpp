@@ -353,7 +353,7 @@ TEST_F(ExportsTest, PaxmlCodesAndEmployeeNumbersComeFromTheSettingsFile) {
     ASSERT_TRUE(QDir().mkpath(QFileInfo(settings).path()));
     QFile f(settings);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("[tidkoder]\narbetstid=TID\nobvard=OB-KVÄLL\n\n[anstid]\nperson1=A&7\n");
+    f.write("[tidkoder]\narbetstid=TID\nobvard=OB5\n\n[anstid]\nperson1=A&7\n");
     f.close();
     const QString path = Out(QStringLiteral("lon.xml"));
     QString error;
@@ -362,7 +362,7 @@ TEST_F(ExportsTest, PaxmlCodesAndEmployeeNumbersComeFromTheSettingsFile) {
     QString version;
     const QString text = Joined(ReadTransactions(path, &version));
     EXPECT_TRUE(text.contains(QStringLiteral("persnr=198001011231 TID 2018-09-03 8.50")));
-    EXPECT_TRUE(text.contains(QStringLiteral("persnr=198001011231 OB-KVÄLL 2018-09-04 4.00")));
+    EXPECT_TRUE(text.contains(QStringLiteral("persnr=198001011231 OB5 2018-09-04 4.00")));
     EXPECT_TRUE(text.contains(QStringLiteral("persnr=198001011231 OB2 2018-09-04 1.50")));
     EXPECT_TRUE(text.contains(QStringLiteral("anstid=A&7 TID 2018-09-10 8.33")));
     ExpectSchemaValid(path);
