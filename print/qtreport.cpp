@@ -42,6 +42,55 @@ int DeviceResolution(QPagedPaintDevice& device) {
     return device.logicalDpiX();
 }
 
+// Draws the sheets, one page each, as one job on a device set up for the
+// report.
+bool DrawSheets(const std::vector<ReportSheet>& sheets, QPagedPaintDevice& device, QString* error) {
+    QPainter painter;
+    PrinterCanvas canvas(device, painter);
+    for (const ReportSheet& sheet : sheets) {
+        if (!DrawTimeReport(sheet.person, sheet.month, canvas)) {
+            SetError(error, canvas.Error().isEmpty()
+                                ? QStringLiteral("Skrivarens sida är för liten för tidrapporten.")
+                                : canvas.Error());
+            if (painter.isActive()) painter.end();
+            return false;
+        }
+    }
+    if (!painter.end()) {
+        SetError(error, QStringLiteral("Utskriften kunde inte slutföras."));
+        return false;
+    }
+    return true;
+}
+
+// The sheets as a PDF made in memory on the page given. Qt's PDF output to
+// a file drops the errors of its writes, so the bytes go to disk through a
+// writer that checks each step.
+bool RenderPdf(const std::vector<ReportSheet>& sheets, const QPageLayout& page, QByteArray& pdf,
+               QString* error) {
+    if (sheets.empty()) {
+        SetError(error, QStringLiteral("Det finns ingen sida att skriva ut."));
+        return false;
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setResolution(ReportResolution);
+    writer.setPageLayout(page);
+    writer.setPageOrientation(QPageLayout::Landscape);
+    if (!DrawSheets(sheets, writer, error)) return false;
+    pdf = std::move(bytes);
+    return true;
+}
+
+// Writes a made PDF to path; false with the reason naming the file.
+bool WritePdfFile(const QByteArray& pdf, const QString& path, QString* error) {
+    const FileResult written = WriteOutputFile(QFile::encodeName(path).toStdString(),
+                                               std::string_view(pdf.constData(), pdf.size()));
+    if (!written.ok()) SetError(error, QString::fromStdString(written.reason));
+    return written.ok();
+}
 }  // namespace
 
 PrinterCanvas::PrinterCanvas(QPrinter& printer) : PrinterCanvas(printer, nullptr) {}
@@ -191,6 +240,20 @@ bool PrintReport(const TSaldek& s, QPrinter& printer, QString* error) {
     }
     if (printer.printerState() != QPrinter::Active) printer.setResolution(ReportResolution);
     printer.setPageOrientation(QPageLayout::Landscape);
+    // Printing to a file (the print dialog's PDF output) makes the file as
+    // "pdf" does, so that it is checked and never takes the place of the
+    // program's own files; on the printer's page.
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+        const std::optional<MonthSummary> month = SummarizeShownMonth(s, false);
+        QByteArray pdf;
+        QString why;
+        if (!RenderPdf({ReportSheet{ReportPersonOf(s), *month}}, printer.pageLayout(), pdf, &why)) {
+            SetError(error, QStringLiteral("Kunde inte skriva %1: %2")
+                                .arg(QDir::toNativeSeparators(printer.outputFileName()), why));
+            return false;
+        }
+        return WritePdfFile(pdf, printer.outputFileName(), error);
+    }
     PrinterCanvas canvas(printer);
     if (SaldekLonPrintX(s, canvas)) return true;
     SetError(error, canvas.Error().isEmpty()
@@ -212,31 +275,6 @@ bool SelectPrinter(QPrinter& printer, const QString& name, QString* error) {
     printer.setPrinterName(name);
     return true;
 }
-
-namespace {
-
-// Draws the sheets, one page each, as one job on a device set up for the
-// report.
-bool DrawSheets(const std::vector<ReportSheet>& sheets, QPagedPaintDevice& device, QString* error) {
-    QPainter painter;
-    PrinterCanvas canvas(device, painter);
-    for (const ReportSheet& sheet : sheets) {
-        if (!DrawTimeReport(sheet.person, sheet.month, canvas)) {
-            SetError(error, canvas.Error().isEmpty()
-                                ? QStringLiteral("Skrivarens sida är för liten för tidrapporten.")
-                                : canvas.Error());
-            if (painter.isActive()) painter.end();
-            return false;
-        }
-    }
-    if (!painter.end()) {
-        SetError(error, QStringLiteral("Utskriften kunde inte slutföras."));
-        return false;
-    }
-    return true;
-}
-
-}  // namespace
 
 bool PrintReportSheets(const std::vector<ReportSheet>& sheets, QPrinter& printer, QString* error) {
     if (sheets.empty()) {
@@ -261,25 +299,12 @@ bool WriteReportPdf(const TSaldek& s, const QString& path, QString* error) {
 
 bool RenderReportSheetsPdf(const std::vector<ReportSheet>& sheets, QByteArray& pdf,
                            QString* error) {
-    if (sheets.empty()) {
-        SetError(error, QStringLiteral("Det finns ingen sida att skriva ut."));
-        return false;
-    }
-    // The file is made in memory: Qt's PDF output to a file drops the
-    // errors of its writes, so the bytes go to disk through a writer that
-    // checks each step.
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&buffer);
-    writer.setResolution(ReportResolution);
-    // The page of a printer's PDF output: A4 landscape with margins of 10
-    // points, so that the page is the one "Skriv ut" to a file gives.
-    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
-                                     QMarginsF(10, 10, 10, 10), QPageLayout::Point));
-    if (!DrawSheets(sheets, writer, error)) return false;
-    pdf = std::move(bytes);
-    return true;
+    // The page of a printer's PDF output: A4 with margins of 10 points, so
+    // that the page is the one printing to a file gives.
+    return RenderPdf(sheets,
+                     QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
+                                 QMarginsF(10, 10, 10, 10), QPageLayout::Point),
+                     pdf, error);
 }
 
 bool WriteReportSheetsPdf(const std::vector<ReportSheet>& sheets, const QString& path,
@@ -292,13 +317,7 @@ bool WriteReportSheetsPdf(const std::vector<ReportSheet>& sheets, const QString&
             QStringLiteral("Kunde inte skriva %1: %2").arg(QDir::toNativeSeparators(path), why));
         return false;
     }
-    const FileResult written = WriteOutputFile(QFile::encodeName(path).toStdString(),
-                                               std::string_view(pdf.constData(), pdf.size()));
-    if (!written.ok()) {
-        SetError(error, QString::fromStdString(written.reason));
-        return false;
-    }
-    return true;
+    return WritePdfFile(pdf, path, error);
 }
 
 QString DefaultPdfFileName(const TSaldek& s) {
