@@ -9,10 +9,8 @@
 const std::array<const char*, PaxmlAmountCount> PaxmlCodeKeys = {
     "arbetstid", "otenkel", "otkval", "obvard", "obvardnatt", "obhelg", "obstorhelg"};
 
-namespace {
-
-// PAXml's time codes: work, absence, on-call, supplements and overtime.
-constexpr std::string_view PaxmlTimeCodes[] = {
+// Work, absence, on-call and travel time, supplements and overtime.
+const std::array<std::string_view, 67> PaxmlTimeCodes = {
     "ARB", "ASK", "ATK", "BE1", "BE2", "BE3", "FAC", "FLX", "FPE", "FR1", "FR2", "FR3",
     "FR4", "FR5", "FR6", "FR7", "FR8", "FR9", "HAV", "HLG", "JR1", "JR2", "JR3", "KOM",
     "KON", "MER", "MIL", "NÄR", "OB1", "OB2", "OB3", "OB4", "OB5", "PAP", "PEM", "PER",
@@ -20,6 +18,8 @@ constexpr std::string_view PaxmlTimeCodes[] = {
     "TS3", "TS4", "TS5", "TS6", "TS7", "TS8", "TS9", "UTB", "VAB", "ÖK1", "ÖK2", "ÖK3",
     "ÖK4", "ÖK5", "ÖT1", "ÖT2", "ÖT3", "ÖT4", "ÖT5",
 };
+
+namespace {
 
 std::string Escaped(const std::string& text) {
     std::string out;

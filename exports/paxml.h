@@ -5,6 +5,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "personmonth.h"
@@ -34,8 +35,11 @@ struct PaxmlSettings {
 // The settings file's key for each amount, in the [tidkoder] group.
 extern const std::array<const char*, PaxmlAmountCount> PaxmlCodeKeys;
 
-// Whether code is one of the time codes PAXml defines (ARB, TID, ÖT1, OB1
-// and the rest; capitals, UTF-8). A payroll program refuses any other.
+// The time codes PAXml defines (ARB, TID, ÖT1, OB1 and the rest; capitals,
+// UTF-8). A payroll program refuses any other.
+extern const std::array<std::string_view, 67> PaxmlTimeCodes;
+
+// Whether code is one of PaxmlTimeCodes.
 bool IsPaxmlTimeCode(const std::string& code);
 
 // Hours from seconds, rounded to two decimals, "." as the point: 30600 -> "8.50".
