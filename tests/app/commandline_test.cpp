@@ -68,8 +68,9 @@ protected:
 
     // No display of any kind, and a platform asked for that would need one:
     // an export must choose its own. A program built with the address
-    // sanitizer may run under strace, where its leak check cannot work.
-    QProcessEnvironment Environment() const {
+    // sanitizer that runs under strace gets no leak check, which cannot work
+    // in a traced process.
+    QProcessEnvironment Environment(bool traced = false) const {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.remove(QStringLiteral("DISPLAY"));
         env.remove(QStringLiteral("WAYLAND_DISPLAY"));
@@ -78,7 +79,7 @@ protected:
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
         env.insert(QStringLiteral("HOME"), home.path());
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
-        if (env.contains(QStringLiteral("ASAN_OPTIONS"))) {
+        if (traced && env.contains(QStringLiteral("ASAN_OPTIONS"))) {
             env.insert(QStringLiteral("ASAN_OPTIONS"), env.value(QStringLiteral("ASAN_OPTIONS")) +
                                                            QStringLiteral(":detect_leaks=0"));
         }
@@ -91,7 +92,7 @@ protected:
 
     ProgramRun Run(const QString& program, const QStringList& arguments) {
         QProcess p;
-        p.setProcessEnvironment(Environment());
+        p.setProcessEnvironment(Environment(program == QLatin1String("strace")));
         p.start(program, arguments);
         ProgramRun r;
         if (!p.waitForFinished(60000)) return r;
