@@ -63,8 +63,9 @@ QString TextProblem(const QByteArray& bytes) {
                     .arg(u, 2, 16, QLatin1Char('0'));
             }
         }
+        // Decoding the line is what finds a byte that is no UTF-8.
         QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        const QString text = utf8(lines[n]);
+        const QString decoded = utf8(lines[n]);
         if (utf8.hasError()) {
             return QStringLiteral("rad %1 är inte skriven i UTF-8").arg(n + 1);
         }
