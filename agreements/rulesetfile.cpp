@@ -166,6 +166,28 @@ std::optional<Rate> RateIn(const QJsonObject& o, const QString& path) {
     return std::nullopt;
 }
 
+// One of a few words, as the value of `key` in `o`; only called when the key
+// is there.
+template <class Value>
+struct Word {
+    const char16_t* word;
+    Value value;
+};
+template <class Value>
+Value ChoiceAt(const QJsonObject& o, const QString& path, const char16_t* key,
+               std::initializer_list<Word<Value>> words) {
+    const QString at = Join(path, QString::fromUtf16(key));
+    const QString text = Normal(TextAt(o.value(QStringView(key)), at, 40));
+    QStringList names;
+    for (const Word<Value>& w : words) {
+        if (text == QStringView(w.word)) return w.value;
+        names << Quoted(QString::fromUtf16(w.word));
+    }
+    throw Fault{at, QStringLiteral("%1 är inget av %2")
+                        .arg(Quoted(o.value(QStringView(key)).toString()),
+                             names.join(QStringLiteral(", ")))};
+}
+
 // The kinds of day a window names, from the holiday calendar.
 struct DayWord {
     const char16_t* word;
@@ -236,18 +258,10 @@ RuleWindow WindowAt(const QJsonValue& value, const QString& path) {
     w.to = ClockAt(o.value(u"till"), Join(path, QStringLiteral("till")), true);
     w.end = w.to > w.from ? WindowEnd::SameDay : WindowEnd::NextDay;
     if (o.contains(u"slutdag")) {
-        const QString key = Join(path, QStringLiteral("slutdag"));
-        const QString end = Normal(TextAt(o.value(u"slutdag"), key, 40));
-        if (end == u"samma dag")
-            w.end = WindowEnd::SameDay;
-        else if (end == u"nästa dag")
-            w.end = WindowEnd::NextDay;
-        else if (end == u"första vardagen efter")
-            w.end = WindowEnd::FirstWeekdayAfter;
-        else
-            throw Fault{key, QStringLiteral("%1 är ingen slutdag: \"samma dag\", \"nästa dag\" "
-                                            "eller \"första vardagen efter\"")
-                                 .arg(Quoted(o.value(u"slutdag").toString()))};
+        w.end = ChoiceAt<WindowEnd>(o, path, u"slutdag",
+                                    {{u"samma dag", WindowEnd::SameDay},
+                                     {u"nästa dag", WindowEnd::NextDay},
+                                     {u"första vardagen efter", WindowEnd::FirstWeekdayAfter}});
         if (w.end == WindowEnd::SameDay && w.to <= w.from)
             throw Fault{Join(path, QStringLiteral("till")),
                         QStringLiteral("ska vara senare än \"från\" när fönstret slutar samma "
@@ -317,17 +331,10 @@ CategoryDraft CategoryAt(const QJsonValue& value, const QString& path) {
                     QStringLiteral("saknas: ange \"kronor\" i timmen eller \"procent\" av "
                                    "timlönen")};
 
-    if (o.contains(u"betalas")) {
-        const QString key = Join(path, QStringLiteral("betalas"));
-        const QString pay = Normal(TextAt(o.value(u"betalas"), key, 20));
-        if (pay == u"i stället")
-            c.pay = CategoryPay::Instead;
-        else if (pay == u"ovanpå")
-            c.pay = CategoryPay::OnTop;
-        else
-            throw Fault{key, QStringLiteral("%1 är varken \"i stället\" eller \"ovanpå\"")
-                                 .arg(Quoted(o.value(u"betalas").toString()))};
-    }
+    if (o.contains(u"betalas"))
+        c.pay = ChoiceAt<CategoryPay>(
+            o, path, u"betalas",
+            {{u"i stället", CategoryPay::Instead}, {u"ovanpå", CategoryPay::OnTop}});
     if (o.contains(u"rang")) {
         const QString key = Join(path, QStringLiteral("rang"));
         const QJsonValue v = o.value(u"rang");
@@ -341,22 +348,12 @@ CategoryDraft CategoryAt(const QJsonValue& value, const QString& path) {
                     QStringLiteral("saknas: en kategori som betalas i stället för andra behöver "
                                    "en rang")};
     }
-    if (o.contains(u"avrundning")) {
-        const QString key = Join(path, QStringLiteral("avrundning"));
-        const QString r = Normal(TextAt(o.value(u"avrundning"), key, 20));
-        if (r == u"ingen")
-            c.rounding = MonthRounding::None;
-        else if (r == u"kvart")
-            c.rounding = MonthRounding::QuarterHour;
-        else if (r == u"halvtimme")
-            c.rounding = MonthRounding::HalfHour;
-        else if (r == u"timme")
-            c.rounding = MonthRounding::Hour;
-        else
-            throw Fault{key, QStringLiteral("%1 är ingen avrundning: \"ingen\", \"kvart\", "
-                                            "\"halvtimme\" eller \"timme\"")
-                                 .arg(Quoted(o.value(u"avrundning").toString()))};
-    }
+    if (o.contains(u"avrundning"))
+        c.rounding = ChoiceAt<MonthRounding>(o, path, u"avrundning",
+                                             {{u"ingen", MonthRounding::None},
+                                              {u"kvart", MonthRounding::QuarterHour},
+                                              {u"halvtimme", MonthRounding::HalfHour},
+                                              {u"timme", MonthRounding::Hour}});
     if (o.contains(u"inom"))
         draft.within = TextAt(o.value(u"inom"), Join(path, QStringLiteral("inom")), longestCode);
 
