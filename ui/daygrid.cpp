@@ -132,10 +132,10 @@ QRect DayGrid::cellRect(int col, int row) const {
 }
 
 bool DayGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
-    // A new current cell opens its editor only while the grid has the
-    // focus (a cell set from the program must not take the focus), and
-    // never on a day the month does not have.
-    if (trigger == CurrentChanged && !hasFocus()) return false;
+    // A new current cell opens its editor only while the window's keys go
+    // to the grid (a cell set from the program must not take the focus),
+    // and never on a day the month does not have.
+    if (trigger == CurrentChanged && !holdsKeyboard()) return false;
     if (index.isValid() && isRowHidden(index.row())) return false;
     if (!QTableView::edit(index, trigger, event)) return false;
     if (!editor_) {
@@ -186,8 +186,18 @@ void DayGrid::focusInEvent(QFocusEvent* event) {
     QMetaObject::invokeMethod(this, &DayGrid::showEditorIfFocused, Qt::QueuedConnection);
 }
 
+bool DayGrid::holdsKeyboard() const {
+    // The window's focus widget, not hasFocus(): hasFocus() also asks that
+    // the window be the active one. On an X server without a window manager
+    // nobody activates it, yet the keys typed over it still come to its focus
+    // widget; a cell left with Tab must then open the next cell's editor, or
+    // every key after the Tab is lost.
+    const QWidget* focus = window()->focusWidget();
+    return focus && (focus == this || isAncestorOf(focus));
+}
+
 void DayGrid::showEditorIfFocused() {
-    if (editor_ || !hasFocus()) return;
+    if (editor_ || !holdsKeyboard()) return;
     const QModelIndex current = currentIndex();
     if (!current.isValid() || isRowHidden(current.row())) return;
     if (!(model_->flags(current) & Qt::ItemIsEditable)) return;

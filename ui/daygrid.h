@@ -85,6 +85,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Whether the window's keys go to the grid or its editor, whether or not
+    // the window is the active one.
+    bool holdsKeyboard() const;
     void showEditorIfFocused();
 
     DayGridModel* model_;

@@ -88,6 +88,12 @@ int RunProgram(const std::vector<std::string>& args) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// Runs `true` under strace: 0 when strace can trace here, 127 when it is not
+// installed, another status when the machine forbids tracing (a container may).
+int TryStrace() {
+    return RunProgram({"strace", "-o", "/dev/null", "true"});
+}
+
 class DurableTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -119,7 +125,11 @@ protected:
 // --- The save under failing system calls ----------------------------------
 
 TEST_F(DurableTest, EveryFailingStepOfASaveIsReportedAndKeepsThePreviousFile) {
-    if (RunProgram({"strace", "-o", "/dev/null", "true"}) != 0) GTEST_SKIP() << "strace is not installed";
+    const int strace = TryStrace();
+    ASSERT_NE(strace, 127) << "strace is not installed; ./test installs it";
+    if (strace != 0) {
+        GTEST_SKIP() << "strace may not trace a program here (status " << strace << ")";
+    }
     ASSERT_TRUE(ReadSaldekFile(1).ok());
     SetShortText(Saldek.personnamn, "Gammal");
     ASSERT_TRUE(WriteSaldekFile().ok());
@@ -190,7 +200,11 @@ TEST_F(DurableTest, EveryFailingStepOfASaveIsReportedAndKeepsThePreviousFile) {
 }
 
 TEST_F(DurableTest, SaveFlushesTheFileThenRenamesThenFlushesTheFolder) {
-    if (RunProgram({"strace", "-o", "/dev/null", "true"}) != 0) GTEST_SKIP() << "strace is not installed";
+    const int strace = TryStrace();
+    ASSERT_NE(strace, 127) << "strace is not installed; ./test installs it";
+    if (strace != 0) {
+        GTEST_SKIP() << "strace may not trace a program here (status " << strace << ")";
+    }
     ASSERT_TRUE(ReadSaldekFile(2).ok());
     ASSERT_TRUE(WriteSaldekFile().ok());
     const fs::path calls = root / "calls.txt";

@@ -173,7 +173,9 @@ TEST(RealStr, DecimalPointIgnoresTheLocale) {
             if (std::setlocale(LC_ALL, "sv_SE.UTF-8") != nullptr) chosen = "sv_SE.UTF-8";
         }
     }
-    if (chosen == nullptr) GTEST_SKIP() << "no locale with a decimal comma could be had";
+    if (chosen == nullptr && !built.empty()) std::filesystem::remove_all(built);
+    ASSERT_NE(chosen, nullptr) << "no locale with a decimal comma is installed, and localedef "
+                                  "could not build sv_SE.UTF-8 (./test installs locales)";
     const std::string amount = RightRealStr(1234.5, 0);
     const std::string hours = RealStr(7.5, 5);
     std::setlocale(LC_ALL, previous.c_str());
