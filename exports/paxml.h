@@ -34,9 +34,6 @@ struct PaxmlSettings {
 // The settings file's key for each amount, in the [tidkoder] group.
 extern const std::array<const char*, PaxmlAmountCount> PaxmlCodeKeys;
 
-// Hours from seconds, rounded to two decimals, "." as the point: 30600 -> "8.50".
-std::string PaxmlHours(std::int64_t seconds);
-
 // The document for the persons' months, or false with a Swedish message
 // naming the person and the field when an identity number cannot be made
 // into twelve digits. `createdAt` is the header's xs:dateTime, `program`

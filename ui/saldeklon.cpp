@@ -21,8 +21,10 @@
 #include <QStyle>
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstring>
 #include <future>
+#include <limits>
 #include <variant>
 
 #include "accessibility.h"
@@ -31,7 +33,9 @@
 #include "datafile.h"
 #include "daycolumns.h"
 #include "daygrid.h"
+#include "daygridmodel.h"
 #include "edithistory.h"
+#include "esmall.h"
 #include "etider.h"
 #include "exportmenus.h"
 #include "labelededit.h"
@@ -125,12 +129,29 @@ int Clamp(std::uint32_t value, int low, int high) {
     return static_cast<int>(std::clamp<std::uint32_t>(value, low, high));
 }
 
-// A rate box whose text is not a number gets a red frame and a tooltip.
+// What is wrong with a rate typed into a box, empty when nothing is: a text
+// that is no number, or a rate too large to pay.
+QString RateProblem(const QString& text) {
+    const std::optional<double> rate = ReadRateText(text.toStdString());
+    if (!rate) return QStringLiteral("Inget tal: skriv t.ex. 145,50 eller 145.50.");
+    if (!(std::fabs(*rate) <= MaxRate)) {
+        return QStringLiteral("För stort belopp: högst %1 kr i timmen.")
+            .arg(static_cast<qlonglong>(MaxRate));
+    }
+    return {};
+}
+
+// A rate box whose text is no rate gets a red frame and a tooltip saying why.
 void MarkRateText(LabeledEdit* rate) {
-    const bool number = ReadRateText(rate->text().toStdString()).has_value();
-    rate->setStyleSheet(number ? QString() : QStringLiteral("QLineEdit { border: 2px solid red; }"));
-    rate->setToolTip(number ? QString()
-                            : QStringLiteral("Inget tal: skriv t.ex. 145,50 eller 145.50."));
+    const QString problem = RateProblem(rate->text());
+    rate->setStyleSheet(problem.isEmpty() ? QString()
+                                          : QStringLiteral("QLineEdit { border: 2px solid red; }"));
+    rate->setToolTip(problem);
+}
+
+// An amount of the sums as the window shows it; empty when it cannot be paid.
+QString AmountText(const std::optional<std::int64_t>& ore) {
+    return ore ? QString::fromStdString(KronorStr(*ore)) : QString();
 }
 
 // A new person opens on today's month when the file's years hold it, else
@@ -170,8 +191,7 @@ constexpr auto kChangedOnDisk = "Filen har ändrats av ett annat program sedan d
 
 }  // namespace
 
-TSaldekLonDlg::TSaldekLonDlg(QWidget* parent)
-    : QWidget(parent) {
+TSaldekLonDlg::TSaldekLonDlg(QWidget* parent) : QWidget(parent) {
     // The data folder, person 0's lock and file are the window's disk work,
     // and reading the file fills half a megabyte. None of it needs a
     // control, so it runs on a second thread while the controls are made,
@@ -223,8 +243,8 @@ TSaldekLonDlg::TSaldekLonDlg(QWidget* parent)
         QMessageBox box(QMessageBox::Warning, QString::fromLatin1(ApplicationTitle), text,
                         QMessageBox::NoButton, this);
         box.setInformativeText(path);
-        QPushButton* load = box.addButton(QStringLiteral("Läs in den andra versionen"),
-                                          QMessageBox::AcceptRole);
+        QPushButton* load =
+            box.addButton(QStringLiteral("Läs in den andra versionen"), QMessageBox::AcceptRole);
         QPushButton* overwrite =
             box.addButton(QStringLiteral("Skriv över"), QMessageBox::DestructiveRole);
         QPushButton* cancel = box.addButton(QStringLiteral("Avbryt"), QMessageBox::RejectRole);
@@ -390,19 +410,31 @@ void TSaldekLonDlg::wireHandlers() {
     // the selection.
     connect(ComboBox1, &QComboBox::activated, this, [this] { ComboBox1Change(); });
     connect(CheckBox1, &QCheckBox::clicked, this, [this] { CheckBox1Click(); });
+    // The sums follow the tax percent as soon as the box has a new one.
+    connect(UpDown3, &QSpinBox::valueChanged, this, [this] {
+        updateNetPayCaption();
+        doSummera();
+    });
     connect(BitBtn1, &QPushButton::clicked, this, &TSaldekLonDlg::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &TSaldekLonDlg::BitBtn2Click);
     connect(BitBtn3, &QPushButton::clicked, this, &TSaldekLonDlg::BitBtn3Click);
     connect(BitBtn4, &QPushButton::clicked, this, &TSaldekLonDlg::BitBtn4Click);
     connect(BitBtn5, &QPushButton::clicked, this, &TSaldekLonDlg::BitBtn5Click);
     for (LabeledEdit* rate : rateEdits()) {
-        connect(rate, &QLineEdit::textChanged, this, [rate] { MarkRateText(rate); });
+        connect(rate, &QLineEdit::textChanged, this, [this, rate] {
+            MarkRateText(rate);
+            doSummera();
+        });
     }
     exportMenus = new ExportMenus(*this);
 
-    history_ = new EditHistory(this, [this](std::uint32_t year, std::uint32_t month, int row) {
-        if (Saldek.Year == year && Saldek.Month == month) showDay(row);
-    });
+    // The grid shows the record's month; every change of a day there, typed,
+    // given up with Escape, undone or redone, shows in the sums at once.
+    DayGridModel* days = StringGrid1->dayModel();
+    days->setRecord(&Saldek);
+    history_ = new EditHistory(this, days);
+    connect(days, &DayGridModel::dayEdited, history_, &EditHistory::dayEdited);
+    connect(days, &DayGridModel::dataChanged, this, &TSaldekLonDlg::doSummera);
     for (LabeledEdit* box : {LabeledEdit1, LabeledEdit2, LabeledEdit3, LabeledEdit4, LabeledEdit18,
                              LabeledEdit14, LabeledEdit15, LabeledEdit16}) {
         history_->watch(box);
@@ -487,12 +519,15 @@ void TSaldekLonDlg::showRecord() {
     }
     // A damaged or foreign file: no month to show until one is chosen.
     StringGrid1->restartEditor();
+    StringGrid1->dayModel()->reload();
     topRowCol();
+    rateTextsShown_ = {};
     for (LabeledEdit* e : {LabeledEdit1, LabeledEdit2, LabeledEdit3, LabeledEdit4, LabeledEdit18,
                            LabeledEdit14, LabeledEdit15, LabeledEdit16}) {
         e->clear();
     }
     UpDown3->setValue(std::min<int>(Saldek.taxproc, TaxMax));
+    doSummera();
 }
 
 void TSaldekLonDlg::selectMonthBox() {
@@ -526,12 +561,12 @@ bool TSaldekLonDlg::saveRecord(const QString& failureTail) {
         // The holder may have gone since; otherwise the user may take over.
         SlotHolder holder;
         if (!TakeSlotLock(shownSlot_, false, &holder)) {
-            const QString text =
-                QStringLiteral("Personen i plats %1 är öppen i ett annat fönster hos %2.\n\n"
-                               "Vill du ta över personen? Det andra fönstret kan då inte "
-                               "längre spara den.")
-                    .arg(shownSlot_)
-                    .arg(HolderText(holder));
+            const QString text = QStringLiteral(
+                                     "Personen i plats %1 är öppen i ett annat fönster hos %2.\n\n"
+                                     "Vill du ta över personen? Det andra fönstret kan då inte "
+                                     "längre spara den.")
+                                     .arg(shownSlot_)
+                                     .arg(HolderText(holder));
             if (!askTakeOver || !askTakeOver(text)) return false;
             TakeSlotLock(shownSlot_, true);
         }
@@ -560,7 +595,9 @@ bool TSaldekLonDlg::saveRecord(const QString& failureTail) {
     return true;
 }
 
-QString TSaldekLonDlg::loadSlot(int slot) { return showOpened(slot, OpenSlot(slot)); }
+QString TSaldekLonDlg::loadSlot(int slot) {
+    return showOpened(slot, OpenSlot(slot));
+}
 
 QString TSaldekLonDlg::showOpened(int slot, const SlotOpening& opening) {
     const FileResult& loaded = opening.loaded;
@@ -572,25 +609,29 @@ QString TSaldekLonDlg::showOpened(int slot, const SlotOpening& opening) {
     shownSlot_ = slot;
     QStringList notes;
     if (!loaded.ok()) {
-        notes << QStringLiteral("Datafilen\n%1\nkunde inte läsas: %2\n\n"
-                                "Personen visas med standardvärden, och filen skrivs inte över.")
+        notes << QStringLiteral(
+                     "Datafilen\n%1\nkunde inte läsas: %2\n\n"
+                     "Personen visas med standardvärden, och filen skrivs inte över.")
                      .arg(DataFilePath(slot), Local(loaded.reason));
     } else if (!loaded.damage.empty()) {
-        notes << QStringLiteral("Datafilen\n%1\når skadad: %2.\n\n"
-                                "Den visas så långt det går. Innan den skrivs över första gången "
-                                "sparas originalet oförändrat bredvid den, som en kopia med "
-                                "\u201dskadad\u201d och tiden i namnet.")
+        notes << QStringLiteral(
+                     "Datafilen\n%1\når skadad: %2.\n\n"
+                     "Den visas så långt det går. Innan den skrivs över första gången "
+                     "sparas originalet oförändrat bredvid den, som en kopia med "
+                     "\u201dskadad\u201d och tiden i namnet.")
                      .arg(DataFilePath(slot), Local(loaded.damage));
     }
     if (!held && !holder.problem.empty()) {
-        notes << QStringLiteral("Personen i plats %1 kunde inte låsas: %2.\n\n"
-                                "Här visas den skrivskyddad.")
+        notes << QStringLiteral(
+                     "Personen i plats %1 kunde inte låsas: %2.\n\n"
+                     "Här visas den skrivskyddad.")
                      .arg(slot)
                      .arg(QFile::decodeName(QByteArray::fromStdString(holder.problem)));
     } else if (!held) {
-        notes << QStringLiteral("Personen i plats %1 är öppen i ett annat fönster hos %2.\n\n"
-                                "Här visas den skrivskyddad: inget sparas i filen\n%3\n"
-                                "så länge det andra fönstret har den.")
+        notes << QStringLiteral(
+                     "Personen i plats %1 är öppen i ett annat fönster hos %2.\n\n"
+                     "Här visas den skrivskyddad: inget sparas i filen\n%3\n"
+                     "så länge det andra fönstret har den.")
                      .arg(slot)
                      .arg(HolderText(holder), DataFilePath(slot));
     }
@@ -611,8 +652,7 @@ void TSaldekLonDlg::warn(const QString& text) {
 }
 
 void TSaldekLonDlg::updateNetPayCaption() {
-    const int percent = summedPercent_ ? *summedPercent_ : Saldek.taxproc;
-    LabeledEdit13->setCaption(QStringLiteral("månadslön %1% skatt").arg(percent));
+    LabeledEdit13->setCaption(QStringLiteral("månadslön %1% skatt").arg(UpDown3->value()));
 }
 
 bool TSaldekLonDlg::UpDown1ChangingEx(int NewValue) {
@@ -659,7 +699,7 @@ bool TSaldekLonDlg::UpDown3ChangingEx(int NewValue) {
 }
 
 void TSaldekLonDlg::CheckBox1Click() {
-    // The box is read by the summation only.
+    doSummera();
 }
 
 void TSaldekLonDlg::BitBtn1Click() {
@@ -672,18 +712,19 @@ void TSaldekLonDlg::BitBtn2Click() {
 
 void TSaldekLonDlg::BitBtn3Click() {
     GetData();
-    // A rate that is not a number is said by name rather than summed with
-    // the rate it had before.
+    doSummera();
+    // A rate that cannot be paid is said by name; its amount and the net
+    // pay stay empty rather than summed with the rate it had before.
     for (LabeledEdit* rate : rateEdits()) {
-        if (!ReadRateText(rate->text().toStdString())) {
-            warn(QStringLiteral("Fältet \"%1\" är inget tal: \"%2\".\n\n"
-                                "Skriv t.ex. 145,50 och summera igen.")
-                     .arg(rate->EditLabel()->text(), rate->text()));
+        const QString problem = RateProblem(rate->text());
+        if (!problem.isEmpty()) {
+            warn(QStringLiteral("Fältet \"%1\" är inget giltigt belopp: \"%2\".\n%3\n\n"
+                                "Rätta det och summera igen.")
+                     .arg(rate->EditLabel()->text(), rate->text(), problem));
             rate->setFocus();
             return;
         }
     }
-    doSummera();
 }
 
 std::array<LabeledEdit*, 5> TSaldekLonDlg::rateEdits() const {
@@ -720,28 +761,43 @@ void TSaldekLonDlg::BitBtn5Click() {
 }
 
 void TSaldekLonDlg::doSummera() {
-    const int percent = UpDown3->value();
-    const auto summary =
-        SummarizeMonth(Saldek, Saldek.Year, Saldek.Month, CheckBox1->isChecked(), percent);
-    if (!summary) return;
-    const MonthPayTexts& texts = summary->pay;
-    skatt = (100.0 - percent) / 100.0;
-    const std::pair<LabeledEdit*, MonthPayField> fields[] = {
-        {LabeledEdit5, HoursWorked},
-        {LabeledEdit6, EveningHours},
-        {LabeledEdit7, NightHours},
-        {LabeledEdit8, WeekendHours},
-        {LabeledEdit17, MajorHolidayHours},
-        {LabeledEdit9, Wage},
-        {LabeledEdit10, EveningAmount},
-        {LabeledEdit11, NightAmount},
-        {LabeledEdit12, WeekendAmount},
-        {LabeledEdit19, MajorHolidayAmount},
-        {LabeledEdit13, NetPay},
+    // Hours per kind, in the order of the day's categories, and their amounts.
+    LabeledEdit* const supplementHours[CategoryCount] = {LabeledEdit6, LabeledEdit7, LabeledEdit8,
+                                                         LabeledEdit17};
+    LabeledEdit* const supplementAmounts[CategoryCount] = {LabeledEdit10, LabeledEdit11,
+                                                           LabeledEdit12, LabeledEdit19};
+    // Written only where they change: this runs at every keystroke in a day.
+    const auto show = [](LabeledEdit* field, const QString& text) {
+        if (field->text() != text) field->setText(text);
     };
-    for (const auto& [edit, field] : fields) edit->setText(QString::fromStdString(texts[field]));
-    summedPercent_ = percent;
-    updateNetPayCaption();
+    const std::optional<MonthHours> hours = SumMonth(Saldek, Saldek.Year, Saldek.Month);
+    if (!hours) {
+        // No month on screen: no sums either.
+        for (LabeledEdit* field :
+             {LabeledEdit5, LabeledEdit6, LabeledEdit7, LabeledEdit8, LabeledEdit17, LabeledEdit9,
+              LabeledEdit10, LabeledEdit11, LabeledEdit12, LabeledEdit19, LabeledEdit13}) {
+            show(field, QString());
+        }
+        return;
+    }
+    // The rates as the boxes show them; one that is no number pays nothing.
+    const auto rate = [this](std::size_t i) {
+        return shownRate(i).value_or(std::numeric_limits<double>::quiet_NaN());
+    };
+    PayTerms terms;
+    terms.timlon = rate(0);
+    for (std::size_t i = 0; i < CategoryCount; ++i) terms.supplementRates[i] = rate(i + 1);
+    terms.holidayPay = CheckBox1->isChecked();
+    terms.taxPercent = UpDown3->value();
+    const MonthAmounts pay = PayFor(*hours, terms);
+
+    show(LabeledEdit5, QString::fromStdString(EHoursStr(hours->net, 0)));
+    for (std::size_t i = 0; i < CategoryCount; ++i) {
+        show(supplementHours[i], QString::fromStdString(EHoursStr(hours->supplement[i], 0)));
+        show(supplementAmounts[i], AmountText(pay.supplement[i]));
+    }
+    show(LabeledEdit9, AmountText(pay.wage));
+    show(LabeledEdit13, AmountText(pay.net));
 }
 
 void TSaldekLonDlg::closeEvent(QCloseEvent* event) {

@@ -1,0 +1,3 @@
+#include "daycell.h"
+
+#include <gtest/gtest.h>
