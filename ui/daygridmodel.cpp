@@ -168,12 +168,13 @@ bool DayGridModel::setData(const QModelIndex& index, const QVariant& value, int 
     const std::optional<TsaldeklonRec> after =
         TypeIntoDay(base ? *base : *day, static_cast<int>(record_->Year),
                     static_cast<int>(record_->Month), row, col, value.toString().toStdString());
-    // A minus sign in front, or no time at all: the day keeps its values.
-    if (!after) return false;
+    // A minus sign in front, no time at all or one too large: the text means
+    // nothing, so the day is as the edit found it, whatever the keystrokes
+    // on the way made of it.
     const TsaldeklonRec before = *day;
-    *day = *after;
+    *day = after ? *after : base ? *base : *day;
     dayChanged(row, before, *day);
-    return true;
+    return after.has_value();
 }
 
 void DayGridModel::dayChanged(int row, const TsaldeklonRec& before, const TsaldeklonRec& after) {

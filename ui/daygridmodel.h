@@ -46,7 +46,8 @@ public:
     // columns cannot even become current.
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     // A text typed into a cell: what TypeIntoDay makes of the day is stored.
-    // False, and the day stays, when the text means nothing the day can hold.
+    // False when the text means nothing the day can hold; the day is then
+    // as the open edit of the cell found it.
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
 
     // An edit of a cell begins: the day as it is now is what each typed text
