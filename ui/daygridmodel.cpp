@@ -81,6 +81,7 @@ void DayGridModel::reload() {
     edit_.reset();
     emit headerDataChanged(Qt::Vertical, 0, Rows - 1);
     emit dataChanged(index(1, 1), index(Rows - 1, DayColumn::Count - 1));
+    emit shownDaysChanged();
 }
 
 TsaldeklonRec* DayGridModel::shownDay(int row) const {
@@ -178,11 +179,14 @@ bool DayGridModel::setData(const QModelIndex& index, const QVariant& value, int 
 }
 
 void DayGridModel::dayChanged(int row, const TsaldeklonRec& before, const TsaldeklonRec& after) {
+    bool changed = false;
     for (int c = DayColumn::Start; c < DayColumn::Count; ++c) {
         if (!CellDiffers(c, before, after)) continue;
         const QModelIndex cell = index(row, c);
         emit dataChanged(cell, cell);
+        changed = true;
     }
+    if (changed) emit shownDaysChanged();
 }
 
 void DayGridModel::beginEdit(int col, int row) {

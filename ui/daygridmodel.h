@@ -62,6 +62,9 @@ public:
     void putDay(std::uint32_t year, std::uint32_t month, int row, const TsaldeklonRec& day);
 
 signals:
+    // A day of the shown month changed (typed, given up, put back), or the
+    // shown month did: once for each change, after its cells were told.
+    void shownDaysChanged();
     // A whole cell edit changed a day from `before` to `after`.
     void dayEdited(std::uint32_t year, std::uint32_t month, int row, const TsaldeklonRec& before,
                    const TsaldeklonRec& after);

@@ -434,7 +434,7 @@ void TSaldekLonDlg::wireHandlers() {
     days->setRecord(&Saldek);
     history_ = new EditHistory(this, days);
     connect(days, &DayGridModel::dayEdited, history_, &EditHistory::dayEdited);
-    connect(days, &DayGridModel::dataChanged, this, &TSaldekLonDlg::doSummera);
+    connect(days, &DayGridModel::shownDaysChanged, this, &TSaldekLonDlg::doSummera);
     for (LabeledEdit* box : {LabeledEdit1, LabeledEdit2, LabeledEdit3, LabeledEdit4, LabeledEdit18,
                              LabeledEdit14, LabeledEdit15, LabeledEdit16}) {
         history_->watch(box);
