@@ -30,9 +30,9 @@ std::int32_t NetTime(const TsaldeklonRec& rec);
 std::int64_t NetSeconds(const TsaldeklonRec& rec);
 
 struct SplitResult {
-    std::int32_t net = 0;                // net time, seconds
+    std::int32_t net = 0;                  // net time, seconds
     std::array<Category, 3> assigned{};  // categories written, in order
-    int count = 0;                       // how many of `assigned` are used
+    int count = 0;                         // how many of `assigned` are used
 };
 
 // Works out the net time of the day (year, month, day) and writes the

@@ -50,8 +50,7 @@ QWidget* DayCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewIt
     // Each change the user types goes into the model at once, not only when
     // the editor leaves the cell.
     auto* self = const_cast<DayCellDelegate*>(this);
-    connect(editor, &QLineEdit::textEdited, self,
-            [self, editor] { emit self->commitData(editor); });
+    connect(editor, &QLineEdit::textEdited, self, [self, editor] { emit self->commitData(editor); });
     return editor;
 }
 
@@ -98,8 +97,8 @@ bool DayCellDelegate::eventFilter(QObject* object, QEvent* event) {
     if (editor && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         const bool atStart = editor->cursorPosition() == 0 && !editor->hasSelectedText();
-        const bool atEnd =
-            editor->cursorPosition() >= editor->displayText().size() && !editor->hasSelectedText();
+        const bool atEnd = editor->cursorPosition() >= editor->displayText().size() &&
+                           !editor->hasSelectedText();
         const bool back = key->key() == Qt::Key_Backtab ||
                           (key->key() == Qt::Key_Tab && (key->modifiers() & Qt::ShiftModifier));
         if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {

@@ -22,9 +22,9 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <limits>
 #include <cstring>
 #include <future>
-#include <limits>
 #include <variant>
 
 #include "accessibility.h"
@@ -33,13 +33,13 @@
 #include "datafile.h"
 #include "daycolumns.h"
 #include "daygrid.h"
-#include "daygridmodel.h"
 #include "edithistory.h"
-#include "esmall.h"
 #include "etider.h"
 #include "exportmenus.h"
 #include "labelededit.h"
 #include "monthbox.h"
+#include "daygridmodel.h"
+#include "esmall.h"
 #include "monthsummary.h"
 #include "programicon.h"
 #include "qtreport.h"
@@ -191,7 +191,8 @@ constexpr auto kChangedOnDisk = "Filen har ändrats av ett annat program sedan d
 
 }  // namespace
 
-TSaldekLonDlg::TSaldekLonDlg(QWidget* parent) : QWidget(parent) {
+TSaldekLonDlg::TSaldekLonDlg(QWidget* parent)
+    : QWidget(parent) {
     // The data folder, person 0's lock and file are the window's disk work,
     // and reading the file fills half a megabyte. None of it needs a
     // control, so it runs on a second thread while the controls are made,
@@ -243,8 +244,8 @@ TSaldekLonDlg::TSaldekLonDlg(QWidget* parent) : QWidget(parent) {
         QMessageBox box(QMessageBox::Warning, QString::fromLatin1(ApplicationTitle), text,
                         QMessageBox::NoButton, this);
         box.setInformativeText(path);
-        QPushButton* load =
-            box.addButton(QStringLiteral("Läs in den andra versionen"), QMessageBox::AcceptRole);
+        QPushButton* load = box.addButton(QStringLiteral("Läs in den andra versionen"),
+                                          QMessageBox::AcceptRole);
         QPushButton* overwrite =
             box.addButton(QStringLiteral("Skriv över"), QMessageBox::DestructiveRole);
         QPushButton* cancel = box.addButton(QStringLiteral("Avbryt"), QMessageBox::RejectRole);
@@ -561,12 +562,12 @@ bool TSaldekLonDlg::saveRecord(const QString& failureTail) {
         // The holder may have gone since; otherwise the user may take over.
         SlotHolder holder;
         if (!TakeSlotLock(shownSlot_, false, &holder)) {
-            const QString text = QStringLiteral(
-                                     "Personen i plats %1 är öppen i ett annat fönster hos %2.\n\n"
-                                     "Vill du ta över personen? Det andra fönstret kan då inte "
-                                     "längre spara den.")
-                                     .arg(shownSlot_)
-                                     .arg(HolderText(holder));
+            const QString text =
+                QStringLiteral("Personen i plats %1 är öppen i ett annat fönster hos %2.\n\n"
+                               "Vill du ta över personen? Det andra fönstret kan då inte "
+                               "längre spara den.")
+                    .arg(shownSlot_)
+                    .arg(HolderText(holder));
             if (!askTakeOver || !askTakeOver(text)) return false;
             TakeSlotLock(shownSlot_, true);
         }
@@ -595,9 +596,7 @@ bool TSaldekLonDlg::saveRecord(const QString& failureTail) {
     return true;
 }
 
-QString TSaldekLonDlg::loadSlot(int slot) {
-    return showOpened(slot, OpenSlot(slot));
-}
+QString TSaldekLonDlg::loadSlot(int slot) { return showOpened(slot, OpenSlot(slot)); }
 
 QString TSaldekLonDlg::showOpened(int slot, const SlotOpening& opening) {
     const FileResult& loaded = opening.loaded;
@@ -609,29 +608,25 @@ QString TSaldekLonDlg::showOpened(int slot, const SlotOpening& opening) {
     shownSlot_ = slot;
     QStringList notes;
     if (!loaded.ok()) {
-        notes << QStringLiteral(
-                     "Datafilen\n%1\nkunde inte läsas: %2\n\n"
-                     "Personen visas med standardvärden, och filen skrivs inte över.")
+        notes << QStringLiteral("Datafilen\n%1\nkunde inte läsas: %2\n\n"
+                                "Personen visas med standardvärden, och filen skrivs inte över.")
                      .arg(DataFilePath(slot), Local(loaded.reason));
     } else if (!loaded.damage.empty()) {
-        notes << QStringLiteral(
-                     "Datafilen\n%1\når skadad: %2.\n\n"
-                     "Den visas så långt det går. Innan den skrivs över första gången "
-                     "sparas originalet oförändrat bredvid den, som en kopia med "
-                     "\u201dskadad\u201d och tiden i namnet.")
+        notes << QStringLiteral("Datafilen\n%1\når skadad: %2.\n\n"
+                                "Den visas så långt det går. Innan den skrivs över första gången "
+                                "sparas originalet oförändrat bredvid den, som en kopia med "
+                                "\u201dskadad\u201d och tiden i namnet.")
                      .arg(DataFilePath(slot), Local(loaded.damage));
     }
     if (!held && !holder.problem.empty()) {
-        notes << QStringLiteral(
-                     "Personen i plats %1 kunde inte låsas: %2.\n\n"
-                     "Här visas den skrivskyddad.")
+        notes << QStringLiteral("Personen i plats %1 kunde inte låsas: %2.\n\n"
+                                "Här visas den skrivskyddad.")
                      .arg(slot)
                      .arg(QFile::decodeName(QByteArray::fromStdString(holder.problem)));
     } else if (!held) {
-        notes << QStringLiteral(
-                     "Personen i plats %1 är öppen i ett annat fönster hos %2.\n\n"
-                     "Här visas den skrivskyddad: inget sparas i filen\n%3\n"
-                     "så länge det andra fönstret har den.")
+        notes << QStringLiteral("Personen i plats %1 är öppen i ett annat fönster hos %2.\n\n"
+                                "Här visas den skrivskyddad: inget sparas i filen\n%3\n"
+                                "så länge det andra fönstret har den.")
                      .arg(slot)
                      .arg(HolderText(holder), DataFilePath(slot));
     }
@@ -773,9 +768,9 @@ void TSaldekLonDlg::doSummera() {
     const std::optional<MonthHours> hours = SumMonth(Saldek, Saldek.Year, Saldek.Month);
     if (!hours) {
         // No month on screen: no sums either.
-        for (LabeledEdit* field :
-             {LabeledEdit5, LabeledEdit6, LabeledEdit7, LabeledEdit8, LabeledEdit17, LabeledEdit9,
-              LabeledEdit10, LabeledEdit11, LabeledEdit12, LabeledEdit19, LabeledEdit13}) {
+        for (LabeledEdit* field : {LabeledEdit5, LabeledEdit6, LabeledEdit7, LabeledEdit8,
+                                   LabeledEdit17, LabeledEdit9, LabeledEdit10, LabeledEdit11,
+                                   LabeledEdit12, LabeledEdit19, LabeledEdit13}) {
             show(field, QString());
         }
         return;

@@ -33,8 +33,8 @@ public:
     void saveElsewhere(int n, const char* name) {
         const std::string report = (home.path() + QStringLiteral("/report")).toStdString();
         const std::string slot = std::to_string(n);
-        const std::string command =
-            std::string(STORAGE_CHILD) + " save " + slot + " '" + name + "' '" + report + "'";
+        const std::string command = std::string(STORAGE_CHILD) + " save " + slot + " '" + name +
+                                    "' '" + report + "'";
         ASSERT_EQ(std::system(command.c_str()), 0);
     }
 
@@ -62,8 +62,8 @@ TEST_F(DataSafetyTest, PersonHeldByAnotherCopyIsShownReadOnlyAndSaysWhoHoldsIt) 
     ASSERT_EQ(warnings.size(), 1);
     for (const QString& part : {Me(), QSysInfo::machineHostName(), QString::number(other.pid()),
                                 QStringLiteral("skrivskyddad")}) {
-        EXPECT_TRUE(warnings[0].contains(part))
-            << part.toStdString() << " in " << warnings[0].toStdString();
+        EXPECT_TRUE(warnings[0].contains(part)) << part.toStdString() << " in "
+                                                << warnings[0].toStdString();
     }
     EXPECT_EQ(w.LabeledEdit15->text(), QStringLiteral("Hållen"));
 
@@ -208,8 +208,7 @@ TEST_F(DataSafetyTest, LinkedDataFileIsRefusedAndItsTargetLeftAlone) {
     enterIntoSpin(w.MaskEdit2, QStringLiteral("2"));
     ASSERT_EQ(w.UpDown2->value(), 2);
     ASSERT_EQ(warnings.size(), 1);
-    EXPECT_TRUE(warnings[0].contains(QStringLiteral("symbolisk länk")))
-        << warnings[0].toStdString();
+    EXPECT_TRUE(warnings[0].contains(QStringLiteral("symbolisk länk"))) << warnings[0].toStdString();
     w.LabeledEdit15->setText(QStringLiteral("Ny"));
     click(w.BitBtn1);
     EXPECT_EQ(warnings.size(), 2);
