@@ -62,6 +62,27 @@ void BM_DayClassAllDates(benchmark::State& state) {
 }
 BENCHMARK(BM_DayClassAllDates)->Unit(benchmark::kMicrosecond);
 
+// The day class of every date the calendar supports, 2018..2099, in date
+// order; "per_date" is the time of one.
+void BM_DayClassAnyDate(benchmark::State& state) {
+    struct Date {
+        int y, m, d;
+    };
+    std::vector<Date> dates;
+    for (int y = int(SupportedYearFirst); y <= int(SupportedYearLast); ++y)
+        for (int m = 1; m <= 12; ++m)
+            for (int d = 1; d <= GetDaysOfMonth(y, m); ++d) dates.push_back({y, m, d});
+    for (auto _ : state) {
+        std::int32_t sum = 0;
+        for (const Date& x : dates) sum += DayClass(x.y, x.m, x.d);
+        benchmark::DoNotOptimize(sum);
+    }
+    state.counters["per_date"] =
+        benchmark::Counter(double(dates.size()), benchmark::Counter::kIsIterationInvariantRate |
+                                                     benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_DayClassAnyDate)->Unit(benchmark::kMillisecond);
+
 class DataFolder {
 public:
     DataFolder() {

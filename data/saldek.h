@@ -10,9 +10,16 @@
 
 #include "codepage.h"
 
+// The years the data file holds, 2018..2030: its layout depends on them.
 inline constexpr std::uint32_t TYearMin = 2018;
 inline constexpr std::uint32_t TYearMax = 2030;
 inline constexpr int TYearCount = TYearMax - TYearMin + 1;
+
+// The years the program supports, 2018..2099, the first the same as the
+// data file's; the holiday calendar answers for every one of them.
+inline constexpr std::uint32_t SupportedYearFirst = TYearMin;
+inline constexpr std::uint32_t SupportedYearLast = 2099;
+static_assert(SupportedYearLast >= TYearMax);
 
 // A length byte followed by Capacity single-byte Windows-1252 characters.
 // Only the first `length` characters belong to the text; the bytes behind

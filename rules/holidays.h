@@ -12,12 +12,12 @@ enum class DayKind : std::int32_t {
     Tuesday = 2,
     Wednesday = 3,
     Thursday = 4,
-    FridayOrEve = 5,       // a Friday, or the eve of a public holiday
+    FridayOrEve = 5,  // a Friday, or the eve of a public holiday
     Saturday = 6,
-    SundayOrHoliday = 7,   // a Sunday or a public holiday
-    MajorHolidayFirst = 8, // the first day of a major holiday, from 18:00
-    MajorHoliday = 9,      // a whole major-holiday day
-    MajorHolidayLast = 10, // the last day of a major holiday, until 07:00
+    SundayOrHoliday = 7,    // a Sunday or a public holiday
+    MajorHolidayFirst = 8,  // the first day of a major holiday, from 18:00
+    MajorHoliday = 9,       // a whole major-holiday day
+    MajorHolidayLast = 10,  // the last day of a major holiday, until 07:00
 };
 
 constexpr DayKind KindOf(std::int32_t dayClass) {
@@ -26,16 +26,21 @@ constexpr DayKind KindOf(std::int32_t dayClass) {
 
 // Sundays, public holidays and whole major-holiday days: the red days.
 constexpr bool IsRedDay(std::int32_t dayClass) {
-    return KindOf(dayClass) == DayKind::SundayOrHoliday || KindOf(dayClass) == DayKind::MajorHoliday;
+    return KindOf(dayClass) == DayKind::SundayOrHoliday ||
+           KindOf(dayClass) == DayKind::MajorHoliday;
 }
 
 // k comes in as the ISO weekday of (yy, mm, dd), vv is its ISO week number;
-// k leaves as the day class.
+// k leaves as the day class. The holidays follow from the date alone, worked
+// out by rule for any year (Easter by the Gregorian computus); vv plays no
+// part. Never fails: a month or day outside 1..12, 1..31 is no holiday.
 void IsStorHelg(std::int32_t yy, std::int32_t mm, std::int32_t dd, std::int32_t vv,
                 std::int32_t& k);
 
-// The day class of a date of 2018..2030: builds the date at midnight, takes
-// its ISO week and weekday, and asks IsStorHelg.
+// The day class of a date of SupportedYearFirst..SupportedYearLast: builds
+// the date at midnight, takes its ISO week and weekday, and asks IsStorHelg.
+// Throws std::out_of_range for another year, std::invalid_argument for a
+// date that does not exist.
 std::int32_t DayClass(int year, int month, int day);
 
 // Month and day of Easter Sunday in the Gregorian calendar.

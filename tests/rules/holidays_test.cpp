@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <stdexcept>
+
+#include "dayclasses_2018_2030.h"
+#include "saldek.h"
 
 namespace {
 
@@ -15,8 +20,8 @@ std::ostream& operator<<(std::ostream& os, const Date& d) {
     return os << d.year << '-' << d.month << '-' << d.day;
 }
 
-// The code a dated row gives, seen through a Monday outside week 25: every
-// holiday code is above 1, so it shows unchanged.
+// The code a date gets, seen through a Monday: every holiday code is above
+// 1, so it shows unchanged.
 std::int32_t RowCode(const Date& d) {
     std::int32_t k = 1;
     IsStorHelg(d.year, d.month, d.day, 1, k);
@@ -137,6 +142,24 @@ TEST(IsStorHelg, EasterAndAscensionInLaterYears) {
     for (const Case& c : cases) EXPECT_EQ(RowCode(c.date), c.code) << c.date;
 }
 
+// IsStorHelg itself answers for any year by the same rules, and a date that
+// does not exist is no holiday.
+TEST(IsStorHelg, BeyondTheSupportedYears) {
+    struct Case {
+        Date date;
+        std::int32_t code;
+    } const cases[] = {
+        {{2100, 3, 26}, 9},                       // Good Friday 2100
+        {{2100, 5, 6}, 7},                        // Ascension Day 2100
+        {{2100, 6, 25}, 9},                       // Midsummer Eve 2100
+        {{2100, 6, 18}, 1},  {{2017, 4, 14}, 9},  // Good Friday 2017
+        {{2017, 6, 23}, 9},                       // Midsummer Eve 2017
+        {{1900, 12, 24}, 9}, {{2019, 4, 31}, 1}, {{2019, 2, 29}, 1},
+        {{2019, 13, 1}, 1},  {{2019, 6, 0}, 1},
+    };
+    for (const Case& c : cases) EXPECT_EQ(RowCode(c.date), c.code) << c.date;
+}
+
 // Whole-path classification: the date's own ISO week and weekday, raised
 // by the calendar.
 TEST(DayClass, EdgeCases) {
@@ -179,20 +202,30 @@ TEST(DayClass, EdgeCases) {
         {{2018, 1, 10}, 3, "an ordinary Wednesday"},
         {{2018, 1, 13}, 6, "an ordinary Saturday"},
         {{2018, 1, 14}, 7, "an ordinary Sunday"},
+        {{2032, 6, 25}, 9, "Midsummer Eve in a year it is not in ISO week 25"},
+        {{2031, 11, 1}, 6, "All Saints' Day keeps the Saturday's class"},
+        {{2032, 11, 6}, 6, "All Saints' Day on the last date it can fall"},
+        {{2032, 11, 5}, 5, "All Saints' Eve"},
+        {{2049, 4, 15}, 8, "Maundy Thursday 2049"},
+        {{2049, 4, 19}, 10, "Easter Monday 2049"},
+        {{2049, 5, 26}, 5, "eve of Ascension 2049"},
+        {{2049, 5, 27}, 7, "Ascension Day 2049"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(DayClass(c.date.year, c.date.month, c.date.day), c.dayClass)
             << c.date << ": " << c.why;
 }
 
-// Midsummer Eve is the Friday between 19 and 25 June; in every year the
-// record holds that Friday lies in ISO week 25.
+// Midsummer Eve is the Friday between 19 and 25 June. Up to 2030 it is
+// always the Friday of ISO week 25; in 2032, 2060 and 2088 that Friday is
+// 18 June, a week early.
 TEST(DayClass, MidsummerEveryYear) {
     struct Case {
         int year, eveDay;
     } const cases[] = {
-        {2018, 22}, {2019, 21}, {2020, 19}, {2021, 25}, {2022, 24}, {2023, 23}, {2024, 21},
-        {2025, 20}, {2026, 19}, {2027, 25}, {2028, 23}, {2029, 22}, {2030, 21},
+        {2018, 22}, {2019, 21}, {2020, 19}, {2021, 25}, {2022, 24}, {2023, 23},
+        {2024, 21}, {2025, 20}, {2026, 19}, {2027, 25}, {2028, 23}, {2029, 22},
+        {2030, 21}, {2031, 20}, {2032, 25}, {2060, 25}, {2088, 25}, {2099, 19},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(DayClass(c.year, 6, c.eveDay - 2), 3) << c.year;
@@ -202,25 +235,25 @@ TEST(DayClass, MidsummerEveryYear) {
         EXPECT_EQ(DayClass(c.year, 6, c.eveDay + 2), 10) << c.year;
         EXPECT_EQ(DayClass(c.year, 6, c.eveDay + 3), 1) << c.year;
     }
+    // The week before the true Midsummer is an ordinary one.
+    for (const int year : {2032, 2060, 2088}) {
+        EXPECT_EQ(DayClass(year, 6, 17), 4) << year;
+        EXPECT_EQ(DayClass(year, 6, 18), 5) << year;
+        EXPECT_EQ(DayClass(year, 6, 19), 6) << year;
+        EXPECT_EQ(DayClass(year, 6, 20), 7) << year;
+    }
 }
 
-// Midsummer follows the week and weekday handed in, not the date, and it
-// replaces a dated row.
-TEST(IsStorHelg, MidsummerRuleIsKeyedOnWeekAndWeekday) {
+// The holidays follow the date; the week number handed in plays no part.
+TEST(IsStorHelg, HolidaysFollowTheDateNotTheWeek) {
     struct Case {
         Date date;
         std::int32_t vv, kIn, kOut;
     } const cases[] = {
-        {{2018, 3, 1}, 25, 4, 8},
-        {{2018, 3, 1}, 25, 5, 9},
-        {{2018, 3, 1}, 25, 6, 9},
-        {{2018, 3, 1}, 25, 7, 10},
-        {{2018, 3, 1}, 25, 3, 3},
-        {{2018, 3, 1}, 24, 5, 5},
-        {{2018, 3, 1}, 26, 7, 7},
-        // Christmas Eve's 9 gives way to the Midsummer code.
-        {{2018, 12, 24}, 25, 4, 8},
-        {{2018, 12, 24}, 25, 7, 10},
+        {{2020, 6, 19}, 25, 5, 9},  {{2020, 6, 19}, 1, 5, 9},  {{2020, 6, 18}, 0, 4, 8},
+        {{2020, 6, 21}, 53, 7, 10}, {{2032, 6, 18}, 25, 5, 5}, {{2032, 6, 20}, 25, 7, 7},
+        {{2032, 6, 25}, 26, 5, 9},  {{2018, 3, 1}, 25, 4, 4},  {{2018, 12, 24}, 25, 4, 9},
+        {{2018, 12, 24}, 25, 7, 9},
     };
     for (const Case& c : cases) {
         std::int32_t k = c.kIn;
@@ -248,7 +281,124 @@ TEST(IsStorHelg, CodeIsAMaximum) {
 TEST(DayClass, DateThatDoesNotExist) {
     EXPECT_THROW(DayClass(2019, 2, 29), std::invalid_argument);
     EXPECT_THROW(DayClass(2019, 13, 1), std::invalid_argument);
-    EXPECT_THROW(DayClass(70000, 1, 1), std::invalid_argument);
+    EXPECT_THROW(DayClass(2019, 0, 1), std::invalid_argument);
+    EXPECT_THROW(DayClass(2040, 4, 31), std::invalid_argument);
+}
+
+TEST(DayClass, AnswersForTheSupportedYearsOnly) {
+    const int first = static_cast<int>(SupportedYearFirst);
+    const int last = static_cast<int>(SupportedYearLast);
+    EXPECT_EQ(DayClass(first, 1, 1), 9);
+    EXPECT_EQ(DayClass(last, 12, 31), 9);
+    EXPECT_EQ(DayClass(2096, 2, 29), 3);
+    for (const int year : {first - 1, last + 1, 0, -1, 70000})
+        EXPECT_THROW(DayClass(year, 1, 3), std::out_of_range) << year;
+}
+
+// Every day of the years whose hours have been paid keeps its class.
+TEST(DayClass, Years2018To2030AreUnchanged) {
+    using namespace std::chrono;
+    for (std::size_t i = 0; i < dayClasses2018To2030.size(); ++i) {
+        const int y = dayClassesFirstYear + static_cast<int>(i);
+        const std::string_view classes = dayClasses2018To2030[i];
+        ASSERT_EQ(classes.size(), year{y}.is_leap() ? 366u : 365u) << y;
+        sys_days date = year{y} / January / 1;
+        for (const char digit : classes) {
+            const year_month_day ymd{date};
+            const Date d{y, int(unsigned{ymd.month()}), int(unsigned{ymd.day()})};
+            const std::int32_t want = digit == '0' ? 10 : digit - '0';
+            EXPECT_EQ(DayClass(d.year, d.month, d.day), want) << d;
+            date += days{1};
+        }
+    }
+}
+
+// Easter Sunday by Gauss's method, with its two exceptions for late dates.
+MonthDay GaussEaster(int year) {
+    const int a = year % 19, b = year % 4, c = year % 7;
+    const int century = year / 100;
+    const int p = (13 + 8 * century) / 25, q = century / 4;
+    const int m = (15 - p + century - q) % 30, n = (4 + century - q) % 7;
+    const int d = (19 * a + m) % 30, e = (2 * b + 4 * c + 6 * d + n) % 7;
+    if (d == 29 && e == 6) return {4, 19};
+    if (d == 28 && e == 6 && (11 * m + 11) % 30 < 19) return {4, 18};
+    return 22 + d + e <= 31 ? MonthDay{3, 22 + d + e} : MonthDay{4, d + e - 9};
+}
+
+TEST(EasterSunday, AgreesWithGaussForEveryGregorianYear) {
+    for (int year = 1583; year <= 9999; ++year) {
+        const MonthDay want = GaussEaster(year), got = EasterSunday(year);
+        ASSERT_TRUE(got.month == want.month && got.day == want.day) << year;
+    }
+}
+
+// The day classes of a year from the Swedish holidays written out as dates.
+class ExpectedYear {
+public:
+    explicit ExpectedYear(int y) : year_(y) {
+        using namespace std::chrono;
+        struct Fixed {
+            int month, day;
+            std::int32_t code;
+        } const fixed[] = {
+            {1, 1, 9}, {1, 2, 10},  {1, 5, 5},   {1, 6, 7},   {4, 30, 5},  {5, 1, 7},   {6, 5, 5},
+            {6, 6, 7}, {12, 23, 8}, {12, 24, 9}, {12, 25, 9}, {12, 26, 9}, {12, 31, 9},
+        };
+        for (const Fixed& f : fixed) Raise(year{y} / f.month / f.day, f.code);
+
+        const MonthDay e = GaussEaster(y);
+        const sys_days easter = year{y} / e.month / e.day;
+        Raise(easter - days{3}, 8);   // Maundy Thursday
+        Raise(easter - days{2}, 9);   // Good Friday
+        Raise(easter - days{1}, 9);   // Easter Eve
+        Raise(easter, 9);             // Easter Day
+        Raise(easter + days{1}, 10);  // Easter Monday
+        Raise(easter + days{38}, 5);  // eve of Ascension Day
+        Raise(easter + days{39}, 7);  // Ascension Day
+        Raise(easter + days{49}, 7);  // Whitsun
+
+        for (int d = 19; d <= 25; ++d) {
+            const sys_days eve = year{y} / June / d;
+            if (weekday{eve} != Friday) continue;
+            Raise(eve - days{1}, 8);
+            Raise(eve, 9);
+            Raise(eve + days{1}, 9);  // Midsummer Day
+            Raise(eve + days{2}, 10);
+        }
+        // All Saints' Day, the Saturday from 31 October, and its eve keep
+        // the classes of a Saturday and a Friday.
+    }
+
+    std::int32_t ClassOf(int month, int day) const {
+        using namespace std::chrono;
+        const sys_days date = year{year_} / month / day;
+        return std::max<std::int32_t>(static_cast<std::int32_t>(weekday{date}.iso_encoding()),
+                                      code_[DayOfYear(date)]);
+    }
+
+private:
+    void Raise(std::chrono::sys_days date, std::int32_t code) {
+        std::int32_t& c = code_[DayOfYear(date)];
+        c = std::max(c, code);
+    }
+    int DayOfYear(std::chrono::sys_days date) const {
+        using namespace std::chrono;
+        return (date - sys_days{year{year_} / January / 1}).count();
+    }
+
+    int year_;
+    std::int32_t code_[366] = {};
+};
+
+TEST(DayClass, Years2031To2099FollowTheRules) {
+    using namespace std::chrono;
+    for (int y = 2031; y <= static_cast<int>(SupportedYearLast); ++y) {
+        const ExpectedYear expected(y);
+        for (int m = 1; m <= 12; ++m)
+            for (unsigned d = 1; d <= unsigned{(year{y} / m / last).day()}; ++d)
+                ASSERT_EQ(DayClass(y, m, int(d)), expected.ClassOf(m, int(d)))
+                    << Date{y, m, int(d)};
+    }
 }
 
 }  // namespace
