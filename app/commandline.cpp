@@ -39,7 +39,7 @@ const char* const HelpText =
     "tabbavgränsat, i timmar och minuter: netto alltid, sedan obvard, obvanatt,\n"
     "obhelg och obsthelg när de inte är noll. Tiderna läses som i tabellen\n"
     "(1600, 16:00, 16); en sluttid före starttiden är nästa morgon. Exempel:\n"
-    "  saldeklon split 2018-09-14 16:00 23:30 0:30\n"
+    "  saldeklon split 2018-01-10 16:00 23:30 0:30\n"
     "\n"
     "Val:\n"
     "  --month ÅÅÅÅ-MM   månaden, 2018-01 till 2030-12\n"
@@ -85,7 +85,7 @@ int RunSplit(int count, char** args) {
     }
     if (count < 3 || count > 4) {
         return fail(
-            "ange DATUM FRÅN TILL [RAST], t.ex. saldeklon split 2018-09-14 16:00 23:30 "
+            "ange DATUM FRÅN TILL [RAST], t.ex. saldeklon split 2018-01-10 16:00 23:30 "
             "0:30\nSe saldeklon --help.");
     }
     const std::string date = args[0];
@@ -100,9 +100,9 @@ int RunSplit(int count, char** args) {
         day > GetDaysOfMonth(static_cast<std::uint16_t>(year), static_cast<std::uint16_t>(month))) {
         return fail("ogiltigt datum \"" + date + "\": skriv ÅÅÅÅ-MM-DD, t.ex. 2018-09-14");
     }
-    if (year < static_cast<int>(TYearMin) || year > static_cast<int>(TYearMax)) {
+    if (year < static_cast<int>(SupportedYearFirst) || year > static_cast<int>(SupportedYearLast)) {
         return fail("datumet " + date + " ligger utanför kalenderns år " +
-                    std::to_string(TYearMin) + "–" + std::to_string(TYearMax));
+                    std::to_string(SupportedYearFirst) + "–" + std::to_string(SupportedYearLast));
     }
     TsaldeklonRec typed{};
     const int columns[] = {DayColumn::Start, DayColumn::End, DayColumn::Break};

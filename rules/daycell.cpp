@@ -19,8 +19,12 @@ std::optional<std::uint32_t> ReadTyped(int column, std::string_view text) {
     return static_cast<std::uint32_t>(*value);
 }
 
-bool MonthHasDay(int year, int month, int day) {
-    if (month < 1 || month > 12 || day < 1 || year < 1 || year > 9999) return false;
+// Whether the calendar knows the date, so that its day can be split.
+bool CalendarHasDay(int year, int month, int day) {
+    if (year < static_cast<int>(SupportedYearFirst) || year > static_cast<int>(SupportedYearLast) ||
+        month < 1 || month > 12 || day < 1) {
+        return false;
+    }
     return day <=
            GetDaysOfMonth(static_cast<std::uint16_t>(year), static_cast<std::uint16_t>(month));
 }
@@ -49,7 +53,7 @@ std::optional<TsaldeklonRec> TypeIntoDay(const TsaldeklonRec& before, int year, 
         }
     }
     after.*DayColumnField(column) = value;
-    if (IsClockColumn(column) && MonthHasDay(year, month, day)) {
+    if (IsClockColumn(column) && CalendarHasDay(year, month, day)) {
         SplitDay(year, month, day, after);
     }
     return after;

@@ -17,7 +17,8 @@
 //   30:00); a start typed after the end moves the end there. An end of 00:00
 //   is no end at all: midnight is 24:00.
 // - A start, end or break works the day out again (SplitDay) when the month
-//   has the day; the categories its class leaves out keep their values.
+//   has the day and the calendar its year; the categories its class leaves
+//   out keep their values.
 // - The note is cut to the 64 characters the file holds.
 // Nothing, when the text reads negative, is no time or too large for the
 // record, and for a column nobody types into: the day stays as it is.

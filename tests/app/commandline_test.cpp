@@ -193,6 +193,7 @@ TEST_F(CommandLineTest, SplitPrintsTheDaysFigures) {
         {"2018-09-12 8 9 2", "netto\t00:00\n"},  // a break longer than the shift
         {"2018-09-15 7 15", "netto\t08:00\nobhelg\t08:00\n"},
         {"2018-12-24 14 20", "netto\t06:00\nobsthelg\t06:00\n"},
+        {"2099-12-25 8 16", "netto\t08:00\nobsthelg\t08:00\n"},  // beyond the file's years
     };
     const QStringList before = QDir(dataDir).entryList(QDir::Files | QDir::Hidden);
     for (const Case& c : cases) {
@@ -211,8 +212,8 @@ TEST_F(CommandLineTest, SplitRefusesWhatIsNoDateOrNoTime) {
         QStringList args;
         const char* said;
     } const cases[] = {
-        {{"2017-12-31", "8", "16"}, "utanför kalenderns år 2018–2030"},
-        {{"2031-01-01", "8", "16"}, "utanför kalenderns år"},
+        {{"2017-12-31", "8", "16"}, "utanför kalenderns år 2018–2099"},
+        {{"2100-01-01", "8", "16"}, "utanför kalenderns år"},
         {{"2018-02-29", "8", "16"}, "ogiltigt datum \"2018-02-29\""},
         {{"14/9", "8", "16"}, "ogiltigt datum"},
         {{"2018-9-14", "8", "16"}, "ogiltigt datum"},

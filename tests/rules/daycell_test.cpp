@@ -174,6 +174,16 @@ TEST(TypeIntoDay, EachTextIsReadAgainstTheDayTheEditBeganWith) {
     EXPECT_EQ(meant->Obvardnatt, 90 * M);
 }
 
+// A date the holiday calendar has no class for is stored but not split.
+TEST(TypeIntoDay, DayOfAYearBeyondTheCalendarIsStoredUnsplit) {
+    const auto after = TypeIntoDay(Day(8 * H, 0, 0), static_cast<int>(SupportedYearLast) + 1, Month,
+                                   Wednesday, DayColumn::End, "1630");
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->TimeTo, 16 * H + 30 * M);
+    EXPECT_EQ(after->Obvard, kept);
+    EXPECT_EQ(after->Obhelg, kept);
+}
+
 TEST(TypeIntoDay, TextsTheDayCannotHoldChangeNothing) {
     struct Case {
         int column;
