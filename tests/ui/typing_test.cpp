@@ -455,8 +455,8 @@ TEST_F(TypingTest, ExactFiguresSurviveSavingSummingExportingAndNavigating) {
         EXPECT_EQ(grid()->Cells(DayColumn::Net, 11), QStringLiteral("25.00"));
         EXPECT_EQ(grid()->Cells(DayColumn::End, 11), QStringLiteral("26:00"));
         // 1 h 20 min twice and 25 hours; evening 1 h 20 min, 20 min and 4 h.
-        EXPECT_EQ(w.LabeledEdit5->text(), QStringLiteral("27.67"));
-        EXPECT_EQ(w.LabeledEdit6->text(), QStringLiteral("5.67"));
+        EXPECT_EQ(window->LabeledEdit5->text(), QStringLiteral("27.67"));
+        EXPECT_EQ(window->LabeledEdit6->text(), QStringLiteral("5.67"));
     };
     checkWindow("typed");
     // Cells visited without typing read nothing back.
@@ -481,7 +481,7 @@ TEST_F(TypingTest, ExactFiguresSurviveSavingSummingExportingAndNavigating) {
     chooseMonth(Month);
     checkWindow("month switch");
     click(w.BitBtn1);
-    window.reset();
+    window.reset();  // `w` is gone; the checks look at the window anew
     open();
     checkWindow("reopened");
 }
