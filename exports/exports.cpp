@@ -3,14 +3,17 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QStringDecoder>
 
 #include "csvexport.h"
 #include "datafile.h"
 #include "etider.h"
+#include "outputfile.h"
 #include "paxml.h"
 #include "qtreport.h"
 #include "saldek.h"
@@ -27,16 +30,109 @@ QString MonthText(std::uint32_t year, std::uint32_t month) {
            QLatin1Char(' ') + QString::number(year);
 }
 
-// An export never goes into the data folder, where it could take the place
-// of a person's data file.
-bool RefuseDataFolder(const QString& path, QString* error) {
-    if (localPath.empty()) return false;
-    const QString folder = QFileInfo(QString::fromStdString(localPath)).canonicalFilePath();
-    const QString target = QFileInfo(QFileInfo(path).absolutePath()).canonicalFilePath();
-    if (folder.isEmpty() || target != folder) return false;
-    SetError(error, QStringLiteral("Kunde inte skriva %1: exporter skrivs inte i datamappen %2.")
-                        .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(folder)));
+// Refuses a path the exports may not write (one of the program's own files,
+// a link, a folder, a device), before anything is computed for it.
+bool Refused(const OutputPath& path, QString* error) {
+    const std::string why = OutputRefusal(path.bytes.toStdString());
+    if (why.empty()) return false;
+    SetError(error, QString::fromStdString(why));
     return true;
+}
+
+bool WritePdf(const std::vector<ReportSheet>& sheets, const OutputPath& path, QString* error) {
+    QByteArray pdf;
+    QString why;
+    if (!RenderReportSheetsPdf(sheets, pdf, &why)) {
+        SetError(error, QStringLiteral("Kunde inte skriva %1: %2").arg(path.Shown(), why));
+        return false;
+    }
+    return WriteFileAtomically(path, pdf, error);
+}
+
+// Why the bytes of a settings file are no text, naming the line; empty
+// when they are UTF-8 text without control characters (tabs and line ends
+// aside).
+QString TextProblem(const QByteArray& bytes) {
+    const QList<QByteArray> lines = bytes.split('\n');
+    for (qsizetype n = 0; n < lines.size(); ++n) {
+        for (const char c : lines[n]) {
+            const auto u = static_cast<unsigned char>(c);
+            if ((u < 0x20 && u != '\t' && u != '\r') || u == 0x7f) {
+                return QStringLiteral("rad %1 har byten 0x%2, och filen är alltså ingen text")
+                    .arg(n + 1)
+                    .arg(u, 2, 16, QLatin1Char('0'));
+            }
+        }
+        // Decoding the line is what finds a byte that is no UTF-8.
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString decoded = utf8(lines[n]);
+        if (utf8.hasError()) {
+            return QStringLiteral("rad %1 är inte skriven i UTF-8").arg(n + 1);
+        }
+    }
+    return {};
+}
+
+// A setting's value as one text; a value with commas comes as a list.
+QString SettingText(const QVariant& value) {
+    if (value.typeId() == QMetaType::QStringList) {
+        return value.toStringList().join(QStringLiteral(", ")).trimmed();
+    }
+    return value.toString().trimmed();
+}
+
+// The first character of text that an XML file cannot carry or a person
+// cannot see (a control character), as U+XXXX; empty when there is none.
+QString ControlCharacter(const QString& text) {
+    for (const QChar c : text) {
+        if (c.category() == QChar::Other_Control || c.isNonCharacter() || c.isSurrogate()) {
+            return QStringLiteral("U+%1").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper();
+        }
+    }
+    return {};
+}
+
+// The groups and names of the settings file that are not used, each said
+// once: a misspelling would otherwise leave a default in place unseen.
+QStringList UnusedSettings(const QSettings& ini) {
+    QStringList unused;
+    QStringList unknownGroups;
+    for (const QString& key : ini.allKeys()) {
+        const qsizetype slash = key.indexOf(u'/');
+        const QString group = slash < 0 ? QString() : key.left(slash);
+        const QString name = key.mid(slash + 1);
+        if (group.isEmpty()) {
+            unused << QStringLiteral(
+                          "namnet \"%1\" står utanför grupperna [tidkoder] och "
+                          "[anstid] och används inte")
+                          .arg(name);
+        } else if (group == QLatin1String("tidkoder")) {
+            bool known = false;
+            for (const char* k : PaxmlCodeKeys) known = known || name == QLatin1String(k);
+            if (!known) {
+                unused << QStringLiteral(
+                              "[tidkoder] har namnet \"%1\", som inte används (namnen "
+                              "är arbetstid, otenkel, otkval, obvard, obvardnatt, "
+                              "obhelg och obstorhelg)")
+                              .arg(name);
+            }
+        } else if (group == QLatin1String("anstid")) {
+            static const QRegularExpression person(QStringLiteral("^person[0-9]$"));
+            if (!person.match(name).hasMatch()) {
+                unused << QStringLiteral(
+                              "[anstid] har namnet \"%1\", som inte används (namnen "
+                              "är person0 till person9)")
+                              .arg(name);
+            }
+        } else if (!unknownGroups.contains(group)) {
+            unknownGroups << group;
+            unused << QStringLiteral(
+                          "gruppen [%1] används inte (grupperna är [tidkoder] och "
+                          "[anstid])")
+                          .arg(group);
+        }
+    }
+    return unused;
 }
 
 std::vector<ReportSheet> Sheets(const std::vector<PersonMonth>& months) {
@@ -48,11 +144,17 @@ std::vector<ReportSheet> Sheets(const std::vector<PersonMonth>& months) {
 
 }  // namespace
 
-bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* error) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        SetError(error, QStringLiteral("Kunde inte skriva %1: %2")
-                            .arg(QDir::toNativeSeparators(path), file.errorString()));
+OutputPath::OutputPath(const QString& name) : bytes(QFile::encodeName(name)) {}
+
+QString OutputPath::Shown() const {
+    return QDir::toNativeSeparators(QFile::decodeName(bytes));
+}
+
+bool WriteFileAtomically(const OutputPath& path, const QByteArray& bytes, QString* error) {
+    const FileResult written = WriteOutputFile(path.bytes.toStdString(),
+                                               std::string_view(bytes.constData(), bytes.size()));
+    if (!written.ok()) {
+        SetError(error, QString::fromStdString(written.reason));
         return false;
     }
     return true;
@@ -65,10 +167,21 @@ bool LoadSavedPersons(const std::vector<int>& slotNumbers, std::vector<ExportPer
         auto record = std::make_shared<TSaldek>();
         const FileResult r = ReadSlotRecord(slot, *record);
         if (r.status == FileResult::NewPerson) continue;
+        const QString file =
+            QFile::decodeName(QByteArray::fromStdString(localPath + SlotFileName(slot)));
         if (!r.ok()) {
-            SetError(error, QStringLiteral("Datafilen för person %1 kunde inte läsas: %2")
+            SetError(error, QStringLiteral("Datafilen för person %1 (%2) kunde inte läsas: %3")
                                 .arg(slot)
-                                .arg(QString::fromStdString(r.reason)));
+                                .arg(file, QString::fromStdString(r.reason)));
+            return false;
+        }
+        // A damaged file would go out as far as it goes, with hours missing.
+        if (!r.damage.empty()) {
+            SetError(error, QStringLiteral("Datafilen för person %1 (%2) är skadad: %3. Ingen fil "
+                                           "skrevs; öppna personen i fönstret, se över tiderna "
+                                           "och spara.")
+                                .arg(slot)
+                                .arg(file, QString::fromStdString(r.damage)));
             return false;
         }
         persons.push_back({slot, std::move(record)});
@@ -89,10 +202,10 @@ bool PersonsBesideCurrent(int currentSlot, const TSaldek& current,
 }
 
 bool ExportMonth(ExportFormat format, const std::vector<ExportPerson>& persons, bool everyone,
-                 std::uint32_t year, std::uint32_t month, bool holidayPay, const QString& path,
-                 QString* error) {
-    const QString shownPath = QDir::toNativeSeparators(path);
-    if (RefuseDataFolder(path, error)) return false;
+                 std::uint32_t year, std::uint32_t month, bool holidayPay, const OutputPath& path,
+                 QString* error, QStringList* warnings) {
+    const QString shownPath = path.Shown();
+    if (Refused(path, error)) return false;
     if (year < TYearMin || year > TYearMax || month < 1 || month > 12) {
         SetError(error, QStringLiteral("Kunde inte skriva %1: månaden ska ligga mellan "
                                        "januari 2018 och december 2030.")
@@ -109,7 +222,7 @@ bool ExportMonth(ExportFormat format, const std::vector<ExportPerson>& persons, 
     std::string text;
     switch (format) {
         case ExportFormat::Pdf:
-            return WriteReportSheetsPdf(Sheets(months), path, error);
+            return WritePdf(Sheets(months), path, error);
         case ExportFormat::Csv:
             text = DaysCsv(months);
             break;
@@ -118,7 +231,7 @@ bool ExportMonth(ExportFormat format, const std::vector<ExportPerson>& persons, 
             break;
         case ExportFormat::Paxml: {
             PaxmlSettings settings;
-            if (!ReadPaxmlSettings(settings, error)) return false;
+            if (!ReadPaxmlSettings(settings, error, warnings)) return false;
             std::string why;
             const std::string now =
                 QDateTime::currentDateTime().toString(Qt::ISODate).toStdString();
@@ -132,12 +245,12 @@ bool ExportMonth(ExportFormat format, const std::vector<ExportPerson>& persons, 
     return WriteFileAtomically(path, QByteArray::fromStdString(text), error);
 }
 
-bool ExportYearPdf(const ExportPerson& person, std::uint32_t year, const QString& path,
+bool ExportYearPdf(const ExportPerson& person, std::uint32_t year, const OutputPath& path,
                    QString* error) {
-    if (RefuseDataFolder(path, error)) return false;
+    if (Refused(path, error)) return false;
     if (year < TYearMin || year > TYearMax) {
         SetError(error, QStringLiteral("Kunde inte skriva %1: året ska ligga mellan 2018 och 2030.")
-                            .arg(QDir::toNativeSeparators(path)));
+                            .arg(path.Shown()));
         return false;
     }
     const std::vector<PersonMonth> months = SummarizePersonYear(person, year);
@@ -147,7 +260,7 @@ bool ExportYearPdf(const ExportPerson& person, std::uint32_t year, const QString
                             .arg(year));
         return false;
     }
-    return WriteReportSheetsPdf(Sheets(months), path, error);
+    return WritePdf(Sheets(months), path, error);
 }
 
 QString PaxmlSettingsPath() {
@@ -155,33 +268,69 @@ QString PaxmlSettingsPath() {
            QStringLiteral("/saldeklon/paxml.ini");
 }
 
-bool ReadPaxmlSettings(PaxmlSettings& settings, QString* error) {
+bool ReadPaxmlSettings(PaxmlSettings& settings, QString* error, QStringList* warnings) {
     const QString path = PaxmlSettingsPath();
-    if (!QFileInfo::exists(path)) return true;
+    const QFileInfo info(path);
+    if (!info.exists()) return true;
     const QString shown = QDir::toNativeSeparators(path);
-    if (!QFileInfo(path).isReadable()) {
-        SetError(error, QStringLiteral("Inställningsfilen %1 kan inte läsas.").arg(shown));
+    const auto unreadable = [&](const QString& why) {
+        SetError(error, QStringLiteral("Inställningsfilen %1 kan inte läsas: %2.").arg(shown, why));
         return false;
+    };
+    const QString tooLarge = QStringLiteral(
+                                 "den är större än %1 byte, och så stor är ingen "
+                                 "inställningsfil")
+                                 .arg(PaxmlSettingsMaxBytes);
+    // A pipe or a folder would stall or confuse the reader; a huge file would
+    // take the memory of the whole program.
+    if (!info.isFile()) return unreadable(QStringLiteral("det är ingen vanlig fil"));
+    if (info.size() > PaxmlSettingsMaxBytes) return unreadable(tooLarge);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return unreadable(file.errorString());
+    const QByteArray bytes = file.read(PaxmlSettingsMaxBytes + 1);
+    if (file.error() != QFileDevice::NoError) return unreadable(file.errorString());
+    if (bytes.size() > PaxmlSettingsMaxBytes) return unreadable(tooLarge);
+    if (const QString why = TextProblem(bytes); !why.isEmpty()) return unreadable(why);
+
+    QSettings ini(path, QSettings::IniFormat);
+    if (ini.status() != QSettings::NoError) {
+        return unreadable(QStringLiteral("den följer inte formatet [grupp] och namn=värde"));
     }
-    QSettings file(path, QSettings::IniFormat);
-    if (file.status() != QSettings::NoError) {
-        SetError(error, QStringLiteral("Inställningsfilen %1 kan inte läsas.").arg(shown));
+    const auto wrong = [&](const QString& why) {
+        SetError(error, QStringLiteral("Inställningsfilen %1: %2.").arg(shown, why));
         return false;
+    };
+    for (const QString& what : UnusedSettings(ini)) {
+        if (warnings) *warnings << QStringLiteral("Inställningsfilen %1: %2.").arg(shown, what);
     }
     for (int a = 0; a < PaxmlAmountCount; ++a) {
-        const QString key = QStringLiteral("tidkoder/") + QLatin1String(PaxmlCodeKeys[a]);
-        if (!file.contains(key)) continue;
-        const QString code = file.value(key).toString().trimmed();
-        if (code.isEmpty()) {
-            SetError(error, QStringLiteral("Inställningsfilen %1: tidkoden %2 är tom.")
-                                .arg(shown, QLatin1String(PaxmlCodeKeys[a])));
-            return false;
+        const QString name = QLatin1String(PaxmlCodeKeys[a]);
+        const QString key = QStringLiteral("tidkoder/") + name;
+        if (!ini.contains(key)) continue;
+        const QString code = SettingText(ini.value(key));
+        if (code.isEmpty()) return wrong(QStringLiteral("tidkoden %1 är tom").arg(name));
+        if (const QString bad = ControlCharacter(code); !bad.isEmpty()) {
+            return wrong(QStringLiteral("tidkoden %1 har tecknet %2, som inte får stå i en "
+                                        "PAXml-fil")
+                             .arg(name, bad));
+        }
+        if (!IsPaxmlTimeCode(code.toStdString())) {
+            return wrong(QStringLiteral("tidkoden %1=%2 är ingen av PAXml:s tidkoder (till "
+                                        "exempel ARB, TID, ÖT1–ÖT5, OB1–OB5; stora bokstäver)")
+                             .arg(name, code));
         }
         settings.codes[a] = code.toStdString();
     }
     for (int slot = 0; slot < 10; ++slot) {
         const QString key = QStringLiteral("anstid/person%1").arg(slot);
-        settings.anstid[slot] = file.value(key).toString().trimmed().toStdString();
+        const QString number = SettingText(ini.value(key));
+        if (const QString bad = ControlCharacter(number); !bad.isEmpty()) {
+            return wrong(QStringLiteral("anstid för person%1 har tecknet %2, som inte får stå i en "
+                                        "PAXml-fil")
+                             .arg(slot)
+                             .arg(bad));
+        }
+        settings.anstid[slot] = number.toStdString();
     }
     return true;
 }

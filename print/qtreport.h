@@ -7,6 +7,7 @@
 #include "monthsummary.h"
 #include "report.h"
 
+class QByteArray;
 class QPrinter;
 struct TSaldek;
 
@@ -35,9 +36,13 @@ bool WriteReportPdf(const TSaldek& s, const QString& path, QString* error);
 // False, with the reason, when a page cannot be drawn or the job fails.
 bool PrintReportSheets(const std::vector<ReportSheet>& sheets, QPrinter& printer, QString* error);
 
-// Writes the sheets into one landscape A4 PDF file, each page exactly the
-// page WriteReportPdf makes for that person and month. The file is put in
-// place whole or not at all.
+// The sheets as one landscape A4 PDF, made in memory, each page exactly the
+// page WriteReportPdf makes for that person and month.
+bool RenderReportSheetsPdf(const std::vector<ReportSheet>& sheets, QByteArray& pdf, QString* error);
+
+// Writes the sheets into one PDF file as RenderReportSheetsPdf makes it. The
+// file is put in place whole or not at all, never over one of the program's
+// own files (see WriteOutputFile).
 bool WriteReportSheetsPdf(const std::vector<ReportSheet>& sheets, const QString& path,
                           QString* error);
 

@@ -516,6 +516,26 @@ void GetUserPath() {
     }
 }
 
+void FindUserPath() {
+    localPath.clear();
+    if (folderFd >= 0) {
+        ::close(folderFd);
+        folderFd = -1;
+    }
+    const std::string appData = UserDataFolder();
+    if (appData.empty()) return;
+    const std::string folder = appData + '/' + kDataFolder;
+    struct stat st {};
+    // Where GetUserPath would put the files: the program's folder, or the
+    // per-user data folder itself when something else has the folder's name.
+    const bool missing = ::lstat(folder.c_str(), &st) != 0;
+    if (missing || (::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode))) {
+        localPath = folder + '/';
+    } else if (::stat(appData.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+        localPath = appData + '/';
+    }
+}
+
 std::string SlotFileName(int n) {
     if (n < 0 || n > 9) {
         throw std::out_of_range("Range check error: person slot " + std::to_string(n) +

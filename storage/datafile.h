@@ -56,6 +56,11 @@ struct FileResult {
 // cut off are removed.
 void GetUserPath();
 
+// Decides the data folder as GetUserPath does, but creates, tightens and
+// removes nothing: for exports, which only read. A folder that does not
+// exist yet is named all the same; its slots then have no files.
+void FindUserPath();
+
 // File name of slot n: saldek_lon3.dat for slot 3.
 std::string SlotFileName(int n);
 
