@@ -232,7 +232,7 @@ int PrinterCanvas::TextHeight(const std::string&) const {
     return metrics_.height();
 }
 
-bool PrintReport(const TSaldek& s, QPrinter& printer, QString* error) {
+bool PrintReport(const TSaldek& s, QPrinter& printer, QString* error, const RuleSet& rules) {
     if (!HasValidMonth(s)) {
         SetError(error, QStringLiteral("Det finns ingen giltig månad att skriva ut "
                                        "(år 2018–2030, månad 1–12)."));
@@ -244,7 +244,7 @@ bool PrintReport(const TSaldek& s, QPrinter& printer, QString* error) {
     // "pdf" does, so that it is checked and never takes the place of the
     // program's own files; on the printer's page.
     if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
-        const std::optional<MonthSummary> month = SummarizeShownMonth(s, false);
+        const std::optional<MonthSummary> month = SummarizeShownMonth(s, false, rules);
         QByteArray pdf;
         QString why;
         if (!RenderPdf({ReportSheet{ReportPersonOf(s), *month}}, printer.pageLayout(), pdf, &why)) {
@@ -255,7 +255,7 @@ bool PrintReport(const TSaldek& s, QPrinter& printer, QString* error) {
         return WritePdfFile(pdf, printer.outputFileName(), error);
     }
     PrinterCanvas canvas(printer);
-    if (SaldekLonPrintX(s, canvas)) return true;
+    if (SaldekLonPrintX(s, canvas, rules)) return true;
     SetError(error, canvas.Error().isEmpty()
                         ? QStringLiteral("Skrivarens sida är för liten för tidrapporten.")
                         : canvas.Error());
@@ -286,8 +286,8 @@ bool PrintReportSheets(const std::vector<ReportSheet>& sheets, QPrinter& printer
     return DrawSheets(sheets, printer, error);
 }
 
-bool WriteReportPdf(const TSaldek& s, const QString& path, QString* error) {
-    const std::optional<MonthSummary> month = SummarizeShownMonth(s, false);
+bool WriteReportPdf(const TSaldek& s, const QString& path, QString* error, const RuleSet& rules) {
+    const std::optional<MonthSummary> month = SummarizeShownMonth(s, false, rules);
     if (!month) {
         SetError(error, QStringLiteral("Kunde inte skriva %1: Det finns ingen giltig månad att "
                                        "skriva ut (år 2018–2030, månad 1–12).")
