@@ -216,7 +216,7 @@ private:
                 for (const auto& c : captions) {
                     std::string text(c.text);
                     if (!month_.builtIn && c.column >= FirstSupplementColumn &&
-                        c.column <= std::max(9, LastCategoryColumn())) {
+                        c.column <= (LastCategoryColumn() >= 11 ? 17 : 9)) {
                         const std::size_t i =
                             static_cast<std::size_t>(c.column - FirstSupplementColumn);
                         text = i < month_.categories.size() ? month_.categories[i].code : "";
