@@ -186,6 +186,19 @@ std::optional<MicroKronor> PerHour(const Rate& rate, std::optional<Category> bui
 std::optional<MonthSummary> SummarizeMonth(const TSaldek& s, std::uint32_t year,
                                            std::uint32_t month, const PayTerms& terms,
                                            const RuleSet& rules) {
+    DaySplitMemo memo;
+    return SummarizeMonth(s, year, month, terms, rules, memo);
+}
+
+std::optional<MonthSummary> SummarizeMonth(const TSaldek& s, std::uint32_t year,
+                                           std::uint32_t month, const PayTerms& terms,
+                                           const RuleSet& rules, DaySplitMemo& memo) {
+    if (memo.rules != &rules || memo.year != year || memo.month != month) {
+        memo = DaySplitMemo{};
+        memo.rules = &rules;
+        memo.year = year;
+        memo.month = month;
+    }
     if (rules.categories.size() > MaxRuleCategories)
         throw std::invalid_argument("a rule set has at most 16 categories");
     std::optional<MonthSummary> result = SummarizeRecord(s, year, month, terms);
@@ -209,10 +222,15 @@ std::optional<MonthSummary> SummarizeMonth(const TSaldek& s, std::uint32_t year,
                 d.categories[i] = d.supplement[static_cast<std::size_t>(at - Categories.begin())];
             }
         } else if (d.inMonth) {
-            const RuleSplit split =
-                SplitByRules(rules, static_cast<int>(year), static_cast<int>(month), d.day,
-                             d.timeFrom, d.timeTo, d.pause);
-            for (std::size_t i = 0; i < count; ++i) d.categories[i] = split.seconds[i];
+            DaySplitMemo::Day& known = memo.days[static_cast<std::size_t>(d.day - 1)];
+            if (!known.known || known.timeFrom != d.timeFrom || known.timeTo != d.timeTo ||
+                known.pause != d.pause) {
+                const RuleSplit split =
+                    SplitByRules(rules, static_cast<int>(year), static_cast<int>(month), d.day,
+                                 d.timeFrom, d.timeTo, d.pause);
+                known = {true, d.timeFrom, d.timeTo, d.pause, split.seconds};
+            }
+            for (std::size_t i = 0; i < count; ++i) d.categories[i] = known.seconds[i];
         }
         for (std::size_t i = 0; i < count; ++i) exact[i] += d.categories[i];
     }

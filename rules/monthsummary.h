@@ -145,6 +145,27 @@ std::optional<MonthSummary> SummarizeMonth(const TSaldek& s, std::uint32_t year,
                                            std::uint32_t month, const PayTerms& terms,
                                            const RuleSet& rules);
 
+// The days' splits of one month under one rule set, kept between summaries
+// of that month so that a summary after one edited day splits that day
+// alone. It belongs to one rule set object, which must not change while
+// the memo is used with it; another rule set or month starts it afresh.
+struct DaySplitMemo {
+    const RuleSet* rules = nullptr;
+    std::uint32_t year = 0, month = 0;
+    struct Day {
+        bool known = false;
+        std::uint32_t timeFrom = 0, timeTo = 0, pause = 0;
+        std::array<std::int64_t, MaxRuleCategories> seconds{};
+    };
+    std::array<Day, 31> days{};
+};
+
+// The same, splitting through the memo: the figures are exactly those of
+// the form without it.
+std::optional<MonthSummary> SummarizeMonth(const TSaldek& s, std::uint32_t year,
+                                           std::uint32_t month, const PayTerms& terms,
+                                           const RuleSet& rules, DaySplitMemo& memo);
+
 // The month the record shows (Year/Month), at the record's rates and tax.
 std::optional<MonthSummary> SummarizeShownMonth(const TSaldek& s, bool holidayPay);
 std::optional<MonthSummary> SummarizeShownMonth(const TSaldek& s, bool holidayPay,

@@ -222,6 +222,7 @@ TSaldekLonDlg::TSaldekLonDlg(QWidget* parent) : QWidget(parent) {
     catalog_ = std::make_shared<const RuleSetCatalog>(LoadRuleSets());
     settings_ = std::make_unique<PersonSettings>();
     savedSettings_ = std::make_unique<PersonSettings>();
+    splitMemo_ = std::make_unique<DaySplitMemo>();
     buildControls();
     // Nothing above reads the record, the data folder or the lock.
     FirstPerson opened = first.get();
@@ -595,6 +596,7 @@ void TSaldekLonDlg::showRuleSet() {
     shownRules_ = std::make_shared<const RuleSet>(
         shown ? person.For(year, month) : WithPersonRates(GrundRuleSet(), *settings_));
     const bool builtIn = shownRules_->IsBuiltIn();
+    *splitMemo_ = DaySplitMemo{};
     days->setRuleSet(builtIn ? nullptr : shownRules_);
 
     // The box shows the id the settings name, also one that is not there.
@@ -989,7 +991,7 @@ void TSaldekLonDlg::doSummera() {
         // A rule set of its own: its categories split from the days' times,
         // rounded and paid as it says; percents in kronor from the wage.
         const std::optional<MonthSummary> m =
-            SummarizeMonth(Saldek, Saldek.Year, Saldek.Month, terms, *shownRules_);
+            SummarizeMonth(Saldek, Saldek.Year, Saldek.Month, terms, *shownRules_, *splitMemo_);
         if (!m) return;
         show(LabeledEdit5, QString::fromStdString(EHoursStr(m->hours.net, 0)));
         for (std::size_t i = 0; i < categoryRows_.size() && i < m->categories.size(); ++i) {

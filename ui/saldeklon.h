@@ -27,6 +27,7 @@ class QPainter;
 class QPrinter;
 class QPushButton;
 class SpinEdit;
+struct DaySplitMemo;
 struct FileResult;
 struct PersonSettings;
 struct RuleSet;
@@ -232,6 +233,9 @@ private:
     std::unique_ptr<PersonSettings> settings_, savedSettings_;
     std::shared_ptr<const RuleSetCatalog> catalog_;
     std::shared_ptr<const RuleSet> shownRules_;
+    // The shown month's days as split by shownRules_, kept between the sums
+    // that follow each key.
+    std::unique_ptr<DaySplitMemo> splitMemo_;
     std::vector<CategoryFields> categoryRows_;
 
     std::unique_ptr<QPrinter> printer_;

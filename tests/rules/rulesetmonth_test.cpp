@@ -240,4 +240,34 @@ TEST_F(RuleSetMonth, DaysTheMonthLacksAndOversizedSets) {
     EXPECT_THROW(SummarizeMonth(*s, 2025, 2, PayTermsOf(*s, false), rules), std::invalid_argument);
 }
 
+// A memo of the days' splits gives exactly the figures of a summary
+// without it, after a day is edited and for another month.
+TEST_F(RuleSetMonth, MemoOfTheSplitsChangesNoFigure) {
+    RuleSet rules;
+    rules.id = "test";
+    rules.categories = {Category("kv", Kronor(1000), 18 * H, 22 * H, 1),
+                        Category("sen", Kronor(2000), 20 * H, 24 * H, 2)};
+    Work(3, 4, 16 * H, 23 * H);
+    Work(3, 5, 19 * H, 21 * H);
+    DaySplitMemo memo;
+    const auto same = [&](std::uint32_t month) {
+        const auto with = SummarizeMonth(*s, 2025, month, PayTermsOf(*s, false), rules, memo);
+        const auto without = SummarizeMonth(*s, 2025, month, PayTermsOf(*s, false), rules);
+        ASSERT_TRUE(with && without);
+        for (std::size_t i = 0; i < rules.categories.size(); ++i) {
+            EXPECT_EQ(with->categories[i].seconds, without->categories[i].seconds);
+            for (std::size_t d = 0; d < 31; ++d)
+                EXPECT_EQ(with->days[d].categories[i], without->days[d].categories[i]);
+        }
+        EXPECT_EQ(with->net, without->net);
+    };
+    same(3);
+    Work(3, 4, 21 * H, 23 * H);  // an edited day is split again
+    same(3);
+    EXPECT_EQ(memo.days[3].timeFrom, 21 * H);
+    Work(4, 4, 16 * H, 23 * H);
+    same(4);
+    EXPECT_EQ(memo.month, 4u);
+}
+
 }  // namespace
