@@ -19,6 +19,8 @@
 #include <QStandardPaths>
 #include <QStringList>
 #include <QStyle>
+#include <QUndoCommand>
+#include <QUndoStack>
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -575,13 +577,38 @@ bool TSaldekLonDlg::saveSettings() {
     return true;
 }
 
+namespace {
+
+// A choice in the "avtal" box as one step of the window's undo: the
+// person's rule sets before and after it.
+class RuleSetChoice : public QUndoCommand {
+public:
+    RuleSetChoice(TSaldekLonDlg& window, PersonSettings before, PersonSettings after)
+        : window_(window), before_(std::move(before)), after_(std::move(after)) {}
+    void undo() override { window_.applySettings(before_); }
+    void redo() override { window_.applySettings(after_); }
+
+private:
+    TSaldekLonDlg& window_;
+    PersonSettings before_, after_;
+};
+
+}  // namespace
+
 void TSaldekLonDlg::avtalBoxChange(const QString& id) {
     if (!HasValidMonth(Saldek)) return;
     StringGrid1->finishEditing();
     const int year = static_cast<int>(Saldek.Year), month = static_cast<int>(Saldek.Month);
     if (settings_->RuleSetIdFor(year, month) == id.toStdString()) return;
     // From the shown month on; the months before keep theirs.
-    settings_->SetRuleSetFrom(year, month, id.toStdString());
+    PersonSettings after = *settings_;
+    after.SetRuleSetFrom(year, month, id.toStdString());
+    history_->takePending();
+    history_->stack().push(new RuleSetChoice(*this, *settings_, std::move(after)));
+}
+
+void TSaldekLonDlg::applySettings(const PersonSettings& settings) {
+    *settings_ = settings;
     showRuleSet();
     doSummera();
 }

@@ -164,6 +164,9 @@ public:
     // The user chose the rule set `id` in the box: it applies from the shown
     // month on.
     void avtalBoxChange(const QString& id);
+    // Puts the person's settings in place (an undo or redo of a choice in the
+    // box): the box, the grid and the sums follow.
+    void applySettings(const PersonSettings& settings);
 
     // Undo and redo of whole cell edits and of the rate and identity boxes.
     EditHistory& History() const { return *history_; }

@@ -1,6 +1,7 @@
 // The person's agreement rule set in the window: the "avtal" box, the month
 // it applies from, the grid's columns and the sums that follow it, and the
 // settings file beside the data file that "spara" writes.
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -88,6 +89,17 @@ TEST_F(RuleSetWindowTest, ChosenRuleSetShapesGridAndSumsAndIsSaved) {
     // 6.5 h x 150 + 191.70 + 110.25, less 30 %
     EXPECT_EQ(w.LabeledEdit13->text(), QStringLiteral("893.87"));
     EXPECT_TRUE(w.HasUnsavedChanges());
+
+    // The choice is one step of the window's undo, and comes back with redo.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.avtalBox->currentData().toString(), QStringLiteral("grund"));
+    EXPECT_EQ(grid()->model()->columnCount(), int{DayColumn::Count});
+    EXPECT_TRUE(w.Settings().avtal.empty());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Y, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.avtalBox->currentData().toString(), QStringLiteral("kommunal-ab"));
+    EXPECT_EQ(grid()->Cells(DayColumn::Weekend, 7), QStringLiteral("03.00"));
 
     click(w.BitBtn1);
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join(u'\n').toStdString();
