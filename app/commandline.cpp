@@ -3,15 +3,18 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QRegularExpression>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 
-#include "datafile.h"
+#include "datafolder.h"
 #include "etider.h"
 #include "exports.h"
+#include "filenames.h"
 #include "saldek.h"
 #include "saldeklon_version.h"
 
@@ -20,6 +23,7 @@ namespace {
 constexpr int ExitFailed = 1;
 constexpr int ExitUsage = 2;
 
+// The help; %1 and %2 are the first and last year the program supports.
 const char* const HelpText =
     "Användning:\n"
     "  saldeklon                  startar fönstret\n"
@@ -30,8 +34,9 @@ const char* const HelpText =
     "skärm. Datafilerna läses men ändras aldrig.\n"
     "\n"
     "Val:\n"
-    "  --month ÅÅÅÅ-MM   månaden, 2018-01 till 2030-12\n"
-    "  --year ÅÅÅÅ       hela året för en person, en sida per månad med tid (bara pdf)\n"
+    "  --month ÅÅÅÅ-MM   månaden, %1-01 till %2-12\n"
+    "  --year ÅÅÅÅ       hela året för en person, %1 till %2, en sida per månad\n"
+    "                    med tid (bara pdf)\n"
     "  --person N        person 0 till 9\n"
     "  --all             alla personer som har tid i månaden, i personordning\n"
     "  --format FORMAT   pdf       tidrapporten, en sida per person\n"
@@ -77,18 +82,24 @@ QString ReadRequest(const QCommandLineParser& parser, ExportRequest& r) {
         const auto m = form.match(text);
         const int year = m.hasMatch() ? m.captured(1).toInt() : 0;
         const int month = m.hasMatch() ? m.captured(2).toInt() : 0;
-        if (year < static_cast<int>(TYearMin) || year > static_cast<int>(TYearMax) || month < 1 ||
-            month > 12)
-            return QStringLiteral("ogiltig månad \"%1\": skriv ÅÅÅÅ-MM, från 2018-01 till 2030-12")
-                .arg(text);
+        if (year < static_cast<int>(SupportedYearFirst) ||
+            year > static_cast<int>(SupportedYearLast) || month < 1 || month > 12)
+            return QStringLiteral("ogiltig månad \"%1\": skriv ÅÅÅÅ-MM, från %2-01 till %3-12")
+                .arg(text)
+                .arg(SupportedYearFirst)
+                .arg(SupportedYearLast);
         r.year = static_cast<std::uint32_t>(year);
         r.month = static_cast<std::uint32_t>(month);
     } else {
         const QString text = parser.value(QStringLiteral("year"));
         static const QRegularExpression form(QStringLiteral("^\\d{4}$"));
         const int year = form.match(text).hasMatch() ? text.toInt() : 0;
-        if (year < static_cast<int>(TYearMin) || year > static_cast<int>(TYearMax))
-            return QStringLiteral("ogiltigt år \"%1\": från 2018 till 2030").arg(text);
+        if (year < static_cast<int>(SupportedYearFirst) ||
+            year > static_cast<int>(SupportedYearLast))
+            return QStringLiteral("ogiltigt år \"%1\": från %2 till %3")
+                .arg(text)
+                .arg(SupportedYearFirst)
+                .arg(SupportedYearLast);
         r.year = static_cast<std::uint32_t>(year);
     }
 
@@ -128,25 +139,26 @@ QString ReadRequest(const QCommandLineParser& parser, ExportRequest& r) {
 }
 
 int RunExport(const ExportRequest& r) {
-    GetUserPath();
+    // An export only reads: the data folder is looked up, never made.
+    const DataFolder folder = DataFolder::Locate(DataFolder::Use::ReadOnly);
     std::vector<ExportPerson> persons;
     QString error;
     const std::vector<int> wanted =
         r.person >= 0 ? std::vector<int>{r.person} : std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
-    if (!LoadSavedPersons(wanted, persons, &error)) {
+    if (!LoadSavedPersons(folder, wanted, persons, &error)) {
         PrintError(error);
         return ExitFailed;
     }
     if (r.person >= 0 && persons.empty()) {
         PrintError(QStringLiteral("person %1 har ingen datafil (%2)")
                        .arg(r.person)
-                       .arg(QDir::toNativeSeparators(
-                           QString::fromStdString(localPath + SlotFileName(r.person)))));
+                       .arg(QDir::toNativeSeparators(QFile::decodeName(
+                           QByteArray::fromStdString(folder.FilePath(SlotFileName(r.person)))))));
         return ExitFailed;
     }
-    const bool ok = r.month == 0 ? ExportYearPdf(persons.front(), r.year, r.output, &error)
-                                 : ExportMonth(r.format, persons, r.person < 0, r.year, r.month,
-                                               r.holidayPay, r.output, &error);
+    const bool ok = r.month == 0 ? ExportYearPdf(folder, persons.front(), r.year, r.output, &error)
+                                 : ExportMonth(folder, r.format, persons, r.person < 0, r.year,
+                                               r.month, r.holidayPay, r.output, &error);
     if (!ok) {
         PrintError(error);
         return ExitFailed;
@@ -200,7 +212,9 @@ int RunCommandLine(int argc, char** argv) {
     });
     if (!parser.parse(QCoreApplication::arguments())) return Usage(parser.errorText());
     if (parser.isSet(QStringLiteral("help"))) {
-        std::fputs(HelpText, stdout);
+        const QString help =
+            QString::fromUtf8(HelpText).arg(SupportedYearFirst).arg(SupportedYearLast);
+        std::fputs(help.toUtf8().constData(), stdout);
         return 0;
     }
     if (parser.isSet(QStringLiteral("version"))) {

@@ -3,17 +3,19 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QSettings>
 #include <QStandardPaths>
 
 #include "csvexport.h"
-#include "datafile.h"
+#include "datafolder.h"
 #include "etider.h"
 #include "paxml.h"
+#include "person.h"
+#include "personstore.h"
 #include "qtreport.h"
-#include "saldek.h"
 #include "saldeklon_version.h"
 
 namespace {
@@ -28,15 +30,28 @@ QString MonthText(std::uint32_t year, std::uint32_t month) {
 }
 
 // An export never goes into the data folder, where it could take the place
-// of a person's data file.
-bool RefuseDataFolder(const QString& path, QString* error) {
-    if (localPath.empty()) return false;
-    const QString folder = QFileInfo(QString::fromStdString(localPath)).canonicalFilePath();
+// of a person's file, nor over any of the program's files elsewhere (a
+// link to one, or a second name of it).
+bool RefuseDataFolder(const DataFolder& dataFolder, const QString& path, QString* error) {
+    if (dataFolder.Path().empty()) return false;
+    const QString folder =
+        QFileInfo(QFile::decodeName(QByteArray::fromStdString(dataFolder.Path())))
+            .canonicalFilePath();
     const QString target = QFileInfo(QFileInfo(path).absolutePath()).canonicalFilePath();
-    if (folder.isEmpty() || target != folder) return false;
+    const bool inFolder = !folder.isEmpty() && target == folder;
+    if (!inFolder && !dataFolder.HoldsOwnFile(QFile::encodeName(path).toStdString())) return false;
     SetError(error, QStringLiteral("Kunde inte skriva %1: exporter skrivs inte i datamappen %2.")
-                        .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(folder)));
+                        .arg(QDir::toNativeSeparators(path),
+                             QDir::toNativeSeparators(QFile::decodeName(
+                                 QByteArray::fromStdString(dataFolder.Folder())))));
     return true;
+}
+
+// "januari 2018 och december 2099": the months an export can take.
+QString SupportedMonths() {
+    return QStringLiteral("januari %1 och december %2")
+        .arg(SupportedYearFirst)
+        .arg(SupportedYearLast);
 }
 
 std::vector<ReportSheet> Sheets(const std::vector<PersonMonth>& months) {
@@ -58,17 +73,21 @@ bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* 
     return true;
 }
 
-bool LoadSavedPersons(const std::vector<int>& slotNumbers, std::vector<ExportPerson>& persons,
-                      QString* error) {
+bool LoadSavedPersons(const DataFolder& folder, const std::vector<int>& slotNumbers,
+                      std::vector<ExportPerson>& persons, QString* error) {
     for (int slot : slotNumbers) {
         if (slot < 0 || slot > 9) continue;
-        auto record = std::make_shared<TSaldek>();
-        const FileResult r = ReadSlotRecord(slot, *record);
+        auto record = std::make_shared<TPerson>();
+        const FileResult r = PersonStore(folder, slot).Load(*record);
         if (r.status == FileResult::NewPerson) continue;
         if (!r.ok()) {
-            SetError(error, QStringLiteral("Datafilen för person %1 kunde inte läsas: %2")
-                                .arg(slot)
-                                .arg(QString::fromStdString(r.reason)));
+            const QString file =
+                r.paths.empty() ? QString()
+                                : QFile::decodeName(QByteArray::fromStdString(r.paths.front()));
+            SetError(error,
+                     QStringLiteral("Datafilen för person %1 kunde inte läsas: %2 (%3)")
+                         .arg(slot)
+                         .arg(QString::fromStdString(r.reason), QDir::toNativeSeparators(file)));
             return false;
         }
         persons.push_back({slot, std::move(record)});
@@ -76,27 +95,26 @@ bool LoadSavedPersons(const std::vector<int>& slotNumbers, std::vector<ExportPer
     return true;
 }
 
-bool PersonsBesideCurrent(int currentSlot, const TSaldek& current,
+bool PersonsBesideCurrent(const DataFolder& folder, int currentSlot, const TPerson& current,
                           std::vector<ExportPerson>& persons, QString* error) {
     for (int slot = 0; slot <= 9; ++slot) {
         if (slot == currentSlot) {
-            persons.push_back({slot, std::make_shared<TSaldek>(current)});
-        } else if (!LoadSavedPersons({slot}, persons, error)) {
+            persons.push_back({slot, std::make_shared<TPerson>(current)});
+        } else if (!LoadSavedPersons(folder, {slot}, persons, error)) {
             return false;
         }
     }
     return true;
 }
 
-bool ExportMonth(ExportFormat format, const std::vector<ExportPerson>& persons, bool everyone,
-                 std::uint32_t year, std::uint32_t month, bool holidayPay, const QString& path,
-                 QString* error) {
+bool ExportMonth(const DataFolder& folder, ExportFormat format,
+                 const std::vector<ExportPerson>& persons, bool everyone, std::uint32_t year,
+                 std::uint32_t month, bool holidayPay, const QString& path, QString* error) {
     const QString shownPath = QDir::toNativeSeparators(path);
-    if (RefuseDataFolder(path, error)) return false;
-    if (year < TYearMin || year > TYearMax || month < 1 || month > 12) {
-        SetError(error, QStringLiteral("Kunde inte skriva %1: månaden ska ligga mellan "
-                                       "januari 2018 och december 2030.")
-                            .arg(shownPath));
+    if (RefuseDataFolder(folder, path, error)) return false;
+    if (year < SupportedYearFirst || year > SupportedYearLast || month < 1 || month > 12) {
+        SetError(error, QStringLiteral("Kunde inte skriva %1: månaden ska ligga mellan %2.")
+                            .arg(shownPath, SupportedMonths()));
         return false;
     }
     const std::vector<PersonMonth> months =
@@ -132,12 +150,14 @@ bool ExportMonth(ExportFormat format, const std::vector<ExportPerson>& persons, 
     return WriteFileAtomically(path, QByteArray::fromStdString(text), error);
 }
 
-bool ExportYearPdf(const ExportPerson& person, std::uint32_t year, const QString& path,
-                   QString* error) {
-    if (RefuseDataFolder(path, error)) return false;
-    if (year < TYearMin || year > TYearMax) {
-        SetError(error, QStringLiteral("Kunde inte skriva %1: året ska ligga mellan 2018 och 2030.")
-                            .arg(QDir::toNativeSeparators(path)));
+bool ExportYearPdf(const DataFolder& folder, const ExportPerson& person, std::uint32_t year,
+                   const QString& path, QString* error) {
+    if (RefuseDataFolder(folder, path, error)) return false;
+    if (year < SupportedYearFirst || year > SupportedYearLast) {
+        SetError(error, QStringLiteral("Kunde inte skriva %1: året ska ligga mellan %2 och %3.")
+                            .arg(QDir::toNativeSeparators(path))
+                            .arg(SupportedYearFirst)
+                            .arg(SupportedYearLast));
         return false;
     }
     const std::vector<PersonMonth> months = SummarizePersonYear(person, year);

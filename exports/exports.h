@@ -11,8 +11,10 @@
 
 #include "personmonth.h"
 
+class DataFolder;
 class QByteArray;
 struct PaxmlSettings;
+struct TPerson;
 
 enum class ExportFormat {
     Pdf,      // the time report, one page per person
@@ -21,29 +23,31 @@ enum class ExportFormat {
     Paxml,    // PAXml 2.0 time transactions
 };
 
-// Loads the saved data files of the slots, read-only, in the order given. A
-// slot without a data file is left out; a file that cannot be read stops
-// the load with the reason.
-bool LoadSavedPersons(const std::vector<int>& slotNumbers, std::vector<ExportPerson>& persons,
-                      QString* error);
+// Loads the saved files of the slots (each data file and its continuation
+// files) from the data folder, read-only, in the order given. A slot
+// without any file is left out; a file that cannot be read stops the load
+// with the reason.
+bool LoadSavedPersons(const DataFolder& folder, const std::vector<int>& slotNumbers,
+                      std::vector<ExportPerson>& persons, QString* error);
 
 // Every person: the one the window holds in its own state for `currentSlot`,
-// the others as their data files were saved.
-bool PersonsBesideCurrent(int currentSlot, const TSaldek& current,
+// the others as their files were saved.
+bool PersonsBesideCurrent(const DataFolder& folder, int currentSlot, const TPerson& current,
                           std::vector<ExportPerson>& persons, QString* error);
 
-// Writes the month of the persons given to `path`. With `everyone`, only the
+// Writes the month of the persons given to `path`, which may not lie in the
+// data folder nor name one of its files. With `everyone`, only the
 // persons with time in the month are taken, and it is an error when no one
 // has any; otherwise every person given gets a page or a row. The sums use
 // each person's tax percent and the holiday pay as chosen.
-bool ExportMonth(ExportFormat format, const std::vector<ExportPerson>& persons, bool everyone,
-                 std::uint32_t year, std::uint32_t month, bool holidayPay, const QString& path,
-                 QString* error);
+bool ExportMonth(const DataFolder& folder, ExportFormat format,
+                 const std::vector<ExportPerson>& persons, bool everyone, std::uint32_t year,
+                 std::uint32_t month, bool holidayPay, const QString& path, QString* error);
 
 // One person's year as one PDF, a page per month with time; an error when
 // no month has any.
-bool ExportYearPdf(const ExportPerson& person, std::uint32_t year, const QString& path,
-                   QString* error);
+bool ExportYearPdf(const DataFolder& folder, const ExportPerson& person, std::uint32_t year,
+                   const QString& path, QString* error);
 
 // The PAXml settings file: $XDG_CONFIG_HOME/saldeklon/paxml.ini (else
 // ~/.config/saldeklon/paxml.ini).

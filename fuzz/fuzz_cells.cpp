@@ -33,7 +33,7 @@
 #include "esmall.h"
 #include "etider.h"
 #include "labelededit.h"
-#include "saldek.h"
+#include "person.h"
 #include "saldeklon.h"
 #include "spinedit.h"
 
@@ -70,6 +70,16 @@ char g_arg0[] = "fuzz_cells";
 char* g_argv[] = {g_arg0, nullptr};
 QApplication* g_app = nullptr;
 TSaldekLonDlg* g_window = nullptr;
+
+// Closing never waits for an answer.
+class DiscardChanges : public PersonQuestions {
+public:
+    SaveChoice AskSaveChanges() override { return SaveChoice::Discard; }
+    bool AskTakeOver(const QString&) override { return false; }
+    ChangedChoice AskChangedOnDisk(const QString&, const QString&) override {
+        return ChangedChoice::Cancel;
+    }
+};
 
 TSaldekLonDlg& W() {
     return *g_window;
@@ -145,19 +155,27 @@ QString Shown(int col, const TsaldeklonRec& day) {
 // touches at most the header and the month on screen, so only those are
 // copied back after it; the whole record is compared only where a step must
 // have left everything alone.
-TSaldek g_mirror;
+TPerson g_mirror;
 
 void Sync(bool whole = false) {
-    if (whole || !HasValidMonth(Saldek)) {
-        std::memcpy(static_cast<void*>(&g_mirror), &Saldek,
-                    whole ? sizeof Saldek : offsetof(TSaldek, tt));
+    if (whole) {
+        g_mirror = Saldek;
         return;
     }
     std::memcpy(static_cast<void*>(&g_mirror), &Saldek, offsetof(TSaldek, tt));
-    const std::size_t month = DayRecOffset(Saldek.Year, Saldek.Month, 1);
-    std::memcpy(reinterpret_cast<unsigned char*>(&g_mirror) + month,
-                reinterpret_cast<const unsigned char*>(&Saldek) + month,
-                31 * sizeof(TsaldeklonRec));
+    if (!HasValidMonth(Saldek)) return;
+    for (std::uint32_t d = 1; d <= 31; ++d) {
+        DayRec(g_mirror, Saldek.Year, Saldek.Month, d) =
+            DayRec(Saldek, Saldek.Year, Saldek.Month, d);
+    }
+}
+
+// Whether the person is exactly as the mirror: every byte of the record,
+// and the days of every later year.
+bool Unchanged(const TPerson& before) {
+    return std::memcmp(static_cast<const TSaldek*>(&before), static_cast<const TSaldek*>(&Saldek),
+                       sizeof(TSaldek)) == 0 &&
+           SameData(before, Saldek);
 }
 
 // The store path: the grid puts the editor's text into the cell and hands
@@ -170,16 +188,17 @@ void CheckedStore(int col, int row, const QString& text) {
 
     if (editable && dayRow) Grid().setCells(col, row, text);
     W().StringGrid1SetEditText(col, row, text);
-    const TSaldek* before = &g_mirror;
+    const TPerson* before = &g_mirror;
 
     if (!valid || !dayRow || !editable) {
         // Nothing to store: the record stays as it was.
-        Check(std::memcmp(before, &Saldek, sizeof Saldek) == 0);
+        Check(Unchanged(*before));
         return;
     }
     TsaldeklonRec& day = Day(row);
     const TsaldeklonRec& old = DayRec(*before, Saldek.Year, Saldek.Month, row);
-    Check(std::memcmp(before, &Saldek, offsetof(TSaldek, tt)) == 0);
+    Check(std::memcmp(static_cast<const TSaldek*>(before), static_cast<const TSaldek*>(&Saldek),
+                      offsetof(TSaldek, tt)) == 0);
 
     if (col == DayColumn::Note) {
         TsaldeklonRec want = old;
@@ -244,10 +263,10 @@ double& Rate(TSaldek& s, int i) {
 // the tax percent go into the record.
 void CheckedTransfer() {
     const bool valid = HasValidMonth(Saldek);
-    TSaldek* before = &g_mirror;
+    TPerson* before = &g_mirror;
     Check(W().GetData());
     if (!valid) {
-        Check(std::memcmp(before, &Saldek, sizeof Saldek) == 0);
+        Check(Unchanged(*before));
         return;
     }
     for (int d = 1; d <= DayRows; ++d) {
@@ -295,7 +314,8 @@ void Transfer() {
 // Record to window: every day cell of the month shows its stored value.
 void Show() {
     W().SetData();
-    Check(std::memcmp(&g_mirror, &Saldek, offsetof(TSaldek, tt)) == 0);
+    Check(std::memcmp(static_cast<const TSaldek*>(&g_mirror), static_cast<const TSaldek*>(&Saldek),
+                      offsetof(TSaldek, tt)) == 0);
     if (!HasValidMonth(Saldek)) return;
     for (int d = 1; d <= DayRows; ++d) {
         for (int c : Editable) {
@@ -322,7 +342,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     g_app = new QApplication(g_argc, g_argv);
     g_window = new TSaldekLonDlg();
     g_window->showWarning = [](const QString&) {};
-    g_window->askSaveChanges = [] { return TSaldekLonDlg::SaveChoice::Discard; };
+    static DiscardChanges discard;
+    g_window->setQuestions(&discard);
     return 0;
 }
 
@@ -375,10 +396,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 break;
             }
             case 13: {  // the year spin asked to move, perhaps beyond its bounds
-                const int year = 2016 + in.byte() % 17;
+                const std::uint8_t b = in.byte();
+                // Around the data file's last year, or around the last one.
+                const int year = b & 1 ? 2016 + (b >> 1) % 32 : 2085 + (b >> 1) % 17;
                 Transfer();
                 const bool allowed = W().UpDown1ChangingEx(year);
-                Check(allowed == (year >= 2018 && year <= 2030));
+                Check(allowed ==
+                      (year >= int(SupportedYearFirst) && year <= int(SupportedYearLast)));
                 if (allowed) Check(Saldek.Year == static_cast<std::uint32_t>(year));
                 Sync(true);
                 break;

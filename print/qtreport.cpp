@@ -12,6 +12,7 @@
 #include <QSaveFile>
 #include <QTemporaryDir>
 
+#include "person.h"
 #include "printercanvas.h"
 #include "report.h"
 
@@ -26,6 +27,11 @@ constexpr int ReportResolution = 300;
 // canvas's default font, so that every text keeps inside its row whatever
 // size the desktop uses for its own texts.
 constexpr qreal ReportPointSize = 8;
+
+// "år 2018–2099, månad 1–12": the months a report can show.
+QString ValidMonths() {
+    return QStringLiteral("år %1–%2, månad 1–12").arg(SupportedYearFirst).arg(SupportedYearLast);
+}
 
 QFont ReportFont() {
     QFont font = QGuiApplication::font();
@@ -174,10 +180,11 @@ int PrinterCanvas::TextHeight(const std::string&) const {
     return metrics_.height();
 }
 
-bool PrintReport(const TSaldek& s, QPrinter& printer, QString* error) {
+bool PrintReport(const TPerson& s, QPrinter& printer, QString* error) {
     if (!HasValidMonth(s)) {
-        SetError(error, QStringLiteral("Det finns ingen giltig månad att skriva ut "
-                                       "(år 2018–2030, månad 1–12)."));
+        SetError(
+            error,
+            QStringLiteral("Det finns ingen giltig månad att skriva ut (%1).").arg(ValidMonths()));
         return false;
     }
     if (printer.printerState() != QPrinter::Active) printer.setResolution(ReportResolution);
@@ -229,12 +236,12 @@ bool PrintReportSheets(const std::vector<ReportSheet>& sheets, QPrinter& printer
     return true;
 }
 
-bool WriteReportPdf(const TSaldek& s, const QString& path, QString* error) {
+bool WriteReportPdf(const TPerson& s, const QString& path, QString* error) {
     const std::optional<MonthSummary> month = SummarizeShownMonth(s, false);
     if (!month) {
         SetError(error, QStringLiteral("Kunde inte skriva %1: Det finns ingen giltig månad att "
-                                       "skriva ut (år 2018–2030, månad 1–12).")
-                            .arg(QDir::toNativeSeparators(path)));
+                                       "skriva ut (%2).")
+                            .arg(QDir::toNativeSeparators(path), ValidMonths()));
         return false;
     }
     return WriteReportSheetsPdf({ReportSheet{ReportPersonOf(s), *month}}, path, error);

@@ -9,6 +9,7 @@
 
 class QPrinter;
 struct TSaldek;
+struct TPerson;
 
 // One page of a report run: who it is for and the month it shows.
 struct ReportSheet {
@@ -19,7 +20,7 @@ struct ReportSheet {
 // Draws the report on a printer the caller has set up (a printer queue or
 // PDF output), in landscape. False, with the reason, when nothing or not
 // all of it could be sent; an out-of-range month begins no job.
-bool PrintReport(const TSaldek& s, QPrinter& printer, QString* error);
+bool PrintReport(const TPerson& s, QPrinter& printer, QString* error);
 
 // Points printer at the print queue `name`. Qt sends a job for a name the
 // print system does not know to its default printer, so such a name is
@@ -28,7 +29,7 @@ bool PrintReport(const TSaldek& s, QPrinter& printer, QString* error);
 bool SelectPrinter(QPrinter& printer, const QString& name, QString* error);
 
 // Writes the report as a one-page landscape A4 PDF file.
-bool WriteReportPdf(const TSaldek& s, const QString& path, QString* error);
+bool WriteReportPdf(const TPerson& s, const QString& path, QString* error);
 
 // Draws the sheets, one page each and in this order, as one job on a printer
 // the caller has set up (a PDF file, or the printer of a print preview).

@@ -34,9 +34,10 @@ bool MonthSummary::HasTime() const {
     return false;
 }
 
-std::optional<MonthSummary> SummarizeMonth(const TSaldek& s, std::uint32_t year,
+std::optional<MonthSummary> SummarizeMonth(const TPerson& s, std::uint32_t year,
                                            std::uint32_t month, bool holidayPay, int taxPercent) {
-    if (year < TYearMin || year > TYearMax || month < 1 || month > 12) return std::nullopt;
+    if (year < SupportedYearFirst || year > SupportedYearLast || month < 1 || month > 12)
+        return std::nullopt;
 
     // Built in place: the summary is some 12 kB of texts, not worth moving.
     std::optional<MonthSummary> result(std::in_place);
@@ -101,6 +102,6 @@ std::optional<MonthSummary> SummarizeMonth(const TSaldek& s, std::uint32_t year,
     return result;
 }
 
-std::optional<MonthSummary> SummarizeShownMonth(const TSaldek& s, bool holidayPay) {
+std::optional<MonthSummary> SummarizeShownMonth(const TPerson& s, bool holidayPay) {
     return SummarizeMonth(s, s.Year, s.Month, holidayPay, s.taxproc);
 }

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "monthpay.h"
-#include "saldek.h"
+#include "person.h"
 
 // One day of the month, as stored and as shown.
 struct SummaryDay {
@@ -53,10 +53,10 @@ struct MonthSummary {
     bool HasTime() const;
 };
 
-// Summarizes month/year of s. Nothing when the month lies outside the
-// record's years or 1..12.
-std::optional<MonthSummary> SummarizeMonth(const TSaldek& s, std::uint32_t year,
+// Summarizes month/year of the person. Nothing when the month lies outside
+// the supported years (2018..2099) or 1..12.
+std::optional<MonthSummary> SummarizeMonth(const TPerson& s, std::uint32_t year,
                                            std::uint32_t month, bool holidayPay, int taxPercent);
 
 // The month the record shows (Year/Month), with the record's tax percent.
-std::optional<MonthSummary> SummarizeShownMonth(const TSaldek& s, bool holidayPay);
+std::optional<MonthSummary> SummarizeShownMonth(const TPerson& s, bool holidayPay);

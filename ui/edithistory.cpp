@@ -5,6 +5,8 @@
 #include <QLineEdit>
 #include <QUndoStack>
 
+#include "person.h"
+
 namespace {
 
 // One whole cell edit: the day before and after it.
@@ -29,7 +31,8 @@ public:
 
 private:
     void put(const TsaldeklonRec& day) {
-        if (year_ < TYearMin || year_ > TYearMax || month_ < 1 || month_ > 12) return;
+        if (year_ < SupportedYearFirst || year_ > SupportedYearLast || month_ < 1 || month_ > 12)
+            return;
         DayRec(Saldek, year_, month_, static_cast<std::uint32_t>(row_)) = day;
         if (show_) show_(year_, month_, row_);
     }

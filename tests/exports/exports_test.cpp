@@ -18,14 +18,15 @@
 #include <memory>
 
 #include "csvexport.h"
-#include "datafile.h"
+#include "datafolder.h"
 #include "esmall.h"
 #include "etider.h"
+#include "filenames.h"
 #include "monthpay.h"
 #include "paxml.h"
 #include "pdftools.h"
+#include "person.h"
 #include "qtreport.h"
-#include "saldek.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ QByteArray FileBytes(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-void SetDay(TSaldek& s, int day, int from, int to, int pause, int obvard = 0, int obvardnatt = 0,
+void SetDay(TPerson& s, int day, int from, int to, int pause, int obvard = 0, int obvardnatt = 0,
             int obhelg = 0) {
     TsaldeklonRec& r = DayRec(s, 2018, 9, static_cast<std::uint32_t>(day));
     r.TimeFrom = static_cast<std::uint32_t>(from);
@@ -94,26 +95,26 @@ protected:
         ASSERT_TRUE(home.isValid());
         qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath(QStringLiteral("data"))));
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral("config"))));
-        GetUserPath();
+        folder = DataFolder::Locate(DataFolder::Use::Window);
         for (int slot = 0; slot < 4; ++slot) {
-            auto s = std::make_shared<TSaldek>();
+            auto s = std::make_shared<TPerson>();
             SetDefaults(*s, slot);
             records[slot] = s;
         }
-        TSaldek& anna = *records[0];
+        TPerson& anna = *records[0];
         SetShortText(anna.personnamn, "Anna Andersson");
         SetShortText(anna.personnummer, "800101-1231");
         SetDay(anna, 3, 8 * H, 17 * H, H / 2);                             // 8.50
         SetDay(anna, 4, 16 * H, 23 * H + H / 2, H / 2, 4 * H, 3 * H / 2);  // 7.00
         SetDay(anna, 8, 10 * H, 18 * H, H / 2, 0, 0, 7 * H + H / 2);       // Saturday
         SetShortText(DayRec(anna, 2018, 9, 3).info, "möte; \"kort\"");
-        TSaldek& bertil = *records[1];
+        TPerson& bertil = *records[1];
         SetShortText(bertil.personnamn, "=Bertil Berg");
         SetShortText(bertil.personnummer, "19120101+1234");
         SetDay(bertil, 10, 7 * H, 15 * H + 20 * 60, 0);  // 8 h 20 min
         DayRec(bertil, 2018, 9, 10).Otenkel = H;
         SetShortText(records[2]->personnamn, "Cecilia Utan Tid");
-        TSaldek& david = *records[3];
+        TPerson& david = *records[3];
         SetShortText(david.personnamn, "David Dahl");
         SetShortText(david.personnummer, "181001-1237");
         SetDay(david, 28, 9 * H, 12 * H, 0);
@@ -124,7 +125,7 @@ protected:
     void Save(int slot) {
         auto bytes = std::make_unique<unsigned char[]>(SaldekSize);
         RecordToBytes(*records[slot], bytes.get());
-        QFile f(QString::fromStdString(localPath + SlotFileName(slot)));
+        QFile f(QFile::decodeName(QByteArray::fromStdString(folder.FilePath(SlotFileName(slot)))));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         ASSERT_EQ(f.write(reinterpret_cast<const char*>(bytes.get()), SaldekSize),
                   static_cast<qint64>(SaldekSize));
@@ -133,7 +134,7 @@ protected:
     std::vector<ExportPerson> Everyone() {
         std::vector<ExportPerson> persons;
         QString error;
-        EXPECT_TRUE(LoadSavedPersons({0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, persons, &error))
+        EXPECT_TRUE(LoadSavedPersons(folder, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, persons, &error))
             << error.toStdString();
         return persons;
     }
@@ -141,7 +142,8 @@ protected:
     QString Out(const QString& name) { return home.filePath(name); }
 
     QTemporaryDir home;
-    std::array<std::shared_ptr<TSaldek>, 4> records;
+    std::array<std::shared_ptr<TPerson>, 4> records;
+    DataFolder folder;
 };
 
 QString PageText(const QString& pdf, int page) {
@@ -156,7 +158,7 @@ TEST_F(ExportsTest, MonthPdfHasThePersonsWithTimeInSlotOrderEachAsItsOwnPdf) {
     ASSERT_EQ(persons.size(), 4u);
     const QString all = Out(QStringLiteral("alla.pdf"));
     QString error;
-    ASSERT_TRUE(ExportMonth(ExportFormat::Pdf, persons, true, 2018, 9, false, all, &error))
+    ASSERT_TRUE(ExportMonth(folder, ExportFormat::Pdf, persons, true, 2018, 9, false, all, &error))
         << error.toStdString();
     const PdfFacts facts = ReadPdf(all);
     ASSERT_TRUE(facts.read) << facts.why.toStdString();
@@ -171,7 +173,7 @@ TEST_F(ExportsTest, MonthPdfHasThePersonsWithTimeInSlotOrderEachAsItsOwnPdf) {
         EXPECT_TRUE(text.contains(QStringLiteral("September 2018")));
         // Exactly the page "pdf" makes for that person.
         const QString one = Out(QStringLiteral("en%1.pdf").arg(page));
-        TSaldek shown = *records[slotOf[page - 1]];
+        TPerson shown = *records[slotOf[page - 1]];
         shown.Year = 2018;
         shown.Month = 9;
         ASSERT_TRUE(WriteReportPdf(shown, one, &error)) << error.toStdString();
@@ -185,13 +187,13 @@ TEST_F(ExportsTest, YearPdfHasAPageForEachMonthWithTime) {
     const ExportPerson anna{0, records[0]};
     const QString path = Out(QStringLiteral("ar.pdf"));
     QString error;
-    ASSERT_TRUE(ExportYearPdf(anna, 2018, path, &error)) << error.toStdString();
+    ASSERT_TRUE(ExportYearPdf(folder, anna, 2018, path, &error)) << error.toStdString();
     const PdfFacts facts = ReadPdf(path);
     ASSERT_TRUE(facts.read) << facts.why.toStdString();
     EXPECT_EQ(facts.pages, 2);
     EXPECT_TRUE(
         InOrder(facts.text, {QStringLiteral("September 2018"), QStringLiteral("November 2018")}));
-    EXPECT_FALSE(ExportYearPdf(anna, 2019, Out(QStringLiteral("tom.pdf")), &error));
+    EXPECT_FALSE(ExportYearPdf(folder, anna, 2019, Out(QStringLiteral("tom.pdf")), &error));
     EXPECT_TRUE(error.contains(QStringLiteral("2019"))) << error.toStdString();
     EXPECT_FALSE(QFileInfo::exists(Out(QStringLiteral("tom.pdf"))));
 }
@@ -200,7 +202,7 @@ TEST_F(ExportsTest, NoOneWithTimeWritesNoFile) {
     const QString path = Out(QStringLiteral("ingen.pdf"));
     for (ExportFormat f : {ExportFormat::Pdf, ExportFormat::Csv, ExportFormat::Paxml}) {
         QString error;
-        EXPECT_FALSE(ExportMonth(f, Everyone(), true, 2018, 10, false, path, &error));
+        EXPECT_FALSE(ExportMonth(folder, f, Everyone(), true, 2018, 10, false, path, &error));
         EXPECT_TRUE(error.contains(QStringLiteral("oktober 2018"))) << error.toStdString();
         EXPECT_FALSE(QFileInfo::exists(path));
     }
@@ -209,7 +211,8 @@ TEST_F(ExportsTest, NoOneWithTimeWritesNoFile) {
 TEST_F(ExportsTest, DayRowsReadBackWithBomCommaAndQuoting) {
     const QString path = Out(QStringLiteral("dagar.csv"));
     QString error;
-    ASSERT_TRUE(ExportMonth(ExportFormat::Csv, Everyone(), true, 2018, 9, false, path, &error))
+    ASSERT_TRUE(
+        ExportMonth(folder, ExportFormat::Csv, Everyone(), true, 2018, 9, false, path, &error))
         << error.toStdString();
     const QByteArray bytes = FileBytes(path);
     ASSERT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
@@ -240,7 +243,8 @@ TEST_F(ExportsTest, SumRowsEqualWhatSummeraShows) {
     const QString path = Out(QStringLiteral("summor.csv"));
     QString error;
     const std::vector<ExportPerson> persons = Everyone();
-    ASSERT_TRUE(ExportMonth(ExportFormat::CsvSums, persons, true, 2018, 9, true, path, &error))
+    ASSERT_TRUE(
+        ExportMonth(folder, ExportFormat::CsvSums, persons, true, 2018, 9, true, path, &error))
         << error.toStdString();
     const QByteArray bytes = FileBytes(path);
     ASSERT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
@@ -250,7 +254,7 @@ TEST_F(ExportsTest, SumRowsEqualWhatSummeraShows) {
     // "summera" reads the window's net-hour column: each day's two-decimal text.
     const int slotOf[] = {0, 1, 3};
     for (int i = 0; i < 3; ++i) {
-        const TSaldek& s = *records[slotOf[i]];
+        const TPerson& s = *records[slotOf[i]];
         std::array<std::string, 31> column;
         for (int d = 1; d <= 31; ++d) {
             const TsaldeklonRec& r = DayRec(s, 2018, 9, static_cast<std::uint32_t>(d));
@@ -326,7 +330,8 @@ void ExpectSchemaValid(const QString& path) {
 TEST_F(ExportsTest, PaxmlHoldsOneTransactionPerPersonDayAndCode) {
     const QString path = Out(QStringLiteral("lon.xml"));
     QString error;
-    ASSERT_TRUE(ExportMonth(ExportFormat::Paxml, Everyone(), true, 2018, 9, false, path, &error))
+    ASSERT_TRUE(
+        ExportMonth(folder, ExportFormat::Paxml, Everyone(), true, 2018, 9, false, path, &error))
         << error.toStdString();
     const QByteArray bytes = FileBytes(path);
     EXPECT_TRUE(bytes.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
@@ -357,7 +362,8 @@ TEST_F(ExportsTest, PaxmlCodesAndEmployeeNumbersComeFromTheSettingsFile) {
     f.close();
     const QString path = Out(QStringLiteral("lon.xml"));
     QString error;
-    ASSERT_TRUE(ExportMonth(ExportFormat::Paxml, Everyone(), true, 2018, 9, false, path, &error))
+    ASSERT_TRUE(
+        ExportMonth(folder, ExportFormat::Paxml, Everyone(), true, 2018, 9, false, path, &error))
         << error.toStdString();
     QString version;
     const QString text = Joined(ReadTransactions(path, &version));
@@ -379,7 +385,8 @@ TEST_F(ExportsTest, BadIdentityNumberNamesPersonAndFieldAndWritesNoFile) {
         old.write("förra månaden");
     }
     QString error;
-    EXPECT_FALSE(ExportMonth(ExportFormat::Paxml, Everyone(), true, 2018, 9, false, path, &error));
+    EXPECT_FALSE(
+        ExportMonth(folder, ExportFormat::Paxml, Everyone(), true, 2018, 9, false, path, &error));
     EXPECT_TRUE(error.contains(QStringLiteral("David Dahl"))) << error.toStdString();
     EXPECT_TRUE(error.contains(QStringLiteral("personnummer"))) << error.toStdString();
     EXPECT_TRUE(error.contains(QStringLiteral("kontrollsiffra"))) << error.toStdString();
@@ -393,7 +400,7 @@ TEST_F(ExportsTest, UnwritableTargetSaysSoAndLeavesNothing) {
     for (ExportFormat f :
          {ExportFormat::Pdf, ExportFormat::Csv, ExportFormat::CsvSums, ExportFormat::Paxml}) {
         QString error;
-        EXPECT_FALSE(ExportMonth(f, Everyone(), true, 2018, 9, false, path, &error));
+        EXPECT_FALSE(ExportMonth(folder, f, Everyone(), true, 2018, 9, false, path, &error));
         EXPECT_TRUE(error.contains(QDir::toNativeSeparators(path))) << error.toStdString();
     }
     EXPECT_FALSE(QFileInfo::exists(Out(QStringLiteral("saknas"))));

@@ -17,7 +17,7 @@ constexpr std::uint32_t M = 60;
 
 // A person with the default rates and nothing entered.
 struct MonthSummaryTest : ::testing::Test {
-    std::unique_ptr<TSaldek> s = std::make_unique<TSaldek>();
+    std::unique_ptr<TPerson> s = std::make_unique<TPerson>();
 
     MonthSummaryTest() { SetDefaults(*s, 0); }
 
@@ -104,7 +104,7 @@ TEST_F(MonthSummaryTest, HoursCountInWholeMinutesOfTheShownText) {
                        {20 * M, "00.33", 19 * M, "0.32"},
                        {8 * H, "08.00", 8 * H, "8.00"}};
     for (const Case& c : cases) {
-        s = std::make_unique<TSaldek>();
+        s = std::make_unique<TPerson>();
         SetDefaults(*s, 0);
         Work(2019, 1, 2, 8 * H, 8 * H + c.net, 0);
         const MonthSummary m = Sum(2019, 1);
@@ -182,11 +182,32 @@ TEST_F(MonthSummaryTest, AnyMonthOfTheRecordNotOnlyTheShownOne) {
 TEST_F(MonthSummaryTest, NothingOutsideTheRecordedMonths) {
     struct Case {
         std::uint32_t year, month;
-    } const cases[] = {{2017, 12}, {2031, 1}, {2018, 0}, {2018, 13}};
+    } const cases[] = {{2017, 12}, {2100, 1}, {2018, 0}, {2018, 13}};
     for (const Case& c : cases)
         EXPECT_FALSE(SummarizeMonth(*s, c.year, c.month, false, 30)) << c.year << '-' << c.month;
-    s->Year = 2031;
+    s->Year = 2100;
     EXPECT_FALSE(SummarizeShownMonth(*s, false));
+}
+
+// The years after the data file's are summed from the person's later days,
+// and a year whose days were never written sums to nothing.
+TEST_F(MonthSummaryTest, LaterYearsAreSummedFromTheirOwnDays) {
+    struct Case {
+        std::uint32_t year, month;
+    } const cases[] = {{2031, 1}, {2043, 12}, {2044, 1}, {2099, 12}};
+    for (const Case& c : cases) {
+        TsaldeklonRec& day = DayRec(*s, c.year, c.month, 5);
+        day.TimeFrom = 8 * 3600;
+        day.TimeTo = 14 * 3600;
+        const auto m = SummarizeMonth(*s, c.year, c.month, false, 30);
+        ASSERT_TRUE(m) << c.year;
+        EXPECT_EQ(m->pay[HoursWorked], "6.00") << c.year;
+        EXPECT_EQ(m->days[4].fromText, "08:00") << c.year;
+        // The same month in the data file's years holds nothing of it.
+        const auto early = SummarizeMonth(*s, 2018 + (c.year - 2031) % 13, c.month, false, 30);
+        EXPECT_EQ(early->pay[HoursWorked], "0.00") << c.year;
+    }
+    EXPECT_EQ(SummarizeMonth(*s, 2070, 3, false, 30)->pay[HoursWorked], "0.00");
 }
 
 // Every figure equals what the window's summation gives for the same month,
@@ -195,7 +216,7 @@ TEST_F(MonthSummaryTest, NothingOutsideTheRecordedMonths) {
 TEST_F(MonthSummaryTest, EqualsTheSummationOfTheWindowsColumn) {
     std::mt19937 random(20180901);
     for (int round = 0; round < 200; ++round) {
-        s = std::make_unique<TSaldek>();
+        s = std::make_unique<TPerson>();
         SetDefaults(*s, round % 10);
         s->Year = 2018 + random() % 13;
         s->Month = 1 + random() % 12;

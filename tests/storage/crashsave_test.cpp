@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "bytefiles.h"
-#include "datafile.h"
+#include "personfixture.h"
 #include "saldek.h"
 
 namespace fs = std::filesystem;
@@ -33,7 +33,7 @@ namespace {
 // Record number `generation`: every day field and the name differ between
 // generations, so any mix of two of them shows in the bytes.
 Bytes RecordBytes(int generation) {
-    auto s = std::make_unique<TSaldek>();
+    auto s = std::make_unique<TPerson>();
     SetDefaults(*s, 0);
     SetShortText(s->personnamn, "Generation " + std::to_string(generation));
     for (std::uint32_t m = 1; m <= 12; ++m)
@@ -59,19 +59,20 @@ protected:
     }
     void UseDataHome(const fs::path& home) {
         setenv("XDG_DATA_HOME", home.c_str(), 1);
-        GetUserPath();
-        ASSERT_TRUE(ReadSaldekFile(0).ok());
-        file_ = fs::path(localPath) / lastfilename;
+        driver.UseFolder(DataFolder::Locate(DataFolder::Use::Window));
+        ASSERT_TRUE(driver.Load(0).ok());
+        file_ = driver.store().DataFilePath();
     }
-    // Puts record `generation` into Saldek and saves it.
-    static FileResult Save(int generation) {
+    // Puts record `generation` into the person and saves it.
+    FileResult Save(int generation) {
         const Bytes b = RecordBytes(generation);
-        OverlayBytes(Saldek, b.data(), b.size());
-        return WriteSaldekFile();
+        OverlayBytes(driver.person(), b.data(), b.size());
+        return driver.Save();
     }
 
     fs::path root_;
     fs::path file_;
+    StoreDriver driver{DataFolder()};
 };
 
 TEST_F(SaveSurvives, KilledAtRandomMomentsDuringTheSave) {
@@ -82,10 +83,11 @@ TEST_F(SaveSurvives, KilledAtRandomMomentsDuringTheSave) {
     // widens after one that was cut off, so the kills keep landing in the
     // save whatever the speed of the machine or the build.
     const auto t0 = std::chrono::steady_clock::now();
-    ASSERT_TRUE(WriteSaldekFile().ok());
+    ASSERT_TRUE(Save(1).ok());
     long window = std::max<long>(1, long(std::chrono::duration_cast<std::chrono::microseconds>(
                                              std::chrono::steady_clock::now() - t0)
                                              .count()));
+    ASSERT_TRUE(Save(0).ok());
 
     const unsigned seed = std::random_device{}();
     std::mt19937 random(seed);
@@ -102,12 +104,12 @@ TEST_F(SaveSurvives, KilledAtRandomMomentsDuringTheSave) {
         if (child == 0) {
             close(ready[0]);
             // Each child is a copy of the program that loads, edits, saves.
-            if (!ReadSaldekFile(0).ok()) _exit(4);
+            if (!driver.Load(0).ok()) _exit(4);
             const Bytes b = RecordBytes(current + 1);
-            OverlayBytes(Saldek, b.data(), b.size());
+            OverlayBytes(driver.person(), b.data(), b.size());
             char go = 1;
             if (write(ready[1], &go, 1) != 1) _exit(3);
-            _exit(WriteSaldekFile().ok() ? 0 : 2);
+            _exit(driver.Save().ok() ? 0 : 2);
         }
         close(ready[1]);
         char go = 0;
@@ -143,15 +145,15 @@ TEST_F(SaveSurvives, KilledAtRandomMomentsDuringTheSave) {
 
 // Runs `save` in a child process limited to `limit` bytes per file, the way a
 // full disk refuses a write; returns the child's FileResult status.
-int SaveWithFileSizeLimit(rlim_t limit, int generation) {
+int SaveWithFileSizeLimit(StoreDriver& driver, rlim_t limit, int generation) {
     const pid_t child = fork();
     if (child == 0) {
         signal(SIGXFSZ, SIG_IGN);
         rlimit r{limit, limit};
         setrlimit(RLIMIT_FSIZE, &r);
         const Bytes b = RecordBytes(generation);
-        OverlayBytes(Saldek, b.data(), b.size());
-        const FileResult result = WriteSaldekFile();
+        OverlayBytes(driver.person(), b.data(), b.size());
+        const FileResult result = driver.Save();
         _exit(result.ok() ? 0 : (result.reason.empty() ? 2 : 1));
     }
     int status = 0;
@@ -174,7 +176,7 @@ TEST_F(SaveSurvives, FullDiskLeavesThePreviousFileAndIsReported) {
     // Without the right to mount, a file-size limit makes the write fail
     // part-way in the same manner.
     ASSERT_TRUE(Save(1).ok());
-    EXPECT_EQ(SaveWithFileSizeLimit(100000, 2), 1) << "a failed save must say why";
+    EXPECT_EQ(SaveWithFileSizeLimit(driver, 100000, 2), 1) << "a failed save must say why";
     EXPECT_EQ(ReadAll(file_), RecordBytes(1));
 }
 

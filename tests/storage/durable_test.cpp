@@ -29,8 +29,10 @@
 #include <vector>
 
 #include "bytefiles.h"
-#include "datafile.h"
+#include "filenames.h"
 #include "holder.h"
+#include "personfixture.h"
+#include "recordfile.h"
 #include "saldek.h"
 
 namespace fs = std::filesystem;
@@ -98,22 +100,40 @@ protected:
             if (const char* v = std::getenv(name)) saved.emplace_back(name, v);
         }
         ::setenv("XDG_DATA_HOME", (root / "share").c_str(), 1);
-        GetUserPath();
+        driver.UseFolder(DataFolder::Locate(DataFolder::Use::Window));
         folder = root / "share" / "bolvenda64";
     }
     void TearDown() override {
-        ReleaseSlotLock();
+        driver.UseFolder(DataFolder());  // lets any lock go
         ::unsetenv("XDG_DATA_HOME");
         for (const auto& [name, value] : saved) ::setenv(name.c_str(), value.c_str(), 1);
         std::error_code ec;
         fs::remove_all(root, ec);
-        localPath.clear();
     }
     fs::path Slot(int n) const { return folder / SlotFileName(n); }
+    FileResult ReadSaldekFile(int n) { return driver.Load(n); }
+    FileResult WriteSaldekFile(bool overwrite = false) { return driver.Save(overwrite); }
+    bool TakeSlotLock(int n, bool force, SlotHolder* holder = nullptr) {
+        return driver.TakeLock(n, force, holder);
+    }
+    void ReleaseSlotLock() {
+        if (driver.HasStore()) driver.store().ReleaseLock();
+    }
+    bool HoldsSlotLock() { return driver.store().HoldsLock(); }
+    bool SlotReadOnly() { return driver.store().ReadOnly(); }
+    bool SlotChangedOnDisk() { return !driver.store().ChangedOnDisk().empty(); }
+    // What a load says is damaged, all files together.
+    static std::string Damage(const FileResult& r) {
+        std::string text;
+        for (const FileDamage& d : r.damaged) text += d.what + "\n";
+        return text;
+    }
 
     fs::path root;
     fs::path folder;
     std::vector<std::pair<std::string, std::string>> saved;
+    StoreDriver driver{DataFolder()};
+    TPerson& Saldek = driver.person();
 };
 
 // --- The save under failing system calls ----------------------------------
@@ -273,8 +293,8 @@ TEST_F(DurableTest, DataFolderFollowsTheRulesForItsPlace) {
         } else {
             ::unsetenv("XDG_DATA_HOME");
         }
-        GetUserPath();
-        EXPECT_EQ(localPath, c.expected);
+        driver.UseFolder(DataFolder::Locate(DataFolder::Use::Window));
+        EXPECT_EQ(driver.folder().Path(), c.expected);
         struct stat st {};
         EXPECT_EQ(::stat(c.expected.c_str(), &st), 0);
         EXPECT_EQ(st.st_mode & 0777, 0700u);
@@ -294,7 +314,7 @@ TEST_F(DurableTest, DataFolderFollowsTheRulesForItsPlace) {
 TEST_F(DurableTest, LockOfAFolderNamedInLatin1WorksToo) {
     const std::string latin1 = root.string() + "/h\xe5rd";
     ::setenv("XDG_DATA_HOME", latin1.c_str(), 1);
-    GetUserPath();
+    driver.UseFolder(DataFolder::Locate(DataFolder::Use::Window));
     ASSERT_TRUE(TakeSlotLock(4, false));
     EXPECT_TRUE(fs::exists(latin1 + "/bolvenda64/saldek_lon4.dat.lock"));
     ReleaseSlotLock();
@@ -318,8 +338,8 @@ TEST_F(DurableTest, WithoutHomeTheAccountsHomeFromThePasswordDatabaseIsUsed) {
         }
         ::unsetenv("HOME");
         ::unsetenv("XDG_DATA_HOME");
-        GetUserPath();
-        ::_exit(localPath == accountHome + "/.local/share/bolvenda64/" ? 0 : 1);
+        const DataFolder found = DataFolder::Locate(DataFolder::Use::Window);
+        ::_exit(found.Path() == accountHome + "/.local/share/bolvenda64/" ? 0 : 1);
     }
     int status = 0;
     ::waitpid(child, &status, 0);
@@ -343,7 +363,7 @@ TEST_F(DurableTest, StartTightensTheFolderAndFilesAndRemovesLeftOverTemporaryFil
     ASSERT_EQ(::utimensat(AT_FDCWD, stray.c_str(), hourAgo, 0), 0);
     ASSERT_EQ(::utimensat(AT_FDCWD, other.c_str(), hourAgo, 0), 0);
 
-    GetUserPath();
+    DataFolder::Locate(DataFolder::Use::Window);
     EXPECT_EQ(Mode(folder), 0700u);
     EXPECT_EQ(Mode(Slot(3)), 0600u);
     EXPECT_TRUE(ReadAll(Slot(3)) == record);
@@ -374,6 +394,7 @@ TEST_F(DurableTest, EachSaveKeepsTheFileItReplacesAndTheLastTenStay) {
     // Another slot's backups are counted apart.
     ASSERT_TRUE(ReadSaldekFile(6).ok());
     ASSERT_TRUE(WriteSaldekFile().ok());
+    SetShortText(Saldek.personnamn, "Sex");
     ASSERT_TRUE(WriteSaldekFile().ok());
     EXPECT_EQ(NamesIn(backups, "saldek_lon6-").size(), 1u);
     EXPECT_EQ(NamesIn(backups, "saldek_lon5-").size(), 10u);
@@ -420,9 +441,10 @@ TEST_F(DurableTest, DamagedFileIsSaidAndKeptByteForByteBeforeItsFirstOverwrite) 
         WriteAll(Slot(4), c.file);
         const FileResult read = ReadSaldekFile(4);
         EXPECT_EQ(read.status, FileResult::Loaded);
-        EXPECT_NE(read.damage.find(c.said), std::string::npos) << read.damage;
+        EXPECT_NE(Damage(read).find(c.said), std::string::npos) << Damage(read);
         EXPECT_TRUE(NamesIn(folder, "saldek_lon4-skadad-").empty()) << "kept before a write";
 
+        SetShortText(Saldek.personnamn, "Rättad");
         ASSERT_TRUE(WriteSaldekFile().ok());
         ASSERT_TRUE(WriteSaldekFile().ok());
         const auto kept = NamesIn(folder, "saldek_lon4-skadad-");
@@ -432,20 +454,22 @@ TEST_F(DurableTest, DamagedFileIsSaidAndKeptByteForByteBeforeItsFirstOverwrite) 
     // A later damaged file of the slot gets a copy of its own.
     const auto first = NamesIn(folder, "saldek_lon4-skadad-");
     WriteAll(Slot(4), {1, 2, 3});
-    ASSERT_FALSE(ReadSaldekFile(4).damage.empty());
+    ASSERT_FALSE(ReadSaldekFile(4).damaged.empty());
+    SetShortText(Saldek.personnamn, "Rättad igen");
     ASSERT_TRUE(WriteSaldekFile().ok());
     const auto both = NamesIn(folder, "saldek_lon4-skadad-");
     ASSERT_EQ(both.size(), 2u);
     EXPECT_TRUE(ReadAll(folder / first[0]) == wrongMonth);
     EXPECT_TRUE(std::find(both.begin(), both.end(), first[0]) != both.end());
-    EXPECT_EQ(DamagedCopyName(4, 0).rfind("saldek_lon4-skadad-19", 0), 0u);
+    EXPECT_EQ(RecordFile::DamagedCopyName("saldek_lon4.dat", 0).rfind("saldek_lon4-skadad-19", 0),
+              0u);
 }
 
 TEST_F(DurableTest, SoundFileIsNotCalledDamaged) {
     WriteAll(Slot(2), RecordWithName(2, "Hel"));
     const FileResult read = ReadSaldekFile(2);
     EXPECT_EQ(read.status, FileResult::Loaded);
-    EXPECT_EQ(read.damage, "");
+    EXPECT_TRUE(read.damaged.empty()) << Damage(read);
     ASSERT_TRUE(WriteSaldekFile().ok());
     EXPECT_TRUE(NamesIn(folder, "saldek_lon2-skadad-").empty());
 }
@@ -477,6 +501,7 @@ TEST_F(DurableTest, FileChangedSinceTheLoadIsNotOverwrittenUnasked) {
         f.seekp(300);
         f.put('x');
     }
+    SetShortText(Saldek.personnamn, "Fönstret igen");
     EXPECT_EQ(WriteSaldekFile().status, FileResult::ChangedOnDisk);
     ASSERT_EQ(ReadSaldekFile(8).status, FileResult::NewPerson);
     WriteAll(Slot(8), RecordWithName(8, "Ny här"));

@@ -17,18 +17,6 @@ namespace {
 
 class DataSafetyTest : public WindowTest {
 public:
-    // Answers the window's questions as the test says, and counts them.
-    void answerQuestions() {
-        window->askTakeOver = [this](const QString& text) {
-            takeOverQuestions << text;
-            return takeOver;
-        };
-        window->askChangedOnDisk = [this](const QString& text, const QString& path) {
-            changedQuestions << text + QLatin1Char('\n') + path;
-            return changedAnswer;
-        };
-    }
-
     // A save by another program, outside the window: name into slot n.
     void saveElsewhere(int n, const char* name) {
         const std::string report = (home.path() + QStringLiteral("/report")).toStdString();
@@ -37,11 +25,6 @@ public:
                                     "' '" + report + "'";
         ASSERT_EQ(std::system(command.c_str()), 0);
     }
-
-    QStringList takeOverQuestions;
-    QStringList changedQuestions;
-    bool takeOver = false;
-    TSaldekLonDlg::ChangedChoice changedAnswer = TSaldekLonDlg::ChangedChoice::Cancel;
 };
 
 QByteArray FileBytes(const QString& path) {
@@ -58,7 +41,6 @@ TEST_F(DataSafetyTest, PersonHeldByAnotherCopyIsShownReadOnlyAndSaysWhoHoldsIt) 
     Holder other(0);
     ASSERT_EQ(other.Line(), "held");
     TSaldekLonDlg& w = open();
-    answerQuestions();
     ASSERT_EQ(warnings.size(), 1);
     for (const QString& part : {Me(), QSysInfo::machineHostName(), QString::number(other.pid()),
                                 QStringLiteral("skrivskyddad")}) {
@@ -93,7 +75,6 @@ TEST_F(DataSafetyTest, ReadOnlyPersonWithoutChangesIsLeftWithoutWriting) {
     Holder other(1);
     ASSERT_EQ(other.Line(), "held");
     TSaldekLonDlg& w = open();
-    answerQuestions();
     stepSpin(w.UpDown2, 1);
     ASSERT_EQ(warnings.size(), 1);
     EXPECT_TRUE(warnings[0].contains(QStringLiteral("skrivskyddad")));
@@ -102,14 +83,13 @@ TEST_F(DataSafetyTest, ReadOnlyPersonWithoutChangesIsLeftWithoutWriting) {
     EXPECT_TRUE(takeOverQuestions.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(slotPath(1)));
     // Slot 0 was released while 1 was shown, and is taken again.
-    EXPECT_TRUE(HoldsSlotLock());
+    EXPECT_TRUE(w.Store().HoldsLock());
 }
 
 TEST_F(DataSafetyTest, KilledHoldersPersonIsTakenOverAtTheNextSave) {
     Holder other(0);
     ASSERT_EQ(other.Line(), "held");
     TSaldekLonDlg& w = open();
-    answerQuestions();
     ASSERT_EQ(warnings.size(), 1);
     other.Kill();
     w.LabeledEdit15->setText(QStringLiteral("Efter"));
@@ -122,7 +102,7 @@ TEST_F(DataSafetyTest, KilledHoldersPersonIsTakenOverAtTheNextSave) {
 // Copy A shows a person, another program saves it, A is switched to the
 // next person: A asks before it writes, and each answer does what it says.
 TEST_F(DataSafetyTest, FileChangedBehindTheWindowsBackIsAskedAbout) {
-    using Choice = TSaldekLonDlg::ChangedChoice;
+    using Choice = ChangedChoice;
     const struct {
         const char* what;
         Choice answer;
@@ -139,7 +119,6 @@ TEST_F(DataSafetyTest, FileChangedBehindTheWindowsBackIsAskedAbout) {
         SCOPED_TRACE(c.what);
         changedQuestions.clear();
         TSaldekLonDlg& w = open();
-        answerQuestions();
         changedAnswer = c.answer;
         enterIntoSpin(w.MaskEdit2, QString::number(slot));
         ASSERT_EQ(w.UpDown2->value(), slot);
@@ -186,6 +165,12 @@ TEST_F(DataSafetyTest, DamagedFileIsSaidOnceAndKeptBeforeItIsFirstWritten) {
     EXPECT_TRUE(warnings[0].contains(QStringLiteral("månaden 13")));
     EXPECT_TRUE(warnings[0].contains(slotPath(0)));
 
+    // Saved unchanged, it is not written; once something is typed, it is,
+    // and the original is kept first.
+    click(w.BitBtn1);
+    EXPECT_TRUE(QDir(folder).entryList({QStringLiteral("saldek_lon0-skadad-*.dat")}).isEmpty());
+    chooseMonth(3);
+    w.LabeledEdit15->setText(QStringLiteral("Lagad"));
     click(w.BitBtn1);
     click(w.BitBtn1);
     EXPECT_EQ(warnings.size(), 1);

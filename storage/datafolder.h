@@ -1,0 +1,56 @@
+#pragma once
+// The data folder: "bolvenda64" inside the per-user data folder, which
+// holds every person's files, their locks and, in "backup", their kept
+// versions.
+//
+// Paths are bytes, as the system gives them: a home folder in any encoding
+// works.
+
+#include <string>
+#include <string_view>
+
+class DataFolder {
+public:
+    enum class Use {
+        // The window: the folder is created on first use (mode 0700), a
+        // folder or person file open to others is tightened to the user
+        // alone, and temporary files of saves cut off by a crash are removed.
+        Window,
+        // Reading only (exports, the command line): nothing is created, no
+        // mode is changed and nothing is removed. A folder that is not there
+        // is named all the same; its files read as missing.
+        ReadOnly,
+    };
+
+    // Finds the data folder: "bolvenda64" inside $XDG_DATA_HOME when that is
+    // an absolute path, else inside ~/.local/share (without HOME the
+    // account's home from the password database). Where the sub-folder can
+    // be neither found nor made, the per-user data folder itself; without
+    // any home, the current folder.
+    static DataFolder Locate(Use use);
+
+    // The folder at `path`, which ends in "/", or the current folder when
+    // `path` is empty.
+    explicit DataFolder(std::string path = {});
+
+    // The folder ending in "/", or empty for the current folder.
+    const std::string& Path() const { return path_; }
+    // The folder without the "/" at its end; "." for the current folder.
+    std::string Folder() const;
+    // A file in the folder.
+    std::string FilePath(std::string_view name) const { return path_ + std::string(name); }
+    // The sub-folder of kept versions, without "/" at its end.
+    std::string BackupFolder() const { return path_ + "backup"; }
+
+    // Whether `path` names one of the program's own files: a person's data
+    // file or continuation file, a lock, a temporary file of a save, a kept
+    // copy of a damaged file, the backup folder or anything in it, or the
+    // folder itself. The path is taken as the system resolves it (through
+    // links and ".."), and an existing file is also compared by device and
+    // inode with each of the program's files, so a second name of one of
+    // them counts too.
+    bool HoldsOwnFile(const std::string& path) const;
+
+private:
+    std::string path_;
+};
