@@ -33,6 +33,7 @@
 #include "holder.h"
 #include "personfixture.h"
 #include "recordfile.h"
+#include "runprogram.h"
 #include "saldek.h"
 
 namespace fs = std::filesystem;
@@ -63,31 +64,6 @@ std::vector<std::string> NamesIn(const fs::path& folder, const std::string& pref
     }
     std::sort(names.begin(), names.end());
     return names;
-}
-
-// Runs a program to its end; gives its exit status, -1 when it did not exit.
-// A child built with the address sanitizer runs here under strace, and the
-// leak check cannot work in a traced process, so it is turned off for it.
-int RunProgram(const std::vector<std::string>& args) {
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) {
-        env.emplace_back(*e);
-        if (env.back().starts_with("ASAN_OPTIONS=")) env.back() += ":detect_leaks=0";
-    }
-    std::vector<char*> argv;
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    std::vector<char*> envp;
-    for (auto& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::execvpe(argv[0], argv.data(), envp.data());
-        ::_exit(127);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 class DurableTest : public ::testing::Test {
