@@ -6,10 +6,12 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "datafolder.h"
 #include "etider.h"
@@ -43,7 +45,7 @@ const char* const HelpText =
     "                    csv       en rad per person och dag med tid\n"
     "                    csv-sums  en rad per person med månadens summor och lön\n"
     "                    paxml     tidtransaktioner i PAXml 2.0\n"
-    "  --output FIL      filen som skrivs (skrivs hel eller inte alls)\n"
+    "  --output FIL      filen som skrivs (hel eller inte alls, aldrig i datamappen)\n"
     "  --semesterlon     summorna med semesterlön 12 % (csv-sums)\n"
     "  -h, --help        visar den här texten\n"
     "  -v, --version     visar programmets version\n"
@@ -67,8 +69,61 @@ struct ExportRequest {
     std::uint32_t year = 0, month = 0;  // month 0: the whole year
     int person = -1;                    // -1: everyone with time
     bool holidayPay = false;
-    QString output;
+    QByteArray output;  // the file's name as given, bytes
 };
+
+// The options there are; -h and -v stand for --help and --version.
+struct KnownOption {
+    const char* name;
+    const char* shortName;
+    bool takesValue;
+};
+constexpr KnownOption KnownOptions[] = {
+    {"month", nullptr, true},        {"year", nullptr, true},   {"person", nullptr, true},
+    {"all", nullptr, false},         {"format", nullptr, true}, {"output", nullptr, true},
+    {"semesterlon", nullptr, false}, {"help", "h", false},      {"version", "v", false},
+};
+
+// Reads the arguments as given, the way Qt's parser will (one or two dashes,
+// "--name=value" or the value next), so that every mistake is said here in
+// Swedish, and an option given twice is one: the parser would quietly keep
+// the last, and "--person 3 --person 0" would export person 0. Gives what is
+// wrong, or an empty text; `output` gets the bytes of --output as given,
+// which Qt's texts lose when they are no valid UTF-8.
+QString CheckArguments(int argc, char** argv, QByteArray& output) {
+    std::vector<std::string> seen;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--") break;
+        if (arg.size() < 2 || arg[0] != '-') continue;
+        const std::string body = arg.substr(arg[1] == '-' ? 2 : 1);
+        const std::size_t equals = body.find('=');
+        const std::string name = body.substr(0, equals);
+        const KnownOption* option = nullptr;
+        for (const KnownOption& known : KnownOptions) {
+            if (name == known.name || (known.shortName && name == known.shortName)) option = &known;
+        }
+        if (!option) return QStringLiteral("okänt val \"%1\"").arg(QString::fromLocal8Bit(arg));
+        const QString shown = QStringLiteral("--") + QLatin1String(option->name);
+        if (std::find(seen.begin(), seen.end(), option->name) != seen.end())
+            return QStringLiteral("%1 är angivet mer än en gång; ange det en gång").arg(shown);
+        seen.push_back(option->name);
+        if (!option->takesValue) {
+            if (equals != std::string::npos) return QStringLiteral("%1 tar inget värde").arg(shown);
+            continue;
+        }
+        std::string value;
+        if (equals != std::string::npos) {
+            value = body.substr(equals + 1);
+        } else if (i + 1 < argc) {
+            value = argv[++i];
+        } else {
+            return QStringLiteral("%1 saknar sitt värde").arg(shown);
+        }
+        if (name == "output") output = QByteArray::fromStdString(value);
+    }
+    return {};
+}
 
 // Reads the export's options; an empty text when they make a request, else
 // what is wrong with them.
@@ -132,14 +187,13 @@ QString ReadRequest(const QCommandLineParser& parser, ExportRequest& r) {
     if (hasYear && (r.person < 0 || r.format != ExportFormat::Pdf))
         return QStringLiteral("--year går bara med --person N och --format pdf");
 
-    r.output = parser.value(QStringLiteral("output"));
     if (r.output.isEmpty()) return QStringLiteral("ange filen att skriva med --output FIL");
     r.holidayPay = parser.isSet(QStringLiteral("semesterlon"));
     return {};
 }
 
 int RunExport(const ExportRequest& r) {
-    // An export only reads: the data folder is looked up, never made.
+    // An export only reads: the data folder is found, not made or tidied.
     const DataFolder folder = DataFolder::Locate(DataFolder::Use::ReadOnly);
     std::vector<ExportPerson> persons;
     QString error;
@@ -156,9 +210,11 @@ int RunExport(const ExportRequest& r) {
                            QByteArray::fromStdString(folder.FilePath(SlotFileName(r.person)))))));
         return ExitFailed;
     }
+    QStringList warnings;
     const bool ok = r.month == 0 ? ExportYearPdf(folder, persons.front(), r.year, r.output, &error)
                                  : ExportMonth(folder, r.format, persons, r.person < 0, r.year,
-                                               r.month, r.holidayPay, r.output, &error);
+                                               r.month, r.holidayPay, r.output, &error, &warnings);
+    for (const QString& warning : warnings) PrintError(QStringLiteral("varning: ") + warning);
     if (!ok) {
         PrintError(error);
         return ExitFailed;
@@ -210,7 +266,12 @@ int RunCommandLine(int argc, char** argv) {
         QCommandLineOption(QStringList{QStringLiteral("h"), QStringLiteral("help")}),
         QCommandLineOption(QStringList{QStringLiteral("v"), QStringLiteral("version")}),
     });
-    if (!parser.parse(QCoreApplication::arguments())) return Usage(parser.errorText());
+    ExportRequest request;
+    // Qt has taken its own options (-platform and the like) out of argv.
+    if (const QString wrong = CheckArguments(argc, argv, request.output); !wrong.isEmpty())
+        return Usage(wrong);
+    if (!parser.parse(QCoreApplication::arguments()))
+        return Usage(QStringLiteral("argumenten kunde inte läsas (%1)").arg(parser.errorText()));
     if (parser.isSet(QStringLiteral("help"))) {
         const QString help =
             QString::fromUtf8(HelpText).arg(SupportedYearFirst).arg(SupportedYearLast);
@@ -225,7 +286,6 @@ int RunCommandLine(int argc, char** argv) {
     if (positional.size() != 1 || positional.front() != QLatin1String("export"))
         return Usage(QStringLiteral("okända argument: %1").arg(positional.join(u' ')));
 
-    ExportRequest request;
     const QString wrong = ReadRequest(parser, request);
     if (!wrong.isEmpty()) return Usage(wrong);
     return RunExport(request);

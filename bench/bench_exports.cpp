@@ -98,12 +98,13 @@ template <typename Make>
 void TenPersonsYearFile(benchmark::State& state, Make make) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("ut"));
+    const DataFolder folder(dir.filePath(QStringLiteral("data/")).toStdString());
     std::size_t size = 0;
     for (auto _ : state) {
         const std::string text = make(TenPersonsYear());
         size = text.size();
         QString error;
-        if (!WriteFileAtomically(path, QByteArray::fromStdString(text), &error))
+        if (!WriteFileAtomically(folder, path, QByteArray::fromStdString(text), &error))
             state.SkipWithError(error.toStdString().c_str());
     }
     state.counters["bytes"] = static_cast<double>(size);

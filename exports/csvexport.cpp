@@ -1,6 +1,7 @@
 #include "csvexport.h"
 
 #include <cstdio>
+#include <string_view>
 
 #include "etider.h"
 
@@ -43,8 +44,10 @@ std::vector<std::string> PersonFields(const PersonMonth& pm) {
 
 std::string CsvField(const std::string& text, bool isText) {
     std::string value = text;
-    if (isText && !value.empty() &&
-        (value[0] == '=' || value[0] == '+' || value[0] == '-' || value[0] == '@'))
+    // Spreadsheets skip blanks before a formula: " =1+1" is a formula too.
+    const std::size_t first = value.find_first_not_of(" \t\r\n");
+    if (isText && first != std::string::npos &&
+        std::string_view("=+-@").find(value[first]) != std::string_view::npos)
         value.insert(0, 1, '\'');
     if (value.find_first_of(";\"\r\n") == std::string::npos) return value;
     std::string quoted = "\"";

@@ -22,7 +22,8 @@ std::string SumsCsv(const std::vector<PersonMonth>& months);
 
 // One field as it goes into a line: quoted when it holds ";", '"', CR or
 // LF; a text a spreadsheet would take for a formula ("=", "+", "-", "@" in
-// front) gets a "'" in front, so that it stays a text.
+// front, after any blanks, tabs or line ends) gets a "'" in front, so that
+// it stays a text.
 std::string CsvField(const std::string& text, bool isText);
 
 // "07.33" (a two-decimal text with a point) as "7,33".

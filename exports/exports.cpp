@@ -5,13 +5,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QStringDecoder>
 
 #include "csvexport.h"
 #include "datafolder.h"
 #include "etider.h"
+#include "outputfile.h"
 #include "paxml.h"
 #include "person.h"
 #include "personstore.h"
@@ -29,29 +31,118 @@ QString MonthText(std::uint32_t year, std::uint32_t month) {
            QLatin1Char(' ') + QString::number(year);
 }
 
-// An export never goes into the data folder, where it could take the place
-// of a person's file, nor over any of the program's files elsewhere (a
-// link to one, or a second name of it).
-bool RefuseDataFolder(const DataFolder& dataFolder, const QString& path, QString* error) {
-    if (dataFolder.Path().empty()) return false;
-    const QString folder =
-        QFileInfo(QFile::decodeName(QByteArray::fromStdString(dataFolder.Path())))
-            .canonicalFilePath();
-    const QString target = QFileInfo(QFileInfo(path).absolutePath()).canonicalFilePath();
-    const bool inFolder = !folder.isEmpty() && target == folder;
-    if (!inFolder && !dataFolder.HoldsOwnFile(QFile::encodeName(path).toStdString())) return false;
-    SetError(error, QStringLiteral("Kunde inte skriva %1: exporter skrivs inte i datamappen %2.")
-                        .arg(QDir::toNativeSeparators(path),
-                             QDir::toNativeSeparators(QFile::decodeName(
-                                 QByteArray::fromStdString(dataFolder.Folder())))));
-    return true;
-}
-
 // "januari 2018 och december 2099": the months an export can take.
 QString SupportedMonths() {
     return QStringLiteral("januari %1 och december %2")
         .arg(SupportedYearFirst)
         .arg(SupportedYearLast);
+}
+
+// Refuses a path the exports may not write (one of the program's own files
+// in the data folder `data`, a link, a folder, a device), before anything
+// is computed for it.
+bool Refused(const DataFolder& data, const OutputPath& path, QString* error) {
+    const std::string why = OutputRefusal(data, path.bytes.toStdString());
+    if (why.empty()) return false;
+    SetError(error, QString::fromStdString(why));
+    return true;
+}
+
+bool WritePdf(const DataFolder& data, const std::vector<ReportSheet>& sheets,
+              const OutputPath& path, QString* error) {
+    QByteArray pdf;
+    QString why;
+    if (!RenderReportSheetsPdf(sheets, pdf, &why)) {
+        SetError(error, QStringLiteral("Kunde inte skriva %1: %2").arg(path.Shown(), why));
+        return false;
+    }
+    return WriteFileAtomically(data, path, pdf, error);
+}
+
+// Why the bytes of a settings file are no text, naming the line; empty
+// when they are UTF-8 text without control characters (tabs and line ends
+// aside).
+QString TextProblem(const QByteArray& bytes) {
+    const QList<QByteArray> lines = bytes.split('\n');
+    for (qsizetype n = 0; n < lines.size(); ++n) {
+        for (const char c : lines[n]) {
+            const auto u = static_cast<unsigned char>(c);
+            if ((u < 0x20 && u != '\t' && u != '\r') || u == 0x7f) {
+                return QStringLiteral("rad %1 har byten 0x%2, och filen är alltså ingen text")
+                    .arg(n + 1)
+                    .arg(u, 2, 16, QLatin1Char('0'));
+            }
+        }
+        // Decoding the line is what finds a byte that is no UTF-8.
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString decoded = utf8(lines[n]);
+        if (utf8.hasError()) {
+            return QStringLiteral("rad %1 är inte skriven i UTF-8").arg(n + 1);
+        }
+    }
+    return {};
+}
+
+// A setting's value as one text; a value with commas comes as a list.
+QString SettingText(const QVariant& value) {
+    if (value.typeId() == QMetaType::QStringList) {
+        return value.toStringList().join(QStringLiteral(", ")).trimmed();
+    }
+    return value.toString().trimmed();
+}
+
+// The first character of text that an XML file cannot carry or a person
+// cannot see (a control character), as U+XXXX; empty when there is none.
+QString ControlCharacter(const QString& text) {
+    for (const QChar c : text) {
+        if (c.category() == QChar::Other_Control || c.isNonCharacter() || c.isSurrogate()) {
+            return QStringLiteral("U+%1").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper();
+        }
+    }
+    return {};
+}
+
+// The groups and names of the settings file that are not used, each said
+// once: a misspelling would otherwise leave a default in place unseen.
+QStringList UnusedSettings(const QSettings& ini) {
+    QStringList unused;
+    QStringList unknownGroups;
+    for (const QString& key : ini.allKeys()) {
+        const qsizetype slash = key.indexOf(u'/');
+        const QString group = slash < 0 ? QString() : key.left(slash);
+        const QString name = key.mid(slash + 1);
+        if (group.isEmpty()) {
+            unused << QStringLiteral(
+                          "namnet \"%1\" står utanför grupperna [tidkoder] och "
+                          "[anstid] och används inte")
+                          .arg(name);
+        } else if (group == QLatin1String("tidkoder")) {
+            bool known = false;
+            for (const char* k : PaxmlCodeKeys) known = known || name == QLatin1String(k);
+            if (!known) {
+                unused << QStringLiteral(
+                              "[tidkoder] har namnet \"%1\", som inte används (namnen "
+                              "är arbetstid, otenkel, otkval, obvard, obvardnatt, "
+                              "obhelg och obstorhelg)")
+                              .arg(name);
+            }
+        } else if (group == QLatin1String("anstid")) {
+            static const QRegularExpression person(QStringLiteral("^person[0-9]$"));
+            if (!person.match(name).hasMatch()) {
+                unused << QStringLiteral(
+                              "[anstid] har namnet \"%1\", som inte används (namnen "
+                              "är person0 till person9)")
+                              .arg(name);
+            }
+        } else if (!unknownGroups.contains(group)) {
+            unknownGroups << group;
+            unused << QStringLiteral(
+                          "gruppen [%1] används inte (grupperna är [tidkoder] och "
+                          "[anstid])")
+                          .arg(group);
+        }
+    }
+    return unused;
 }
 
 std::vector<ReportSheet> Sheets(const std::vector<PersonMonth>& months) {
@@ -63,11 +154,18 @@ std::vector<ReportSheet> Sheets(const std::vector<PersonMonth>& months) {
 
 }  // namespace
 
-bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* error) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        SetError(error, QStringLiteral("Kunde inte skriva %1: %2")
-                            .arg(QDir::toNativeSeparators(path), file.errorString()));
+OutputPath::OutputPath(const QString& name) : bytes(QFile::encodeName(name)) {}
+
+QString OutputPath::Shown() const {
+    return QDir::toNativeSeparators(QFile::decodeName(bytes));
+}
+
+bool WriteFileAtomically(const DataFolder& data, const OutputPath& path, const QByteArray& bytes,
+                         QString* error) {
+    const FileResult written = WriteOutputFile(data, path.bytes.toStdString(),
+                                               std::string_view(bytes.constData(), bytes.size()));
+    if (!written.ok()) {
+        SetError(error, QString::fromStdString(written.reason));
         return false;
     }
     return true;
@@ -85,9 +183,21 @@ bool LoadSavedPersons(const DataFolder& folder, const std::vector<int>& slotNumb
                 r.paths.empty() ? QString()
                                 : QFile::decodeName(QByteArray::fromStdString(r.paths.front()));
             SetError(error,
-                     QStringLiteral("Datafilen för person %1 kunde inte läsas: %2 (%3)")
+                     QStringLiteral("Datafilen för person %1 (%2) kunde inte läsas: %3")
                          .arg(slot)
-                         .arg(QString::fromStdString(r.reason), QDir::toNativeSeparators(file)));
+                         .arg(QDir::toNativeSeparators(file), QString::fromStdString(r.reason)));
+            return false;
+        }
+        // A damaged file would go out as far as it goes, with hours missing.
+        if (!r.damaged.empty()) {
+            const FileDamage& damaged = r.damaged.front();
+            SetError(error, QStringLiteral("Datafilen för person %1 (%2) är skadad: %3. Ingen fil "
+                                           "skrevs; öppna personen i fönstret, se över tiderna "
+                                           "och spara.")
+                                .arg(slot)
+                                .arg(QDir::toNativeSeparators(QFile::decodeName(
+                                         QByteArray::fromStdString(damaged.path))),
+                                     QString::fromStdString(damaged.what)));
             return false;
         }
         persons.push_back({slot, std::move(record)});
@@ -109,9 +219,10 @@ bool PersonsBesideCurrent(const DataFolder& folder, int currentSlot, const TPers
 
 bool ExportMonth(const DataFolder& folder, ExportFormat format,
                  const std::vector<ExportPerson>& persons, bool everyone, std::uint32_t year,
-                 std::uint32_t month, bool holidayPay, const QString& path, QString* error) {
-    const QString shownPath = QDir::toNativeSeparators(path);
-    if (RefuseDataFolder(folder, path, error)) return false;
+                 std::uint32_t month, bool holidayPay, const OutputPath& path, QString* error,
+                 QStringList* warnings) {
+    const QString shownPath = path.Shown();
+    if (Refused(folder, path, error)) return false;
     if (year < SupportedYearFirst || year > SupportedYearLast || month < 1 || month > 12) {
         SetError(error, QStringLiteral("Kunde inte skriva %1: månaden ska ligga mellan %2.")
                             .arg(shownPath, SupportedMonths()));
@@ -127,7 +238,7 @@ bool ExportMonth(const DataFolder& folder, ExportFormat format,
     std::string text;
     switch (format) {
         case ExportFormat::Pdf:
-            return WriteReportSheetsPdf(Sheets(months), path, error);
+            return WritePdf(folder, Sheets(months), path, error);
         case ExportFormat::Csv:
             text = DaysCsv(months);
             break;
@@ -136,7 +247,7 @@ bool ExportMonth(const DataFolder& folder, ExportFormat format,
             break;
         case ExportFormat::Paxml: {
             PaxmlSettings settings;
-            if (!ReadPaxmlSettings(settings, error)) return false;
+            if (!ReadPaxmlSettings(settings, error, warnings)) return false;
             std::string why;
             const std::string now =
                 QDateTime::currentDateTime().toString(Qt::ISODate).toStdString();
@@ -147,15 +258,15 @@ bool ExportMonth(const DataFolder& folder, ExportFormat format,
             break;
         }
     }
-    return WriteFileAtomically(path, QByteArray::fromStdString(text), error);
+    return WriteFileAtomically(folder, path, QByteArray::fromStdString(text), error);
 }
 
 bool ExportYearPdf(const DataFolder& folder, const ExportPerson& person, std::uint32_t year,
-                   const QString& path, QString* error) {
-    if (RefuseDataFolder(folder, path, error)) return false;
+                   const OutputPath& path, QString* error) {
+    if (Refused(folder, path, error)) return false;
     if (year < SupportedYearFirst || year > SupportedYearLast) {
         SetError(error, QStringLiteral("Kunde inte skriva %1: året ska ligga mellan %2 och %3.")
-                            .arg(QDir::toNativeSeparators(path))
+                            .arg(path.Shown())
                             .arg(SupportedYearFirst)
                             .arg(SupportedYearLast));
         return false;
@@ -167,7 +278,7 @@ bool ExportYearPdf(const DataFolder& folder, const ExportPerson& person, std::ui
                             .arg(year));
         return false;
     }
-    return WriteReportSheetsPdf(Sheets(months), path, error);
+    return WritePdf(folder, Sheets(months), path, error);
 }
 
 QString PaxmlSettingsPath() {
@@ -175,33 +286,69 @@ QString PaxmlSettingsPath() {
            QStringLiteral("/saldeklon/paxml.ini");
 }
 
-bool ReadPaxmlSettings(PaxmlSettings& settings, QString* error) {
+bool ReadPaxmlSettings(PaxmlSettings& settings, QString* error, QStringList* warnings) {
     const QString path = PaxmlSettingsPath();
-    if (!QFileInfo::exists(path)) return true;
+    const QFileInfo info(path);
+    if (!info.exists()) return true;
     const QString shown = QDir::toNativeSeparators(path);
-    if (!QFileInfo(path).isReadable()) {
-        SetError(error, QStringLiteral("Inställningsfilen %1 kan inte läsas.").arg(shown));
+    const auto unreadable = [&](const QString& why) {
+        SetError(error, QStringLiteral("Inställningsfilen %1 kan inte läsas: %2.").arg(shown, why));
         return false;
+    };
+    const QString tooLarge = QStringLiteral(
+                                 "den är större än %1 byte, och så stor är ingen "
+                                 "inställningsfil")
+                                 .arg(PaxmlSettingsMaxBytes);
+    // A pipe or a folder would stall or confuse the reader; a huge file would
+    // take the memory of the whole program.
+    if (!info.isFile()) return unreadable(QStringLiteral("det är ingen vanlig fil"));
+    if (info.size() > PaxmlSettingsMaxBytes) return unreadable(tooLarge);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return unreadable(file.errorString());
+    const QByteArray bytes = file.read(PaxmlSettingsMaxBytes + 1);
+    if (file.error() != QFileDevice::NoError) return unreadable(file.errorString());
+    if (bytes.size() > PaxmlSettingsMaxBytes) return unreadable(tooLarge);
+    if (const QString why = TextProblem(bytes); !why.isEmpty()) return unreadable(why);
+
+    QSettings ini(path, QSettings::IniFormat);
+    if (ini.status() != QSettings::NoError) {
+        return unreadable(QStringLiteral("den följer inte formatet [grupp] och namn=värde"));
     }
-    QSettings file(path, QSettings::IniFormat);
-    if (file.status() != QSettings::NoError) {
-        SetError(error, QStringLiteral("Inställningsfilen %1 kan inte läsas.").arg(shown));
+    const auto wrong = [&](const QString& why) {
+        SetError(error, QStringLiteral("Inställningsfilen %1: %2.").arg(shown, why));
         return false;
+    };
+    for (const QString& what : UnusedSettings(ini)) {
+        if (warnings) *warnings << QStringLiteral("Inställningsfilen %1: %2.").arg(shown, what);
     }
     for (int a = 0; a < PaxmlAmountCount; ++a) {
-        const QString key = QStringLiteral("tidkoder/") + QLatin1String(PaxmlCodeKeys[a]);
-        if (!file.contains(key)) continue;
-        const QString code = file.value(key).toString().trimmed();
-        if (code.isEmpty()) {
-            SetError(error, QStringLiteral("Inställningsfilen %1: tidkoden %2 är tom.")
-                                .arg(shown, QLatin1String(PaxmlCodeKeys[a])));
-            return false;
+        const QString name = QLatin1String(PaxmlCodeKeys[a]);
+        const QString key = QStringLiteral("tidkoder/") + name;
+        if (!ini.contains(key)) continue;
+        const QString code = SettingText(ini.value(key));
+        if (code.isEmpty()) return wrong(QStringLiteral("tidkoden %1 är tom").arg(name));
+        if (const QString bad = ControlCharacter(code); !bad.isEmpty()) {
+            return wrong(QStringLiteral("tidkoden %1 har tecknet %2, som inte får stå i en "
+                                        "PAXml-fil")
+                             .arg(name, bad));
+        }
+        if (!IsPaxmlTimeCode(code.toStdString())) {
+            return wrong(QStringLiteral("tidkoden %1=%2 är ingen av PAXml:s tidkoder (till "
+                                        "exempel ARB, TID, ÖT1–ÖT5, OB1–OB5; stora bokstäver)")
+                             .arg(name, code));
         }
         settings.codes[a] = code.toStdString();
     }
     for (int slot = 0; slot < 10; ++slot) {
         const QString key = QStringLiteral("anstid/person%1").arg(slot);
-        settings.anstid[slot] = file.value(key).toString().trimmed().toStdString();
+        const QString number = SettingText(ini.value(key));
+        if (const QString bad = ControlCharacter(number); !bad.isEmpty()) {
+            return wrong(QStringLiteral("anstid för person%1 har tecknet %2, som inte får stå i en "
+                                        "PAXml-fil")
+                             .arg(slot)
+                             .arg(bad));
+        }
+        settings.anstid[slot] = number.toStdString();
     }
     return true;
 }

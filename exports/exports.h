@@ -5,16 +5,29 @@
 // over it, so a failure never leaves half a file; every failure is said in
 // Swedish, naming the file.
 
+#include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <vector>
 
 #include "personmonth.h"
 
 class DataFolder;
-class QByteArray;
 struct PaxmlSettings;
 struct TPerson;
+
+// Where an export goes, as the file system's bytes. A name typed or chosen
+// as text is encoded the way the system names files; bytes (a command-line
+// argument as given) are taken as they are, so a name that is no valid text
+// is written under that very name.
+struct OutputPath {
+    OutputPath(const QString& name);
+    OutputPath(const QByteArray& name) : bytes(name) {}
+    QByteArray bytes;
+    // The name for a message.
+    QString Shown() const;
+};
 
 enum class ExportFormat {
     Pdf,      // the time report, one page per person
@@ -25,8 +38,9 @@ enum class ExportFormat {
 
 // Loads the saved files of the slots (each data file and its continuation
 // files) from the data folder, read-only, in the order given. A slot
-// without any file is left out; a file that cannot be read stops the load
-// with the reason.
+// without any file is left out; a file that cannot be read, or is damaged
+// (its length, year or month), stops the load with the file's name and what
+// is wrong with it.
 bool LoadSavedPersons(const DataFolder& folder, const std::vector<int>& slotNumbers,
                       std::vector<ExportPerson>& persons, QString* error);
 
@@ -35,28 +49,39 @@ bool LoadSavedPersons(const DataFolder& folder, const std::vector<int>& slotNumb
 bool PersonsBesideCurrent(const DataFolder& folder, int currentSlot, const TPerson& current,
                           std::vector<ExportPerson>& persons, QString* error);
 
-// Writes the month of the persons given to `path`, which may not lie in the
-// data folder nor name one of its files. With `everyone`, only the
+// Writes the month of the persons given to `path`. With `everyone`, only the
 // persons with time in the month are taken, and it is an error when no one
 // has any; otherwise every person given gets a page or a row. The sums use
-// each person's tax percent and the holiday pay as chosen.
+// each person's tax percent and the holiday pay as chosen. A path that
+// OutputRefusal refuses is not written. What the PAXml settings file holds
+// that is not used (a misspelled name) goes to `warnings`.
 bool ExportMonth(const DataFolder& folder, ExportFormat format,
                  const std::vector<ExportPerson>& persons, bool everyone, std::uint32_t year,
-                 std::uint32_t month, bool holidayPay, const QString& path, QString* error);
+                 std::uint32_t month, bool holidayPay, const OutputPath& path, QString* error,
+                 QStringList* warnings = nullptr);
 
 // One person's year as one PDF, a page per month with time; an error when
 // no month has any.
 bool ExportYearPdf(const DataFolder& folder, const ExportPerson& person, std::uint32_t year,
-                   const QString& path, QString* error);
+                   const OutputPath& path, QString* error);
 
 // The PAXml settings file: $XDG_CONFIG_HOME/saldeklon/paxml.ini (else
 // ~/.config/saldeklon/paxml.ini).
 QString PaxmlSettingsPath();
 
-// Reads the settings file into settings; a missing file leaves the
-// defaults. False, with the reason, for a file that exists but cannot be
-// read or holds an empty code.
-bool ReadPaxmlSettings(PaxmlSettings& settings, QString* error);
+// The largest settings file that is read; a larger one is no settings file.
+inline constexpr qint64 PaxmlSettingsMaxBytes = 1024 * 1024;
 
-// Writes bytes to path through a file beside it that is renamed over it.
-bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* error);
+// Reads the settings file into settings; a missing file leaves the
+// defaults. False, with the reason, for a file that cannot be read, is
+// larger than PaxmlSettingsMaxBytes, is no UTF-8 text, or holds an empty
+// code, a code that is not one of PAXml's time codes, or a control
+// character. A group or name the file should not have (a misspelling) is
+// named in `warnings`.
+bool ReadPaxmlSettings(PaxmlSettings& settings, QString* error, QStringList* warnings = nullptr);
+
+// Writes bytes to path through a file beside it that is renamed over it,
+// every step checked, never over one of the program's own files in the data
+// folder `data` (see WriteOutputFile).
+bool WriteFileAtomically(const DataFolder& data, const OutputPath& path, const QByteArray& bytes,
+                         QString* error);

@@ -1,12 +1,23 @@
 #include "paxml.h"
 
 #include <cstdio>
+#include <string_view>
 
 #include "etider.h"
 #include "persnr.h"
 
 const std::array<const char*, PaxmlAmountCount> PaxmlCodeKeys = {
     "arbetstid", "otenkel", "otkval", "obvard", "obvardnatt", "obhelg", "obstorhelg"};
+
+// Work, absence, on-call and travel time, supplements and overtime.
+const std::array<std::string_view, 67> PaxmlTimeCodes = {
+    "ARB", "ASK", "ATK", "BE1", "BE2", "BE3", "FAC", "FLX", "FPE", "FR1", "FR2", "FR3",
+    "FR4", "FR5", "FR6", "FR7", "FR8", "FR9", "HAV", "HLG", "JR1", "JR2", "JR3", "KOM",
+    "KON", "MER", "MIL", "NÄR", "OB1", "OB2", "OB3", "OB4", "OB5", "PAP", "PEM", "PER",
+    "RE1", "RE2", "RE3", "SEM", "SJK", "SKI", "SMB", "SVE", "TID", "TJL", "TS1", "TS2",
+    "TS3", "TS4", "TS5", "TS6", "TS7", "TS8", "TS9", "UTB", "VAB", "ÖK1", "ÖK2", "ÖK3",
+    "ÖK4", "ÖK5", "ÖT1", "ÖT2", "ÖT3", "ÖT4", "ÖT5",
+};
 
 namespace {
 
@@ -45,6 +56,12 @@ std::string PersonName(const PersonMonth& pm) {
 
 }  // namespace
 
+bool IsPaxmlTimeCode(const std::string& code) {
+    for (std::string_view known : PaxmlTimeCodes)
+        if (code == known) return true;
+    return false;
+}
+
 std::string PaxmlHours(std::int64_t seconds) {
     // Half a hundredth rounds up; the amounts are never negative.
     const std::int64_t hundredths = (seconds * 100 + 1800) / 3600;
@@ -69,6 +86,7 @@ bool PaxmlDocument(const std::vector<PersonMonth>& months, const PaxmlSettings& 
     doc += "    <programnamn>" + Escaped(program) + "</programnamn>\n";
     doc += "  </header>\n";
     doc += "  <tidtransaktioner>\n";
+    int transactions = 0;
     for (const PersonMonth& pm : months) {
         if (!pm.month.HasTime()) continue;
         const int length = GetDaysOfMonth(static_cast<std::uint16_t>(pm.month.year),
@@ -108,8 +126,13 @@ bool PaxmlDocument(const std::vector<PersonMonth>& months, const PaxmlSettings& 
                 doc += "      <datum>" + std::string(date) + "</datum>\n";
                 doc += "      <timmar>" + hours + "</timmar>\n";
                 doc += "    </tidtrans>\n";
+                ++transactions;
             }
         }
+    }
+    if (transactions == 0) {
+        if (error) *error = "PAXml-filen skrevs inte: inga timmar att skicka.";
+        return false;
     }
     doc += "  </tidtransaktioner>\n";
     doc += "</paxml>\n";

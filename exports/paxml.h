@@ -5,6 +5,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "personmonth.h"
@@ -34,13 +35,21 @@ struct PaxmlSettings {
 // The settings file's key for each amount, in the [tidkoder] group.
 extern const std::array<const char*, PaxmlAmountCount> PaxmlCodeKeys;
 
+// The time codes PAXml defines (ARB, TID, ÖT1, OB1 and the rest; capitals,
+// UTF-8). A payroll program refuses any other.
+extern const std::array<std::string_view, 67> PaxmlTimeCodes;
+
+// Whether code is one of PaxmlTimeCodes.
+bool IsPaxmlTimeCode(const std::string& code);
+
 // Hours from seconds, rounded to two decimals, "." as the point: 30600 -> "8.50".
 std::string PaxmlHours(std::int64_t seconds);
 
 // The document for the persons' months, or false with a Swedish message
 // naming the person and the field when an identity number cannot be made
-// into twelve digits. `createdAt` is the header's xs:dateTime, `program`
-// its program name.
+// into twelve digits, or saying "inga timmar att skicka" when no one has
+// any hours (a file without transactions is no valid PAXml). `createdAt` is
+// the header's xs:dateTime, `program` its program name.
 bool PaxmlDocument(const std::vector<PersonMonth>& months, const PaxmlSettings& settings,
                    const std::string& createdAt, const std::string& program, std::string& out,
                    std::string* error);

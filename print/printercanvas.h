@@ -12,6 +12,7 @@
 
 #include "report.h"
 
+class QPagedPaintDevice;
 class QPainter;
 class QPrinter;
 
@@ -21,9 +22,10 @@ public:
     // included; positions are device pixels from the page's top-left corner.
     explicit PrinterCanvas(QPrinter& printer);
     // Puts every page on a job the caller runs with `painter` (one page per
-    // report, begun on the printer with the first one): the caller ends the
-    // painter, and the checks of a job's destination are the caller's.
-    PrinterCanvas(QPrinter& printer, QPainter& painter);
+    // report, begun on the device with the first one): the caller ends the
+    // painter, and the checks of a job's destination are the caller's. The
+    // device is a printer, or a PDF writer that keeps the file in memory.
+    PrinterCanvas(QPagedPaintDevice& device, QPainter& painter);
 
     int PageWidth() const override;
     int PageHeight() const override;
@@ -45,6 +47,7 @@ public:
     const QString& Error() const { return error_; }
 
 private:
+    PrinterCanvas(QPagedPaintDevice& device, QPainter* shared);
     void PaintPage(QPainter& painter);
 
     // One drawing operation of the collected page: a line from (x1, y1) to
@@ -57,7 +60,8 @@ private:
         bool condensed = false;
     };
 
-    QPrinter& printer_;
+    QPagedPaintDevice& device_;
+    QPrinter* printer_;           // the device when it is a printer, else null
     QPainter* shared_ = nullptr;  // the caller's job, when pages are collected into one
     QSize page_;
     QFont font_;

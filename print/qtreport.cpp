@@ -1,17 +1,18 @@
 #include "qtreport.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QSaveFile>
-#include <QTemporaryDir>
 
+#include "datafolder.h"
+#include "outputfile.h"
 #include "person.h"
 #include "printercanvas.h"
 #include "report.h"
@@ -43,17 +44,78 @@ void SetError(QString* error, const QString& text) {
     if (error) *error = text;
 }
 
+int DeviceResolution(QPagedPaintDevice& device) {
+    if (auto* printer = dynamic_cast<QPrinter*>(&device)) return printer->resolution();
+    return device.logicalDpiX();
+}
+
+// Draws the sheets, one page each, as one job on a device set up for the
+// report.
+bool DrawSheets(const std::vector<ReportSheet>& sheets, QPagedPaintDevice& device, QString* error) {
+    QPainter painter;
+    PrinterCanvas canvas(device, painter);
+    for (const ReportSheet& sheet : sheets) {
+        if (!DrawTimeReport(sheet.person, sheet.month, canvas)) {
+            SetError(error, canvas.Error().isEmpty()
+                                ? QStringLiteral("Skrivarens sida är för liten för tidrapporten.")
+                                : canvas.Error());
+            if (painter.isActive()) painter.end();
+            return false;
+        }
+    }
+    if (!painter.end()) {
+        SetError(error, QStringLiteral("Utskriften kunde inte slutföras."));
+        return false;
+    }
+    return true;
+}
+
+// The sheets as a PDF made in memory on the page given. Qt's PDF output to
+// a file drops the errors of its writes, so the bytes go to disk through a
+// writer that checks each step.
+bool RenderPdf(const std::vector<ReportSheet>& sheets, const QPageLayout& page, QByteArray& pdf,
+               QString* error) {
+    if (sheets.empty()) {
+        SetError(error, QStringLiteral("Det finns ingen sida att skriva ut."));
+        return false;
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setResolution(ReportResolution);
+    writer.setPageLayout(page);
+    writer.setPageOrientation(QPageLayout::Landscape);
+    if (!DrawSheets(sheets, writer, error)) return false;
+    pdf = std::move(bytes);
+    return true;
+}
+
+// Writes a made PDF to path, never over one of the program's own files in
+// the data folder (the one the environment names when none is given); false
+// with the reason naming the file.
+bool WritePdfFile(const QByteArray& pdf, const QString& path, QString* error,
+                  const DataFolder* data) {
+    const FileResult written = WriteOutputFile(
+        data ? *data : DataFolder::Locate(DataFolder::Use::ReadOnly),
+        QFile::encodeName(path).toStdString(), std::string_view(pdf.constData(), pdf.size()));
+    if (!written.ok()) SetError(error, QString::fromStdString(written.reason));
+    return written.ok();
+}
 }  // namespace
 
-PrinterCanvas::PrinterCanvas(QPrinter& printer)
-    : printer_(printer),
-      page_(printer.pageLayout().paintRectPixels(printer.resolution()).size()),
-      font_(ReportFont(), &printer),
-      metrics_(font_, &printer) {}
+PrinterCanvas::PrinterCanvas(QPrinter& printer) : PrinterCanvas(printer, nullptr) {}
 
-PrinterCanvas::PrinterCanvas(QPrinter& printer, QPainter& painter) : PrinterCanvas(printer) {
-    shared_ = &painter;
-}
+PrinterCanvas::PrinterCanvas(QPagedPaintDevice& device, QPainter& painter)
+    : PrinterCanvas(device, &painter) {}
+
+PrinterCanvas::PrinterCanvas(QPagedPaintDevice& device, QPainter* shared)
+    : device_(device),
+      printer_(dynamic_cast<QPrinter*>(&device)),
+      shared_(shared),
+      page_(device.pageLayout().paintRectPixels(DeviceResolution(device)).size()),
+      font_(ReportFont(), &device),
+      metrics_(font_, &device) {}
 
 int PrinterCanvas::PageWidth() const {
     return page_.width();
@@ -71,14 +133,14 @@ bool PrinterCanvas::BeginDoc() {
     }
     // A printer name the print system does not list would be sent to its
     // default printer by Qt: refuse it before any job exists.
-    const bool named = printer_.outputFormat() == QPrinter::NativeFormat;
-    if (!printer_.isValid() ||
-        (named && !QPrinterInfo::availablePrinterNames().contains(printer_.printerName()))) {
-        error_ = QStringLiteral("Skrivaren \"%1\" finns inte.").arg(printer_.printerName());
+    const bool named = printer_->outputFormat() == QPrinter::NativeFormat;
+    if (!printer_->isValid() ||
+        (named && !QPrinterInfo::availablePrinterNames().contains(printer_->printerName()))) {
+        error_ = QStringLiteral("Skrivaren \"%1\" finns inte.").arg(printer_->printerName());
         return false;
     }
     // Qt turns a printer it cannot find into PDF output without a file.
-    if (printer_.outputFormat() == QPrinter::PdfFormat && printer_.outputFileName().isEmpty()) {
+    if (printer_->outputFormat() == QPrinter::PdfFormat && printer_->outputFileName().isEmpty()) {
         error_ = QStringLiteral("Det finns ingen skrivare att skriva ut på.");
         return false;
     }
@@ -94,11 +156,12 @@ bool PrinterCanvas::EndDoc() {
     begun_ = false;
     if (shared_) {
         // The first page begins the caller's job, each later one a new page.
-        const bool started = shared_->isActive() ? printer_.newPage() : shared_->begin(&printer_);
+        const bool started = shared_->isActive() ? device_.newPage() : shared_->begin(&device_);
         if (!started) {
-            error_ = printer_.outputFormat() == QPrinter::PdfFormat
+            error_ = !printer_ ? QStringLiteral("Sidan kunde inte läggas till pdf-filen.")
+                     : printer_->outputFormat() == QPrinter::PdfFormat
                          ? QStringLiteral("Filen \"%1\" kunde inte skapas.")
-                               .arg(QDir::toNativeSeparators(printer_.outputFileName()))
+                               .arg(QDir::toNativeSeparators(printer_->outputFileName()))
                          : QStringLiteral("Sidan kunde inte läggas till utskriften.");
             ops_.clear();
             return false;
@@ -108,12 +171,12 @@ bool PrinterCanvas::EndDoc() {
         return true;
     }
     QPainter painter;
-    if (!painter.begin(&printer_)) {
-        error_ = printer_.outputFormat() == QPrinter::PdfFormat
+    if (!painter.begin(printer_)) {
+        error_ = printer_->outputFormat() == QPrinter::PdfFormat
                      ? QStringLiteral("Filen \"%1\" kunde inte skapas.")
-                           .arg(QDir::toNativeSeparators(printer_.outputFileName()))
+                           .arg(QDir::toNativeSeparators(printer_->outputFileName()))
                      : QStringLiteral("Utskriften kunde inte påbörjas på skrivaren \"%1\".")
-                           .arg(printer_.printerName());
+                           .arg(printer_->printerName());
         ops_.clear();
         return false;
     }
@@ -180,7 +243,7 @@ int PrinterCanvas::TextHeight(const std::string&) const {
     return metrics_.height();
 }
 
-bool PrintReport(const TPerson& s, QPrinter& printer, QString* error) {
+bool PrintReport(const TPerson& s, QPrinter& printer, QString* error, const DataFolder* data) {
     if (!HasValidMonth(s)) {
         SetError(
             error,
@@ -189,6 +252,20 @@ bool PrintReport(const TPerson& s, QPrinter& printer, QString* error) {
     }
     if (printer.printerState() != QPrinter::Active) printer.setResolution(ReportResolution);
     printer.setPageOrientation(QPageLayout::Landscape);
+    // Printing to a file (the print dialog's PDF output) makes the file as
+    // "pdf" does, so that it is checked and never takes the place of the
+    // program's own files; on the printer's page.
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+        const std::optional<MonthSummary> month = SummarizeShownMonth(s, false);
+        QByteArray pdf;
+        QString why;
+        if (!RenderPdf({ReportSheet{ReportPersonOf(s), *month}}, printer.pageLayout(), pdf, &why)) {
+            SetError(error, QStringLiteral("Kunde inte skriva %1: %2")
+                                .arg(QDir::toNativeSeparators(printer.outputFileName()), why));
+            return false;
+        }
+        return WritePdfFile(pdf, printer.outputFileName(), error, data);
+    }
     PrinterCanvas canvas(printer);
     if (SaldekLonPrintX(s, canvas)) return true;
     SetError(error, canvas.Error().isEmpty()
@@ -218,25 +295,10 @@ bool PrintReportSheets(const std::vector<ReportSheet>& sheets, QPrinter& printer
     }
     if (printer.printerState() != QPrinter::Active) printer.setResolution(ReportResolution);
     printer.setPageOrientation(QPageLayout::Landscape);
-    QPainter painter;
-    PrinterCanvas canvas(printer, painter);
-    for (const ReportSheet& sheet : sheets) {
-        if (!DrawTimeReport(sheet.person, sheet.month, canvas)) {
-            SetError(error, canvas.Error().isEmpty()
-                                ? QStringLiteral("Skrivarens sida är för liten för tidrapporten.")
-                                : canvas.Error());
-            if (painter.isActive()) painter.end();
-            return false;
-        }
-    }
-    if (!painter.end()) {
-        SetError(error, QStringLiteral("Utskriften kunde inte slutföras."));
-        return false;
-    }
-    return true;
+    return DrawSheets(sheets, printer, error);
 }
 
-bool WriteReportPdf(const TPerson& s, const QString& path, QString* error) {
+bool WriteReportPdf(const TPerson& s, const QString& path, QString* error, const DataFolder* data) {
     const std::optional<MonthSummary> month = SummarizeShownMonth(s, false);
     if (!month) {
         SetError(error, QStringLiteral("Kunde inte skriva %1: Det finns ingen giltig månad att "
@@ -244,47 +306,30 @@ bool WriteReportPdf(const TPerson& s, const QString& path, QString* error) {
                             .arg(QDir::toNativeSeparators(path), ValidMonths()));
         return false;
     }
-    return WriteReportSheetsPdf({ReportSheet{ReportPersonOf(s), *month}}, path, error);
+    return WriteReportSheetsPdf({ReportSheet{ReportPersonOf(s), *month}}, path, error, data);
+}
+
+bool RenderReportSheetsPdf(const std::vector<ReportSheet>& sheets, QByteArray& pdf,
+                           QString* error) {
+    // The page of a printer's PDF output: A4 with margins of 10 points, so
+    // that the page is the one printing to a file gives.
+    return RenderPdf(sheets,
+                     QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
+                                 QMarginsF(10, 10, 10, 10), QPageLayout::Point),
+                     pdf, error);
 }
 
 bool WriteReportSheetsPdf(const std::vector<ReportSheet>& sheets, const QString& path,
-                          QString* error) {
-    const QString shownPath = QDir::toNativeSeparators(path);
-    // The pages are written to a private file first and then put in place
-    // in one step, so a failure never leaves a half-written or emptied file.
-    QTemporaryDir scratch;
-    if (!scratch.isValid()) {
-        SetError(error,
-                 QStringLiteral("Kunde inte skriva %1: %2").arg(shownPath, scratch.errorString()));
+                          QString* error, const DataFolder* data) {
+    QByteArray pdf;
+    QString why;
+    if (!RenderReportSheetsPdf(sheets, pdf, &why)) {
+        SetError(
+            error,
+            QStringLiteral("Kunde inte skriva %1: %2").arg(QDir::toNativeSeparators(path), why));
         return false;
     }
-    const QString scratchPdf = scratch.filePath(QStringLiteral("tidrapport.pdf"));
-    {
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(scratchPdf);
-        printer.setPageSize(QPageSize(QPageSize::A4));
-        printer.setPageOrientation(QPageLayout::Landscape);
-        QString why;
-        if (!PrintReportSheets(sheets, printer, &why)) {
-            SetError(error, QStringLiteral("Kunde inte skriva %1: %2").arg(shownPath, why));
-            return false;
-        }
-    }
-    QFile pages(scratchPdf);
-    if (!pages.open(QIODevice::ReadOnly)) {
-        SetError(error,
-                 QStringLiteral("Kunde inte skriva %1: %2").arg(shownPath, pages.errorString()));
-        return false;
-    }
-    const QByteArray bytes = pages.readAll();
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
-        SetError(error,
-                 QStringLiteral("Kunde inte skriva %1: %2").arg(shownPath, out.errorString()));
-        return false;
-    }
-    return true;
+    return WritePdfFile(pdf, path, error, data);
 }
 
 QString DefaultPdfFileName(const TSaldek& s) {

@@ -20,38 +20,40 @@ struct DatedRow {
     int month;
     int day;
     std::int32_t code;
+    HolidaySet names;  // the holiday or eve the date is, if it is one
 };
 
 // Dates that fall on the same day every year.
 constexpr DatedRow everyYear[] = {
-    {1, 5, 5},    // eve of Epiphany
-    {1, 6, 7},    // Epiphany
-    {4, 30, 5},   // eve of May Day
-    {5, 1, 7},    // May Day
-    {6, 5, 5},    // eve of the National Day
-    {6, 6, 7},    // National Day
-    {12, 23, 8},  // day before Christmas Eve
-    {12, 24, 9},  // Christmas Eve
-    {12, 25, 9},  // Christmas Day
-    {12, 26, 9},  // Boxing Day
-    {12, 31, 9},  // New Year's Eve
-    {1, 1, 9},    // New Year's Day
-    {1, 2, 10},   // day after New Year's Day
+    {1, 5, 5, 0},                                 // eve of Epiphany
+    {1, 6, 7, HolidayBit(Holiday::Epiphany)},     // Epiphany
+    {4, 30, 5, 0},                                // eve of May Day
+    {5, 1, 7, HolidayBit(Holiday::MayDay)},       // May Day
+    {6, 5, 5, 0},                                 // eve of the National Day
+    {6, 6, 7, HolidayBit(Holiday::NationalDay)},  // National Day
+    {12, 23, 8, 0},                               // day before Christmas Eve
+    {12, 24, 9, HolidayBit(Holiday::ChristmasEve)},
+    {12, 25, 9, HolidayBit(Holiday::ChristmasDay)},
+    {12, 26, 9, HolidayBit(Holiday::BoxingDay)},
+    {12, 31, 9, HolidayBit(Holiday::NewYearsEve)},
+    {1, 1, 9, HolidayBit(Holiday::NewYearsDay)},
+    {1, 2, 10, 0},  // day after New Year's Day
 };
 
 struct EasterRow {
     int offset;  // days from Easter Sunday
     std::int32_t code;
+    HolidaySet names;
 };
 constexpr EasterRow fromEaster[] = {
-    {-3, 8},  // Maundy Thursday
-    {-2, 9},  // Good Friday
-    {-1, 9},  // Easter Eve
-    {0, 9},   // Easter Day
-    {1, 10},  // Easter Monday
-    {38, 5},  // the Wednesday before Ascension
-    {39, 7},  // Ascension Day
-    {49, 7},  // Whitsun, always a Sunday
+    {-3, 8, 0},                                  // Maundy Thursday
+    {-2, 9, HolidayBit(Holiday::GoodFriday)},    // Good Friday
+    {-1, 9, HolidayBit(Holiday::EasterEve)},     // Easter Eve
+    {0, 9, HolidayBit(Holiday::EasterDay)},      // Easter Day
+    {1, 10, HolidayBit(Holiday::EasterMonday)},  // Easter Monday
+    {38, 5, 0},                                  // the Wednesday before Ascension
+    {39, 7, HolidayBit(Holiday::AscensionDay)},  // Ascension Day
+    {49, 7, HolidayBit(Holiday::Whitsun)},       // Whitsun, always a Sunday
 };
 
 struct SaturdayRow {
@@ -59,18 +61,20 @@ struct SaturdayRow {
     int firstDay;  // (it falls within the seven days from it)
     int offset;    // days from that Saturday
     std::int32_t code;
+    HolidaySet names;
 };
 constexpr SaturdayRow fromSaturday[] = {
     // Midsummer Day is the Saturday from 20 to 26 June.
-    {6, 20, -2, 8},  // the Thursday before Midsummer Eve
-    {6, 20, -1, 9},  // Midsummer Eve
-    {6, 20, 0, 9},   // Midsummer Day
-    {6, 20, 1, 10},  // the Sunday after
+    {6, 20, -2, 8, 0},                                  // the Thursday before Midsummer Eve
+    {6, 20, -1, 9, HolidayBit(Holiday::MidsummerEve)},  // Midsummer Eve
+    {6, 20, 0, 9, HolidayBit(Holiday::MidsummerDay)},   // Midsummer Day
+    {6, 20, 1, 10, 0},                                  // the Sunday after
     // All Saints' Day is the Saturday from 31 October to 6 November. The
     // calendar has always classed it, and its eve, as the Saturday and
-    // Friday they are: weekend supplement, no red day.
-    {10, 31, -1, 5},  // All Saints' Eve
-    {10, 31, 0, 6},   // All Saints' Day
+    // Friday they are: weekend supplement, no red day. It is a public
+    // holiday all the same, which the agreements' rules ask for by name.
+    {10, 31, -1, 5, 0},                                 // All Saints' Eve
+    {10, 31, 0, 6, HolidayBit(Holiday::AllSaintsDay)},  // All Saints' Day
 };
 
 // Gregorian Easter by the anonymous (Meeus/Jones/Butcher) computus.
@@ -127,26 +131,45 @@ static_assert(SaturdayFrom(DayOfYear(2032, 10, 31), 87) == DayOfYear(2032, 11, 6
 // earlier year gets the fixed dates only.
 constexpr int firstGregorianYear = 1583;
 
+// Calls row(dayOfYear, code, names) for every row of the year y.
+template <class Row>
+constexpr void ForEachRow(int y, Row row) {
+    for (const DatedRow& r : everyYear) row(DayOfYear(y, r.month, r.day), r.code, r.names);
+    if (y < firstGregorianYear) return;
+    const MonthDay easterSunday = ComputeEaster(y);
+    const int easter = DayOfYear(y, easterSunday.month, easterSunday.day);
+    for (const EasterRow& r : fromEaster) row(easter + r.offset, r.code, r.names);
+    for (const SaturdayRow& r : fromSaturday)
+        row(SaturdayFrom(DayOfYear(y, r.month, r.firstDay), easter) + r.offset, r.code, r.names);
+}
+
 // The holiday code of every day of a year, by day of the year; 0 for none.
 using YearCodes = std::array<std::int8_t, 366>;
 
 constexpr YearCodes CodesOfYear(int y) {
     YearCodes codes{};
     // Where two rows meet on one date, the higher code holds.
-    const auto raise = [&codes](int dayOfYear, std::int32_t code) {
+    ForEachRow(y, [&codes](int dayOfYear, std::int32_t code, HolidaySet) {
         std::int8_t& c = codes[static_cast<std::size_t>(dayOfYear)];
         c = std::max(c, static_cast<std::int8_t>(code));
-    };
-    for (const DatedRow& row : everyYear) raise(DayOfYear(y, row.month, row.day), row.code);
-    if (y >= firstGregorianYear) {
-        const MonthDay easterSunday = ComputeEaster(y);
-        const int easter = DayOfYear(y, easterSunday.month, easterSunday.day);
-        for (const EasterRow& row : fromEaster) raise(easter + row.offset, row.code);
-        for (const SaturdayRow& row : fromSaturday)
-            raise(SaturdayFrom(DayOfYear(y, row.month, row.firstDay), easter) + row.offset,
-                  row.code);
-    }
+    });
     return codes;
+}
+
+// The day of the year of each holiday and eve of a year, by Holiday; -1
+// where the year has none (Easter and its days before the Gregorian
+// calendar).
+using YearHolidays = std::array<std::int16_t, HolidayCount>;
+
+constexpr YearHolidays HolidaysOfYear(int y) {
+    YearHolidays days{};
+    for (std::int16_t& d : days) d = -1;
+    ForEachRow(y, [&days](int dayOfYear, std::int32_t, HolidaySet names) {
+        for (int h = 0; h < HolidayCount; ++h)
+            if (names & (HolidaySet{1} << h))
+                days[static_cast<std::size_t>(h)] = static_cast<std::int16_t>(dayOfYear);
+    });
+    return days;
 }
 
 // The codes of the supported years, worked out once when the program is
@@ -160,6 +183,20 @@ constexpr auto supportedYearCodes = [] {
 }();
 
 static_assert(supportedYearCodes[2032 - SupportedYearFirst][DayOfYear(2032, 6, 25)] == 9);
+
+// The holidays of the supported years and of the year on either side, for
+// the agreements' windows, which look a few days back and ahead.
+constexpr int holidayFirstYear = static_cast<int>(SupportedYearFirst) - 1;
+constexpr int holidayYears = tableYears + 2;
+constexpr auto supportedYearHolidays = [] {
+    std::array<YearHolidays, holidayYears> table{};
+    for (int i = 0; i < holidayYears; ++i)
+        table[static_cast<std::size_t>(i)] = HolidaysOfYear(holidayFirstYear + i);
+    return table;
+}();
+
+static_assert(supportedYearHolidays[2049 - holidayFirstYear][static_cast<int>(Holiday::Whitsun)] ==
+              DayOfYear(2049, 6, 6));
 static_assert(supportedYearCodes[2032 - SupportedYearFirst][DayOfYear(2032, 6, 18)] == 0);
 
 }  // namespace
@@ -202,4 +239,39 @@ std::int32_t DayClass(int year, int month, int day) {
 
 MonthDay EasterSunday(int year) {
     return ComputeEaster(year);
+}
+
+namespace {
+
+// The holidays of year y, from the table where it holds the year.
+YearHolidays HolidayDays(int year) {
+    const bool inTable = year >= holidayFirstYear && year < holidayFirstYear + holidayYears;
+    return inTable ? supportedYearHolidays[static_cast<std::size_t>(year - holidayFirstYear)]
+                   : HolidaysOfYear(year);
+}
+
+}  // namespace
+
+HolidaySet HolidaysOf(int year, int month, int day) {
+    if (month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month)) return 0;
+    HolidaySet set = 0;
+    HolidaysOfDays(year, month, day, 1, &set);
+    return set;
+}
+
+void HolidaysOfDays(int year, int month, int day, int count, HolidaySet* out) {
+    for (int i = 0; i < count; ++i) out[i] = 0;
+    if (month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month)) return;
+    // Year by year: each holiday of the year that falls among the days asked
+    // for marks its day.
+    int first = DayOfYear(year, month, day);
+    for (int done = 0; done < count; first = 0, ++year) {
+        const int inYear = std::min(count - done, (IsLeapYear(year) ? 366 : 365) - first);
+        const YearHolidays days = HolidayDays(year);
+        for (int h = 0; h < HolidayCount; ++h) {
+            const int at = days[static_cast<std::size_t>(h)] - first;
+            if (at >= 0 && at < inYear) out[done + at] |= HolidaySet{1} << h;
+        }
+        done += inYear;
+    }
 }

@@ -43,6 +43,51 @@ void IsStorHelg(std::int32_t yy, std::int32_t mm, std::int32_t dd, std::int32_t 
 // date that does not exist.
 std::int32_t DayClass(int year, int month, int day);
 
+// The holidays and holiday eves by name, in the order of the year. All but
+// the four eves (Easter Eve, Midsummer Eve, Christmas Eve, New Year's Eve)
+// are public holidays. They come from the same rules as the day classes.
+enum class Holiday : std::uint8_t {
+    NewYearsDay,
+    Epiphany,
+    GoodFriday,
+    EasterEve,
+    EasterDay,
+    EasterMonday,
+    MayDay,
+    AscensionDay,
+    NationalDay,
+    Whitsun,
+    MidsummerEve,
+    MidsummerDay,
+    AllSaintsDay,
+    ChristmasEve,
+    ChristmasDay,
+    BoxingDay,
+    NewYearsEve,
+};
+inline constexpr int HolidayCount = 17;
+
+// A set of holidays, one bit per Holiday. One date can be two holidays:
+// Whitsun falls on 6 June in 2049, 2055 and 2060.
+using HolidaySet = std::uint32_t;
+
+constexpr HolidaySet HolidayBit(Holiday h) {
+    return HolidaySet{1} << static_cast<int>(h);
+}
+
+inline constexpr HolidaySet HolidayEves =
+    HolidayBit(Holiday::EasterEve) | HolidayBit(Holiday::MidsummerEve) |
+    HolidayBit(Holiday::ChristmasEve) | HolidayBit(Holiday::NewYearsEve);
+inline constexpr HolidaySet PublicHolidays = ((HolidaySet{1} << HolidayCount) - 1) & ~HolidayEves;
+
+// The holidays and eves the date is, by the same rules for any year; none
+// for a date that does not exist.
+HolidaySet HolidaysOf(int year, int month, int day);
+
+// The same for `count` days in a row from year-month-day on, into
+// out[0..count); all none when that date does not exist.
+void HolidaysOfDays(int year, int month, int day, int count, HolidaySet* out);
+
 // Month and day of Easter Sunday in the Gregorian calendar.
 struct MonthDay {
     int month;

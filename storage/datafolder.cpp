@@ -161,13 +161,14 @@ DataFolder DataFolder::Locate(Use use) {
     if (appData.empty()) return DataFolder();  // file names then relative to the current folder
     const std::string folder = appData + '/' + kDataFolder;
     if (use == Use::ReadOnly) {
-        // Where the window would have fallen back to the per-user folder
-        // itself, the files are there; otherwise in the sub-folder, made or
-        // not.
+        // Where the window would keep the files: the sub-folder, made or
+        // not, or the per-user folder itself when something else has the
+        // sub-folder's name.
         struct stat st {};
-        const bool blocked = ::stat(folder.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
-        if (blocked && IsFolder(appData)) return DataFolder(appData + '/');
-        return DataFolder(folder + '/');
+        const bool missing = ::lstat(folder.c_str(), &st) != 0;
+        if (missing || IsFolder(folder)) return DataFolder(folder + '/');
+        if (IsFolder(appData)) return DataFolder(appData + '/');
+        return DataFolder();
     }
     if (MakeOwnerOnlyFolders(appData) && OwnerOnlyFolder(folder)) {
         TidyDataFolder(folder);

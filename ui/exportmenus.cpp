@@ -125,11 +125,18 @@ void ExportMenus::exportMonth(ExportFormat format, const QString& caption, const
     if (path.isEmpty()) return;
     std::vector<ExportPerson> persons;
     QString error;
+    QStringList warnings;
     const DataFolder& folder = window_.Store().Folder();
-    if (!PersonsBesideCurrent(folder, window_.UpDown2->value(), Saldek, persons, &error) ||
-        !ExportMonth(folder, format, persons, true, Saldek.Year, Saldek.Month,
-                     window_.CheckBox1->isChecked(), path, &error)) {
-        warn(QStringLiteral("Exporten kunde inte skrivas.\n\n%1").arg(error));
+    const bool written =
+        PersonsBesideCurrent(folder, window_.UpDown2->value(), Saldek, persons, &error) &&
+        ExportMonth(folder, format, persons, true, Saldek.Year, Saldek.Month,
+                    window_.CheckBox1->isChecked(), path, &error, &warnings);
+    // What the settings file holds unused is said either way.
+    if (!written) {
+        warn(QStringLiteral("Exporten kunde inte skrivas.\n\n%1")
+                 .arg((QStringList{error} + warnings).join(QStringLiteral("\n\n"))));
+    } else if (!warnings.isEmpty()) {
+        warn(QStringLiteral("Exporten skrevs.\n\n%1").arg(warnings.join(QStringLiteral("\n\n"))));
     }
 }
 

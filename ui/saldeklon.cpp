@@ -730,7 +730,7 @@ void TSaldekLonDlg::BitBtn4Click() {
     // The printout shows what the window shows.
     GetData();
     QString error;
-    if (!PrintReport(Saldek, printer, &error)) {
+    if (!PrintReport(Saldek, printer, &error, &store_->Folder())) {
         warn(QStringLiteral("Tidrapporten kunde inte skrivas ut.\n\n%1").arg(error));
     }
 }
@@ -742,7 +742,7 @@ void TSaldekLonDlg::BitBtn5Click() {
         choosePdfFile ? choosePdfFile(PdfFolder().filePath(DefaultPdfFileName(Saldek))) : QString();
     if (path.isEmpty()) return;
     QString error;
-    if (!WriteReportPdf(Saldek, path, &error)) {
+    if (!WriteReportPdf(Saldek, path, &error, &store_->Folder())) {
         warn(QStringLiteral("Pdf-filen kunde inte skrivas.\n\n%1").arg(error));
     }
 }

@@ -13,6 +13,20 @@
 #include <memory>
 #include <tuple>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QRegularExpression>
+#include <cerrno>
+#include <cstring>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "outputtargets.h"
 #include "pdftools.h"
 #include "saldek.h"
 
@@ -43,17 +57,6 @@ protected:
             }
             Write(*s, DataFile(slot));
         }
-        // Slot 0 worked in January 2031 and March 2040 too: its continuation
-        // file for 2031..2043 holds those days where the data file holds
-        // 2018 and 2027.
-        auto later = std::make_unique<TSaldek>();
-        std::memset(later.get(), 0, sizeof(TSaldek));
-        for (auto [year, month, day] : {std::tuple{2031u, 1u, 6u}, std::tuple{2040u, 3u, 2u}}) {
-            TsaldeklonRec& r = DayRec(*later, 2018 + (year - 2031), month, day);
-            r.TimeFrom = 7 * H;
-            r.TimeTo = 12 * H;
-        }
-        Write(*later, dataDir + QStringLiteral("/saldek_lon0_2031.dat"));
     }
 
     static void Write(const TSaldek& s, const QString& path) {
@@ -69,9 +72,11 @@ protected:
         return dataDir + QStringLiteral("/saldek_lon%1.dat").arg(slot);
     }
 
-    // The program with no display of any kind, and a platform asked for
-    // that would need one: an export must choose its own.
-    ProgramRun Saldeklon(const QStringList& arguments) {
+    // No display of any kind, and a platform asked for that would need one:
+    // an export must choose its own. A program built with the address
+    // sanitizer that runs under strace gets no leak check, which cannot work
+    // in a traced process.
+    QProcessEnvironment Environment(bool traced = false) const {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.remove(QStringLiteral("DISPLAY"));
         env.remove(QStringLiteral("WAYLAND_DISPLAY"));
@@ -80,9 +85,21 @@ protected:
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
         env.insert(QStringLiteral("HOME"), home.path());
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
+        if (traced && env.contains(QStringLiteral("ASAN_OPTIONS"))) {
+            env.insert(QStringLiteral("ASAN_OPTIONS"), env.value(QStringLiteral("ASAN_OPTIONS")) +
+                                                           QStringLiteral(":detect_leaks=0"));
+        }
+        return env;
+    }
+
+    ProgramRun Saldeklon(const QStringList& arguments) {
+        return Run(QStringLiteral(SALDEKLON_PROGRAM), arguments);
+    }
+
+    ProgramRun Run(const QString& program, const QStringList& arguments) {
         QProcess p;
-        p.setProcessEnvironment(env);
-        p.start(QStringLiteral(SALDEKLON_PROGRAM), arguments);
+        p.setProcessEnvironment(Environment(program == QLatin1String("strace")));
+        p.start(program, arguments);
         ProgramRun r;
         if (!p.waitForFinished(60000)) return r;
         r.out = QString::fromUtf8(p.readAllStandardOutput());
@@ -146,10 +163,22 @@ TEST_F(CommandLineTest, DataFilesAreOnlyRead) {
                          QStringLiteral("paxml"), Out(QStringLiteral("lon.xml"))));
     EXPECT_EQ(r.status, 0) << r.err.toStdString();
     EXPECT_EQ(QFileInfo(DataFile(0)).lastModified(), before);
-    EXPECT_EQ(QDir(dataDir).entryList(QDir::Files | QDir::Hidden).size(), 4);
+    EXPECT_EQ(QDir(dataDir).entryList(QDir::Files | QDir::Hidden).size(), 3);
 }
 
 TEST_F(CommandLineTest, MonthsAndYearsAfter2030AreExported) {
+    // Slot 0 worked in January 2031 and March 2040 too: its continuation
+    // file for 2031..2043 holds those days where the data file holds 2018
+    // and 2027.
+    auto later = std::make_unique<TSaldek>();
+    std::memset(later.get(), 0, sizeof(TSaldek));
+    for (auto [year, month, day] : {std::tuple{2031u, 1u, 6u}, std::tuple{2040u, 3u, 2u}}) {
+        TsaldeklonRec& r = DayRec(*later, 2018 + (year - 2031), month, day);
+        r.TimeFrom = 7 * H;
+        r.TimeTo = 12 * H;
+    }
+    Write(*later, dataDir + QStringLiteral("/saldek_lon0_2031.dat"));
+
     const ProgramRun csv =
         Saldeklon(Export(QStringLiteral("--month 2031-01"), QStringLiteral("--person 0"),
                          QStringLiteral("csv"), Out(QStringLiteral("jan.csv"))));
@@ -192,6 +221,298 @@ TEST_F(CommandLineTest, MonthsAndYearsAfter2030AreExported) {
     EXPECT_FALSE(QFileInfo::exists(home.filePath(QStringLiteral("data"))));
 }
 
+// The window tidies the data folder when it starts; an export does not: it
+// makes no folder, changes no mode and removes nothing.
+TEST_F(CommandLineTest, AnExportCreatesAndChangesNothingInTheDataFolder) {
+    const QString stray = dataDir + QStringLiteral("/saldek_lon0.dat.tmp-Ab12Cd");
+    ASSERT_TRUE(WriteBytes(stray, "avbruten"));
+    const timespec hourAgo[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(stray).constData(), hourAgo, 0), 0);
+    const auto mode = [](const QString& path) {
+        struct stat st {};
+        ::stat(QFile::encodeName(path).constData(), &st);
+        return st.st_mode & 07777;
+    };
+    ::chmod(QFile::encodeName(DataFile(1)).constData(), 0644);
+    ::chmod(QFile::encodeName(dataDir).constData(), 0555);
+    const QStringList before = QDir(dataDir).entryList(QDir::AllEntries | QDir::Hidden);
+    const ProgramRun r =
+        Saldeklon(Export(QStringLiteral("--month 2018-09"), QStringLiteral("--all"),
+                         QStringLiteral("csv"), Out(QStringLiteral("ut.csv"))));
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_EQ(mode(dataDir), 0555u);
+    EXPECT_EQ(mode(DataFile(1)), 0644u);
+    EXPECT_EQ(QDir(dataDir).entryList(QDir::AllEntries | QDir::Hidden), before);
+    ::chmod(QFile::encodeName(dataDir).constData(), 0700);
+
+    // Without a data folder, none is made.
+    const QString elsewhere = home.filePath(QStringLiteral("data/annan"));
+    ASSERT_TRUE(QDir().rename(dataDir, elsewhere));
+    const ProgramRun none =
+        Saldeklon(Export(QStringLiteral("--month 2018-09"), QStringLiteral("--person 0"),
+                         QStringLiteral("csv"), Out(QStringLiteral("ut2.csv"))));
+    EXPECT_EQ(none.status, 1);
+    EXPECT_TRUE(none.err.contains(QStringLiteral("har ingen datafil"))) << none.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(dataDir));
+    ASSERT_TRUE(QDir().rename(elsewhere, dataDir));
+}
+
+// Every format, each with the way it is asked for.
+struct FormatCase {
+    const char* name;
+    const char* period;
+    const char* who;
+    const char* format;
+};
+const FormatCase Formats[] = {
+    {"PdfMonth", "--month 2018-09", "--all", "pdf"},
+    {"PdfYear", "--year 2018", "--person 0", "pdf"},
+    {"Csv", "--month 2018-09", "--all", "csv"},
+    {"CsvSums", "--month 2018-09", "--all", "csv-sums"},
+    {"Paxml", "--month 2018-09", "--all", "paxml"},
+};
+
+void PrintTo(const FormatCase& f, std::ostream* os) {
+    *os << f.name;
+}
+
+QStringList Export(const FormatCase& f, const QString& output) {
+    return Export(QString::fromUtf8(f.period), QString::fromUtf8(f.who),
+                  QString::fromUtf8(f.format), output);
+}
+
+TEST_F(CommandLineTest, OutputsThatAreNoOrdinaryFilesOfTheUsersAreRefused) {
+    ScratchMount readOnly;
+    const std::vector<OutputTarget> targets =
+        MakeOutputTargets(dataDir, Out(QStringLiteral("ut")), readOnly);
+    std::size_t n = 0;
+    for (const OutputTarget& t : targets) {
+        const FormatCase& f = Formats[n++ % std::size(Formats)];
+        SCOPED_TRACE(t.what.toStdString() + ", " + f.name);
+        const ProgramRun r = Saldeklon(Export(f, t.path));
+        EXPECT_EQ(r.status, 1) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(t.said)) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(t.path)) << r.err.toStdString();
+        const QString wrong = t.Check();
+        EXPECT_TRUE(wrong.isEmpty()) << wrong.toStdString();
+    }
+}
+
+TEST_F(CommandLineTest, FullDiskKeepsThePreviousFileOfEveryFormat) {
+    if (::geteuid() != 0) GTEST_SKIP() << "Mounting a small tmpfs needs root.";
+    ScratchMount disk;
+    const QString folder = Out(QStringLiteral("full"));
+    QString why;
+    ASSERT_TRUE(disk.Mount(folder, "size=256k", &why)) << why.toStdString();
+    for (const FormatCase& f : Formats) {
+        ASSERT_TRUE(
+            WriteBytes(folder + u'/' + QLatin1String(f.name), QByteArray("förra ") + f.name));
+    }
+    disk.Fill();
+    for (const FormatCase& f : Formats) {
+        SCOPED_TRACE(f.name);
+        const QString path = folder + u'/' + QLatin1String(f.name);
+        const ProgramRun r = Saldeklon(Export(f, path));
+        EXPECT_EQ(r.status, 1) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QString::fromLocal8Bit(std::strerror(ENOSPC))))
+            << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(path)) << r.err.toStdString();
+        EXPECT_EQ(BytesOf(path), QByteArray("förra ") + f.name);
+        EXPECT_TRUE(QDir(folder).entryList({QStringLiteral("*.tmp-*")}, QDir::Files).isEmpty());
+    }
+}
+
+// The export run under strace: each step of writing the file fails once, as
+// a disk does, and the previous file stays as it was.
+class InjectedFaultTest : public CommandLineTest, public ::testing::WithParamInterface<FormatCase> {
+protected:
+    // The call `step` makes for the export's own file: its name as traced and
+    // its number among the calls of that name in its thread, as strace
+    // counts them for "when=". The folder's flush is the fsync after the
+    // rename; the others concern the temporary file.
+    static std::pair<QString, int> FindCall(const QString& trace, const QString& step) {
+        static const QRegularExpression line(QStringLiteral("^(\\d+)\\s+([a-z0-9_]+)\\((.*)$"));
+        std::map<std::pair<QString, QString>, int> counts;
+        bool renamed = false;
+        for (const QString& text : trace.split(u'\n')) {
+            const auto m = line.match(text);
+            if (!m.hasMatch()) continue;
+            const QString call = m.captured(2);
+            const int n = ++counts[{m.captured(1), call}];
+            const bool temporary = m.captured(3).contains(QStringLiteral(".tmp-"));
+            if (call.startsWith(QStringLiteral("rename")) && temporary) {
+                if (step == QLatin1String("rename")) return {call, n};
+                renamed = true;
+            } else if (step == QLatin1String("fsync") ? call == step && renamed
+                                                      : call == step && temporary) {
+                return {call, n};
+            }
+        }
+        return {step, 0};
+    }
+};
+
+TEST_P(InjectedFaultTest, EveryFailingStepIsSaidAndKeepsThePreviousFile) {
+    ASSERT_EQ(Run(QStringLiteral("strace"),
+                  {QStringLiteral("-o"), QStringLiteral("/dev/null"), QStringLiteral("true")})
+                  .status,
+              0)
+        << "strace is not installed";
+    const FormatCase& f = GetParam();
+    const QString target = Out(QStringLiteral("ut"));
+    const QStringList export_ = Export(f, target);
+    // A run first, so that the traced run finds every cache the program
+    // makes already made.
+    ASSERT_EQ(Saldeklon(export_).status, 0);
+    const QString calls = Out(QStringLiteral("calls.txt"));
+    const ProgramRun traced =
+        Run(QStringLiteral("strace"),
+            QStringList{QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-y"),
+                        QStringLiteral("-o"), calls, QStringLiteral("-e"),
+                        QStringLiteral("trace=write,fdatasync,fsync,close,rename,renameat,"
+                                       "renameat2"),
+                        QStringLiteral(SALDEKLON_PROGRAM)} +
+                export_);
+    ASSERT_EQ(traced.status, 0) << traced.err.toStdString();
+    const QString trace = QString::fromUtf8(BytesOf(calls));
+
+    const struct {
+        const char* step;
+        const char* error;
+        int errnum;
+        bool replaced;  // the rename was made before the failure
+    } steps[] = {
+        {"write", "ENOSPC", ENOSPC, false},  {"write", "EIO", EIO, false},
+        {"fdatasync", "EIO", EIO, false},    {"close", "EIO", EIO, false},
+        {"rename", "EACCES", EACCES, false}, {"fsync", "EIO", EIO, true},
+    };
+    const QByteArray previous = "förra månaden";
+    for (const auto& c : steps) {
+        SCOPED_TRACE(std::string(c.step) + " " + c.error);
+        const auto [call, when] = FindCall(trace, QLatin1String(c.step));
+        ASSERT_GT(when, 0) << "no such call in the trace:\n" << trace.toStdString();
+        ASSERT_TRUE(WriteBytes(target, previous));
+        const ProgramRun r =
+            Run(QStringLiteral("strace"),
+                QStringList{QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-o"),
+                            QStringLiteral("/dev/null"), QStringLiteral("-e"),
+                            QStringLiteral("trace=") + call, QStringLiteral("-e"),
+                            QStringLiteral("inject=%1:error=%2:when=%3")
+                                .arg(call, QLatin1String(c.error))
+                                .arg(when),
+                            QStringLiteral(SALDEKLON_PROGRAM)} +
+                    export_);
+        EXPECT_EQ(r.status, 1) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QString::fromLocal8Bit(std::strerror(c.errnum))))
+            << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(target)) << r.err.toStdString();
+        EXPECT_FALSE(r.err.contains(QStringLiteral("Unknown error"))) << r.err.toStdString();
+        if (c.replaced) {
+            EXPECT_NE(BytesOf(target), previous) << "the new file is in place, unconfirmed";
+        } else {
+            EXPECT_EQ(BytesOf(target), previous);
+        }
+        EXPECT_TRUE(QDir(home.path()).entryList({QStringLiteral("*.tmp-*")}, QDir::Files).isEmpty())
+            << "a temporary file was left";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryFormat, InjectedFaultTest, ::testing::ValuesIn(Formats),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CommandLineTest, DamagedDataFileStopsTheExportNamingItsFault) {
+    struct Case {
+        const char* what;
+        int slot;
+        int size;   // bytes kept, -1 all
+        int month;  // 0 leaves it
+        int year;   // 0 leaves it
+        FormatCase asked;
+        const char* said;
+    } cases[] = {
+        {"short", 0, 100000, 0, 0, Formats[2], "100000 byte"},
+        {"long", 1, 600000, 0, 0, Formats[4], "600000 byte"},
+        {"month 13", 1, -1, 13, 0, Formats[3], "månaden 13"},
+        {"year 2017", 0, -1, 0, 2017, Formats[1], "året 2017"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray sound = BytesOf(DataFile(c.slot));
+        QByteArray damaged = sound;
+        if (c.size >= 0) damaged.resize(c.size, '\0');
+        if (c.month) damaged[4] = static_cast<char>(c.month);
+        if (c.year) {
+            damaged[0] = static_cast<char>(c.year & 0xff);
+            damaged[1] = static_cast<char>(c.year >> 8);
+        }
+        ASSERT_TRUE(WriteBytes(DataFile(c.slot), damaged));
+        const QString out = Out(QStringLiteral("skadad"));
+        const ProgramRun r = Saldeklon(Export(c.asked, out));
+        EXPECT_EQ(r.status, 1) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(DataFile(c.slot))) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.said))) << r.err.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(out));
+        EXPECT_EQ(BytesOf(DataFile(c.slot)), damaged);
+        ASSERT_TRUE(WriteBytes(DataFile(c.slot), sound));
+    }
+}
+
+// Qt reads arguments as text, which loses bytes that are no UTF-8: the
+// name is taken from the arguments as they were given.
+TEST_F(CommandLineTest, OutputNameThatIsNoTextIsWrittenAsGiven) {
+    const std::string name = QFile::encodeName(home.path()).toStdString() + "/ut-\xff.csv";
+    const std::string err = QFile::encodeName(Out(QStringLiteral("fel.txt"))).toStdString();
+    std::vector<std::string> args = {SALDEKLON_PROGRAM, "export", "--month",  "2018-09", "--all",
+                                     "--format",        "csv",    "--output", name};
+    std::vector<std::string> env;
+    for (const QString& e : Environment().toStringList()) env.push_back(e.toStdString());
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int fd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(fd, 2);
+        std::vector<char*> argv, envp;
+        for (auto& a : args) argv.push_back(a.data());
+        for (auto& e : env) envp.push_back(e.data());
+        argv.push_back(nullptr);
+        envp.push_back(nullptr);
+        ::execve(argv[0], argv.data(), envp.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << BytesOf(Out(QStringLiteral("fel.txt"))).toStdString();
+    struct stat st {};
+    EXPECT_EQ(::lstat(name.c_str(), &st), 0) << "no file under the name given";
+    for (const QString& n : QDir(home.path()).entryList(QDir::Files))
+        EXPECT_FALSE(n.contains(QChar(0xFFFD))) << "a file under a name made up for it";
+}
+
+TEST_F(CommandLineTest, PaxmlSettingsAreCheckedAndAMonthWithoutHoursIsNoFile) {
+    const QString ini = home.filePath(QStringLiteral("config/saldeklon/paxml.ini"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(ini).path()));
+    ASSERT_TRUE(WriteBytes(ini, "[tidkoder]\nobvrd=OB1\n"));
+    const ProgramRun warned = Saldeklon(Export(Formats[4], Out(QStringLiteral("lon.xml"))));
+    EXPECT_EQ(warned.status, 0) << warned.err.toStdString();
+    EXPECT_TRUE(warned.err.contains(QStringLiteral("varning"))) << warned.err.toStdString();
+    EXPECT_TRUE(warned.err.contains(QStringLiteral("obvrd"))) << warned.err.toStdString();
+
+    ASSERT_TRUE(WriteBytes(ini, "[tidkoder]\nobvard=TIMMAR\n"));
+    const ProgramRun refused = Saldeklon(Export(Formats[4], Out(QStringLiteral("lon2.xml"))));
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_TRUE(refused.err.contains(QStringLiteral("TIMMAR"))) << refused.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(Out(QStringLiteral("lon2.xml"))));
+
+    QFile::remove(ini);
+    const ProgramRun none =
+        Saldeklon(Export(QStringLiteral("--month 2018-09"), QStringLiteral("--person 2"),
+                         QStringLiteral("paxml"), Out(QStringLiteral("tom.xml"))));
+    EXPECT_EQ(none.status, 1);
+    EXPECT_TRUE(none.err.contains(QStringLiteral("inga timmar att skicka")))
+        << none.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(Out(QStringLiteral("tom.xml"))));
+}
+
 TEST_F(CommandLineTest, BadUsageGivesTwoAndFailuresOne) {
     struct Case {
         QStringList args;
@@ -209,7 +530,19 @@ TEST_F(CommandLineTest, BadUsageGivesTwoAndFailuresOne) {
           QStringLiteral("--all"), QStringLiteral("--format"), QStringLiteral("pdf")},
          2,
          "--output"},
-        {{QStringLiteral("export"), QStringLiteral("--bogus")}, 2, "bogus"},
+        {{QStringLiteral("export"), QStringLiteral("--bogus")}, 2, "okänt val \"--bogus\""},
+        {Export("--month 2018-09", "--person 3 --person 0", "pdf", "x.pdf"), 2,
+         "--person är angivet mer än en gång"},
+        {Export("--month 2018-09", "--all --all", "pdf", "x.pdf"), 2,
+         "--all är angivet mer än en gång"},
+        {Export("--month 2018-09 --month=2018-10", "--all", "pdf", "x.pdf"), 2,
+         "--month är angivet mer än en gång"},
+        {Export("--month 2018-09", "--all --output y.pdf", "pdf", "x.pdf"), 2,
+         "--output är angivet mer än en gång"},
+        {Export("--month 2018-09", "--all=ja", "pdf", "x.pdf"), 2, "--all tar inget värde"},
+        {{QStringLiteral("export"), QStringLiteral("--all"), QStringLiteral("--month")},
+         2,
+         "--month saknar sitt värde"},
         {Export("--month 2018-09", "--person 5", "pdf", "x.pdf"), 1, "person 5 har ingen datafil"},
         {Export("--month 2018-10", "--all", "pdf", "x.pdf"), 1, "ingen person har någon tid"},
         {Export("--month 2018-09", "--all", "csv", "saknas/x.csv"), 1, "saknas/x.csv"},
@@ -230,6 +563,9 @@ TEST_F(CommandLineTest, BadUsageGivesTwoAndFailuresOne) {
             << args.join(u' ').toStdString() << ": " << r.err.toStdString();
         EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.said)))
             << args.join(u' ').toStdString() << ": " << r.err.toStdString();
+        // Qt's own parser says its mistakes in English.
+        for (const char* english : {"Unknown option", "Missing value", "Unexpected value"})
+            EXPECT_FALSE(r.err.contains(QLatin1String(english))) << r.err.toStdString();
         EXPECT_FALSE(QFileInfo::exists(Out(QStringLiteral("x.pdf"))));
     }
     QFile after(DataFile(0));

@@ -319,12 +319,24 @@ QString Joined(const std::vector<Transaction>& ts) {
     return lines.join(u'\n');
 }
 
-void ExpectSchemaValid(const QString& path) {
-    if (QStandardPaths::findExecutable(QStringLiteral("xmllint")).isEmpty()) return;
+// Whether xmllint finds the file valid against the schema beside this test;
+// `said` gets what it said. ./test installs xmllint, so without it the test
+// fails rather than passing unchecked.
+bool SchemaValid(const QString& path, QString* said = nullptr) {
+    if (QStandardPaths::findExecutable(QStringLiteral("xmllint")).isEmpty()) {
+        ADD_FAILURE() << "xmllint is not installed (libxml2-utils)";
+        return false;
+    }
     const ToolResult r =
         RunTool(QStringLiteral("xmllint"), {QStringLiteral("--noout"), QStringLiteral("--schema"),
                                             QStringLiteral(PAXML_SCHEMA), path});
-    EXPECT_TRUE(r.ran) << r.error.toStdString();
+    if (said) *said = r.error;
+    return r.ran;
+}
+
+void ExpectSchemaValid(const QString& path) {
+    QString said;
+    EXPECT_TRUE(SchemaValid(path, &said)) << said.toStdString();
 }
 
 TEST_F(ExportsTest, PaxmlHoldsOneTransactionPerPersonDayAndCode) {
@@ -358,7 +370,7 @@ TEST_F(ExportsTest, PaxmlCodesAndEmployeeNumbersComeFromTheSettingsFile) {
     ASSERT_TRUE(QDir().mkpath(QFileInfo(settings).path()));
     QFile f(settings);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("[tidkoder]\narbetstid=TID\nobvard=OB-KVÄLL\n\n[anstid]\nperson1=A&7\n");
+    f.write("[tidkoder]\narbetstid=TID\nobvard=OB5\n\n[anstid]\nperson1=A&7\n");
     f.close();
     const QString path = Out(QStringLiteral("lon.xml"));
     QString error;
@@ -368,7 +380,7 @@ TEST_F(ExportsTest, PaxmlCodesAndEmployeeNumbersComeFromTheSettingsFile) {
     QString version;
     const QString text = Joined(ReadTransactions(path, &version));
     EXPECT_TRUE(text.contains(QStringLiteral("persnr=198001011231 TID 2018-09-03 8.50")));
-    EXPECT_TRUE(text.contains(QStringLiteral("persnr=198001011231 OB-KVÄLL 2018-09-04 4.00")));
+    EXPECT_TRUE(text.contains(QStringLiteral("persnr=198001011231 OB5 2018-09-04 4.00")));
     EXPECT_TRUE(text.contains(QStringLiteral("persnr=198001011231 OB2 2018-09-04 1.50")));
     EXPECT_TRUE(text.contains(QStringLiteral("anstid=A&7 TID 2018-09-10 8.33")));
     ExpectSchemaValid(path);
@@ -406,6 +418,139 @@ TEST_F(ExportsTest, UnwritableTargetSaysSoAndLeavesNothing) {
     EXPECT_FALSE(QFileInfo::exists(Out(QStringLiteral("saknas"))));
 }
 
+// The schema states the format's rules: what breaks one is refused by it.
+TEST_F(ExportsTest, SchemaRefusesWhatIsNoPaxml) {
+    const QString path = Out(QStringLiteral("lon.xml"));
+    QString error;
+    ASSERT_TRUE(
+        ExportMonth(folder, ExportFormat::Paxml, Everyone(), true, 2018, 9, false, path, &error))
+        << error.toStdString();
+    const QByteArray good = FileBytes(path);
+    ExpectSchemaValid(path);
+    const qsizetype first = good.indexOf("    <tidtrans");
+    const qsizetype end = good.indexOf("  </tidtransaktioner>");
+    ASSERT_GT(first, 0);
+    struct Case {
+        const char* what;
+        QByteArray document;
+    } cases[] = {
+        {"a code that is not PAXml's",
+         QByteArray(good).replace("<tidkod>ARB</tidkod>", "<tidkod>TIMMAR</tidkod>")},
+        {"a code in small letters",
+         QByteArray(good).replace("<tidkod>ÖT1</tidkod>", "<tidkod>öt1</tidkod>")},
+        {"no transactions", good.left(first) + good.mid(end)},
+        {"no transaction list",
+         good.left(good.indexOf("  <tidtransaktioner>")) + good.mid(end + 22)},
+        {"no hours", QByteArray(good).replace("<timmar>8.50</timmar>", "<timmar>0.00</timmar>")},
+        {"an employee number with a control character",
+         QByteArray(good).replace("persnr=\"198001011231\"", "anstid=\"12&#x9;3\"")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NE(c.document, good);
+        const QString bad = Out(QStringLiteral("fel.xml"));
+        QFile f(bad);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.document);
+        f.close();
+        EXPECT_FALSE(SchemaValid(bad));
+    }
+}
+
+// Every code the program takes is one the schema takes, and no other.
+TEST(PaxmlCodesTest, TheProgramsCodesAreTheSchemas) {
+    QFile schema(QStringLiteral(PAXML_SCHEMA));
+    ASSERT_TRUE(schema.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&schema);
+    QStringList listed;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.name() == u"enumeration")
+            listed << xml.attributes().value(QStringLiteral("value")).toString();
+    }
+    QStringList taken;
+    for (std::string_view code : PaxmlTimeCodes)
+        taken << QString::fromUtf8(code.data(), static_cast<qsizetype>(code.size()));
+    EXPECT_EQ(listed, taken);
+    for (const char* code : {"ARB", "TID", "ÖT1", "OB5", "SJK"}) EXPECT_TRUE(IsPaxmlTimeCode(code));
+    for (const char* code : {"TIMMAR", "ot1", "OT1", "ob1", "", " ARB"})
+        EXPECT_FALSE(IsPaxmlTimeCode(code)) << code;
+}
+
+// The settings file: what is unused is said and the file is written; what
+// would make an invalid file, or is no settings file at all, stops the
+// export with the file's name and the reason.
+TEST_F(ExportsTest, PaxmlSettingsFileIsCheckedWhenRead) {
+    const QString ini = PaxmlSettingsPath();
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(ini).path()));
+    QByteArray large(PaxmlSettingsMaxBytes + 1, ' ');
+    large.replace(0, 11, "[tidkoder]\n");
+    struct Case {
+        const char* what;
+        QByteArray file;  // "/" makes the settings file a folder
+        bool written;
+        const char* said;
+    } cases[] = {
+        {"a misspelled name", "[tidkoder]\nobvrd=OB1\n", true, "\"obvrd\""},
+        {"a misspelled group", "[tidkodr]\nobvard=OB1\n", true, "[tidkodr]"},
+        {"a name outside the groups", "obvard=OB1\n", true, "utanför grupperna"},
+        {"a person beyond 9", "[anstid]\nperson10=7\n", true, "\"person10\""},
+        {"a code that is not PAXml's", "[tidkoder]\narbetstid=TIMMAR\n", false, "TIMMAR"},
+        {"a code in small letters", "[tidkoder]\notenkel=ot1\n", false, "otenkel=ot1"},
+        {"an empty code", "[tidkoder]\nobvard=\n", false, "obvard är tom"},
+        {"a control character in a code", "[tidkoder]\nobvard=\"OB\\x01\"\n", false, "U+0001"},
+        {"a control character in an employee number", "[anstid]\nperson0=\"12\\a3\"\n", false,
+         "U+0007"},
+        {"binary",
+         QByteArray("\x7f"
+                    "ELF\x02\x01\x01\0\0\0",
+                    10),
+         false, "0x7f"},
+        {"a zero byte", QByteArray("[tidkoder]\nobvard=OB1\0\n", 22), false, "rad 2"},
+        {"Latin-1", "[tidkoder]\notenkel=\xd6T1\n", false, "UTF-8"},
+        {"too large", large, false, "1048576"},
+        {"a folder", "/", false, "ingen vanlig fil"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(ini).removeRecursively();
+        QFile::remove(ini);
+        if (c.file == "/") {
+            ASSERT_TRUE(QDir().mkpath(ini));
+        } else {
+            QFile f(ini);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.file);
+        }
+        const QString path = Out(QStringLiteral("lon.xml"));
+        QFile::remove(path);
+        QString error;
+        QStringList warnings;
+        const bool written = ExportMonth(folder, ExportFormat::Paxml, Everyone(), true, 2018, 9,
+                                         false, path, &error, &warnings);
+        EXPECT_EQ(written, c.written) << error.toStdString();
+        const QString said = written ? warnings.join(u'\n') : error;
+        EXPECT_TRUE(said.contains(QString::fromUtf8(c.said))) << said.toStdString();
+        EXPECT_TRUE(said.contains(ini)) << said.toStdString();
+        EXPECT_EQ(QFileInfo::exists(path), c.written);
+        if (written) ExpectSchemaValid(path);
+    }
+    QDir(ini).removeRecursively();
+    QFile::remove(ini);
+}
+
+TEST_F(ExportsTest, DamagedDataFileStopsTheLoadNamingFileAndFault) {
+    const QString file =
+        QFile::decodeName(QByteArray::fromStdString(folder.FilePath(SlotFileName(3))));
+    QFile f(file);
+    ASSERT_TRUE(f.resize(503000));
+    std::vector<ExportPerson> persons;
+    QString error;
+    EXPECT_FALSE(LoadSavedPersons(folder, {0, 1, 2, 3}, persons, &error));
+    EXPECT_TRUE(error.contains(file)) << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("503000 byte"))) << error.toStdString();
+}
+
 TEST(CsvFieldTest, QuotesOnlyWhatNeedsIt) {
     struct Case {
         const char* text;
@@ -417,6 +562,15 @@ TEST(CsvFieldTest, QuotesOnlyWhatNeedsIt) {
         {"sa \"ja\"", true, "\"sa \"\"ja\"\"\""},
         {"rad\nny", true, "\"rad\nny\""},
         {"@x", true, "'@x"},
+        {"=1+1", true, "'=1+1"},
+        {"+46 70", true, "'+46 70"},
+        {" =1+1", true, "' =1+1"},
+        {"\t@SUM(A1)", true, "'\t@SUM(A1)"},
+        {"\r-1", true, "\"'\r-1\""},
+        {"  \t+1", true, "'  \t+1"},
+        {" Anna", true, " Anna"},
+        {"a=1", true, "a=1"},
+        {"   ", true, "   "},
         {"-5", false, "-5"},
         {"", true, ""},
     };

@@ -14,10 +14,12 @@
 #include <QTimer>
 #include <QToolButton>
 #include <functional>
+#include <vector>
 
 #include "daycolumns.h"
 #include "etider.h"
 #include "exportmenus.h"
+#include "outputtargets.h"
 #include "pdftools.h"
 #include "saldek.h"
 #include "saldeklon.h"
@@ -205,6 +207,166 @@ TEST_F(ExportMenusTest, PreviewDrawsThePageThePdfButtonWrites) {
     EXPECT_EQ(a.pages, 1);
     EXPECT_TRUE(a.text.contains(QStringLiteral("Anna Öberg")));
     EXPECT_EQ(a.text, b.text);
+}
+
+class ExportTargetsTest : public ExportMenusTest {
+protected:
+    // Every way the window writes a file, each given `path` by its dialog.
+    struct Dialog {
+        const char* name;
+        std::function<void(ExportTargetsTest&, const QString& path)> use;
+    };
+
+    void SetUp() override {
+        ExportMenusTest::SetUp();
+        // PAXml's settings from the test's home, not the user's.
+        savedConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral("config"))));
+    }
+    void TearDown() override {
+        qputenv("XDG_CONFIG_HOME", savedConfig);
+        ExportMenusTest::TearDown();
+    }
+
+    // Slot 0 saved, then the window on it as openWithPersons leaves it; the
+    // persons with time have identity numbers PAXml takes.
+    void openOnSavedPerson() {
+        writeSlot(0, [](TSaldek& s) { SetShortText(s.personnamn, "Sparad"); });
+        openWithPersons();
+        const std::unique_ptr<TSaldek> bertil = readSlot(1);
+        writeSlot(1, [&](TSaldek& s) {
+            s = *bertil;
+            SetShortText(s.personnummer, "19120101+1234");
+        });
+        LabeledEdit* number = window->LabeledEdit14;
+        number->setFocus();
+        number->selectAll();
+        QTest::keyClicks(number, QStringLiteral("800101-1231"));
+    }
+
+    // The menu's entry named `text` (in a submenu too), chosen.
+    void trigger(const QString& text) {
+        std::function<QAction*(QMenu*)> find = [&](QMenu* menu) -> QAction* {
+            for (QAction* a : menu->actions()) {
+                if (a->text() == text) return a;
+                if (a->menu())
+                    if (QAction* inner = find(a->menu())) return inner;
+            }
+            return nullptr;
+        };
+        QAction* action = find(menus->pdfMenu());
+        ASSERT_NE(action, nullptr) << text.toStdString();
+        action->trigger();
+        QCoreApplication::processEvents();
+    }
+
+    std::vector<Dialog> Dialogs() {
+        const auto entry = [](const char* text) {
+            return [text](ExportTargetsTest& t, const QString& path) {
+                t.chosen = path;
+                t.trigger(QString::fromUtf8(text));
+            };
+        };
+        return {
+            {"pdf",
+             [](ExportTargetsTest& t, const QString& path) {
+                 t.window->choosePdfFile = [path](const QString&) { return path; };
+                 t.click(t.window->BitBtn5);
+             }},
+            {"utskrift to a file",
+             [](ExportTargetsTest& t, const QString& path) {
+                 t.window->confirmPrinter = [path](QPrinter& printer) {
+                     printer.setOutputFormat(QPrinter::PdfFormat);
+                     printer.setOutputFileName(path);
+                     return true;
+                 };
+                 t.click(t.window->BitBtn4);
+             }},
+            {"all persons", entry("Alla personer, månaden…")},
+            {"year", entry("Personens år…")},
+            {"csv days", entry("En rad per person och dag…")},
+            {"csv sums", entry("Månadens summor per person…")},
+            {"paxml", entry("PAXml…")},
+        };
+    }
+
+    QByteArray savedConfig;
+};
+
+TEST_F(ExportTargetsTest, EveryDialogRefusesTheProgramsOwnFilesAndWhatIsNoOrdinaryFile) {
+    openOnSavedPerson();
+    ScratchMount readOnly;
+    const std::vector<OutputTarget> targets =
+        MakeOutputTargets(folder.chopped(1), home.filePath(QStringLiteral("ut")), readOnly);
+    for (const Dialog& d : Dialogs()) {
+        for (const OutputTarget& t : targets) {
+            SCOPED_TRACE(std::string(d.name) + ": " + t.what.toStdString());
+            warnings.clear();
+            d.use(*this, t.path);
+            ASSERT_EQ(warnings.size(), 1);
+            EXPECT_TRUE(warnings[0].contains(t.said)) << warnings[0].toStdString();
+            EXPECT_TRUE(warnings[0].contains(t.path)) << warnings[0].toStdString();
+            const QString wrong = t.Check();
+            EXPECT_TRUE(wrong.isEmpty()) << wrong.toStdString();
+        }
+    }
+    warnings.clear();
+}
+
+TEST_F(ExportTargetsTest, FullDiskIsSaidByEveryDialogAndKeepsThePreviousFile) {
+    if (::geteuid() != 0) GTEST_SKIP() << "Mounting a small tmpfs needs root.";
+    openOnSavedPerson();
+    ScratchMount disk;
+    const QString full = home.filePath(QStringLiteral("full"));
+    QString why;
+    ASSERT_TRUE(disk.Mount(full, "size=256k", &why)) << why.toStdString();
+    const std::vector<Dialog> dialogs = Dialogs();
+    for (const Dialog& d : dialogs)
+        ASSERT_TRUE(WriteBytes(full + u'/' + QLatin1String(d.name), "förra månaden"));
+    disk.Fill();
+    for (const Dialog& d : dialogs) {
+        SCOPED_TRACE(d.name);
+        const QString path = full + u'/' + QLatin1String(d.name);
+        warnings.clear();
+        d.use(*this, path);
+        ASSERT_EQ(warnings.size(), 1);
+        EXPECT_TRUE(warnings[0].contains(QString::fromLocal8Bit(std::strerror(ENOSPC))))
+            << warnings[0].toStdString();
+        EXPECT_TRUE(warnings[0].contains(path)) << warnings[0].toStdString();
+        EXPECT_EQ(BytesOf(path), QByteArray("förra månaden"));
+        EXPECT_TRUE(QDir(full).entryList({QStringLiteral("*.tmp-*")}, QDir::Files).isEmpty());
+    }
+    warnings.clear();
+}
+
+// The other persons go out as saved: a damaged file of one of them stops
+// the export, naming it; what the settings file holds unused is said.
+TEST_F(ExportTargetsTest, DamagedFileOfAnotherPersonAndUnusedSettingsAreSaid) {
+    openOnSavedPerson();
+    QByteArray damaged = BytesOf(slotPath(1));
+    damaged.truncate(292);
+    ASSERT_TRUE(WriteBytes(slotPath(1), damaged));
+    chosen = home.filePath(QStringLiteral("alla.csv"));
+    warnings.clear();
+    trigger(QStringLiteral("En rad per person och dag…"));
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(warnings[0].contains(slotPath(1))) << warnings[0].toStdString();
+    EXPECT_TRUE(warnings[0].contains(QStringLiteral("292 byte"))) << warnings[0].toStdString();
+    EXPECT_FALSE(QFileInfo::exists(chosen));
+    QFile::remove(slotPath(1));
+
+    const QString ini = home.filePath(QStringLiteral("config/saldeklon/paxml.ini"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(ini).path()));
+    ASSERT_TRUE(WriteBytes(ini, "[tidkoder]\narbetstid=TID\n[tidkodr]\nobvard=OB1\n"));
+    chosen = home.filePath(QStringLiteral("lon.xml"));
+    warnings.clear();
+    trigger(QStringLiteral("PAXml…"));
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(warnings[0].startsWith(QStringLiteral("Exporten skrevs.")))
+        << warnings[0].toStdString();
+    EXPECT_TRUE(warnings[0].contains(QStringLiteral("[tidkodr]"))) << warnings[0].toStdString();
+    EXPECT_TRUE(BytesOf(chosen).contains("<tidkod>TID</tidkod>"));
+    warnings.clear();
 }
 
 }  // namespace

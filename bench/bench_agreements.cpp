@@ -1,0 +1,65 @@
+// Speed of the agreements' rules: one day split by a preset, against the
+// built-in split, and reading a preset's file.
+
+#include <benchmark/benchmark.h>
+
+#include <QString>
+#include <cstdint>
+
+#include "ruleset.h"
+#include "rulesetcatalog.h"
+#include "rulesetfile.h"
+
+namespace {
+
+constexpr std::uint32_t H = 3600;
+constexpr std::uint32_t M = 60;
+
+// The days the split is timed on: an ordinary evening, a night into a
+// Saturday, and a night in the middle of Easter, whose windows begin days
+// before and end days after.
+struct Day {
+    int year, month, day;
+    std::uint32_t from, to, brk;
+};
+constexpr Day days[] = {
+    {2025, 3, 5, 16 * H, 23 * H, 30 * M},
+    {2025, 3, 7, 17 * H, 6 * H, 30 * M},
+    {2025, 4, 20, 22 * H, 7 * H, 0},
+};
+
+void SplitOneDay(benchmark::State& state, const char* id) {
+    const RuleSet& rules = *FindPreset(QString::fromLatin1(id));
+    const Day& d = days[state.range(0)];
+    for (auto _ : state) {
+        const RuleSplit split = SplitByRules(rules, d.year, d.month, d.day, d.from, d.to, d.brk);
+        benchmark::DoNotOptimize(split);
+    }
+}
+
+void BM_KommunalAbDay(benchmark::State& state) {
+    SplitOneDay(state, "kommunal-ab");
+}
+BENCHMARK(BM_KommunalAbDay)->DenseRange(0, 2)->Unit(benchmark::kNanosecond);
+
+void BM_HandelsDay(benchmark::State& state) {
+    SplitOneDay(state, "handels");
+}
+BENCHMARK(BM_HandelsDay)->DenseRange(0, 2)->Unit(benchmark::kNanosecond);
+
+void BM_GrundDay(benchmark::State& state) {
+    SplitOneDay(state, "grund");
+}
+BENCHMARK(BM_GrundDay)->DenseRange(0, 2)->Unit(benchmark::kNanosecond);
+
+// Reading the largest preset's file, as a user's file is read at start.
+void BM_ParseKommunalAb(benchmark::State& state) {
+    const QByteArray text = PresetText(QStringLiteral("kommunal-ab"));
+    for (auto _ : state) {
+        const ParsedRuleSet parsed = ParseRuleSet(text, QStringLiteral("kommunal-ab.json"));
+        benchmark::DoNotOptimize(parsed);
+    }
+}
+BENCHMARK(BM_ParseKommunalAb)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,332 @@
+#include "ruleset.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+using Seconds = std::int64_t;
+constexpr Seconds secondsPerDay = 86400;
+
+// 99:99, the latest start or end the editor lets through.
+constexpr Seconds latestClock = 362340;
+
+// A window begins at most this many days before a piece it covers: one
+// for a window past midnight; "until the first weekday after" reaches at
+// most five days on (Maundy Thursday to the Tuesday after Easter), which
+// the calendar's tests check for every year.
+constexpr int lookBack = 7;
+// The traits are needed this many days beyond the last piece: the next
+// day's (for "the day before ...") and the first weekday after each anchor.
+constexpr int lookAhead = lookBack + 1;
+// Pieces of one day's work: the end may lie up to 99:99 plus a day on.
+constexpr int maxPieces = static_cast<int>((latestClock + secondsPerDay - 1) / secondsPerDay) + 1;
+constexpr int traitDays = lookBack + maxPieces + lookAhead;
+
+// A span of time in seconds after the midnight of the day the work begins on.
+struct Span {
+    Seconds from, to;
+};
+
+// The spans one category covers within one piece: at most one per window
+// and day the window may begin on.
+constexpr std::size_t maxCategorySpans = MaxCategoryWindows * (lookBack + 1);
+struct CategorySpans {
+    std::array<Span, maxCategorySpans> spans;
+    std::size_t count;
+};
+
+bool Qualifies(const RuleWindow& w, DayTraits own, DayTraits next) {
+    const bool kind = (own & w.days) != 0 || (next & w.daysBefore) != 0;
+    const bool excepted = (own & w.exceptDays) != 0 || (next & w.exceptBefore) != 0;
+    return kind && !excepted;
+}
+
+// How many days before a piece a window may begin and still reach into it.
+int Reach(const RuleWindow& w) {
+    switch (w.end) {
+        case WindowEnd::SameDay:
+            return 0;
+        case WindowEnd::NextDay:
+            return 1;
+        case WindowEnd::FirstWeekdayAfter:
+            break;
+    }
+    return lookBack;
+}
+
+RuleSplit BuiltInSplit(const RuleSet& rules, int year, int month, int day, std::uint32_t timeFrom,
+                       std::uint32_t timeTo, std::uint32_t breakSeconds) {
+    // The built-in rules are SplitDay's own, on a record that holds only
+    // the day's times.
+    TsaldeklonRec rec{};
+    rec.TimeFrom = timeFrom;
+    rec.TimeTo = timeTo;
+    rec.Break = breakSeconds;
+    const SplitResult split = SplitDay(year, month, day, rec);
+
+    RuleSplit result;
+    result.net = split.net;
+    result.count = rules.categories.size();
+    for (std::size_t i = 0; i < result.count; ++i) {
+        const Category field = *rules.categories[i].builtIn;
+        result.seconds[i] = CategoryField(rec, field);
+        for (int k = 0; k < split.count; ++k)
+            if (split.assigned[static_cast<std::size_t>(k)] == field) result.assigned |= 1u << i;
+    }
+    return result;
+}
+
+void CheckLimits(const RuleSet& rules) {
+    if (rules.categories.size() > MaxRuleCategories)
+        throw std::invalid_argument("rule set " + rules.id + " has more than " +
+                                    std::to_string(MaxRuleCategories) + " categories");
+    for (const RuleCategory& c : rules.categories) {
+        if (c.windows.size() > MaxCategoryWindows)
+            throw std::invalid_argument("category " + c.code + " has more than " +
+                                        std::to_string(MaxCategoryWindows) + " windows");
+        if (c.within >= static_cast<int>(rules.categories.size()))
+            throw std::invalid_argument("category " + c.code + " lies within no category");
+    }
+}
+
+}  // namespace
+
+bool RuleSet::IsBuiltIn() const {
+    return !categories.empty() &&
+           std::all_of(categories.begin(), categories.end(),
+                       [](const RuleCategory& c) { return c.builtIn.has_value(); });
+}
+
+int RuleSet::IndexOf(const std::string& code) const {
+    for (std::size_t i = 0; i < categories.size(); ++i)
+        if (categories[i].code == code) return static_cast<int>(i);
+    return -1;
+}
+
+RuleSplit SplitByRules(const RuleSet& rules, int year, int month, int day, std::uint32_t timeFrom,
+                       std::uint32_t timeTo, std::uint32_t breakSeconds) {
+    using namespace std::chrono;
+    if (year < static_cast<int>(SupportedYearFirst) || year > static_cast<int>(SupportedYearLast))
+        throw std::out_of_range(
+            "Range check error: the rules cover the years " + std::to_string(SupportedYearFirst) +
+            " to " + std::to_string(SupportedYearLast) + ", not " + std::to_string(year));
+    if (month < 1 || month > 12 || day < 1 || day > 31)
+        throw std::invalid_argument("the date does not exist");
+    const year_month_day date{std::chrono::year{year},
+                              std::chrono::month{static_cast<unsigned>(month)},
+                              std::chrono::day{static_cast<unsigned>(day)}};
+    if (!date.ok()) throw std::invalid_argument("the date does not exist");
+    CheckLimits(rules);
+    if (rules.IsBuiltIn())
+        return BuiltInSplit(rules, year, month, day, timeFrom, timeTo, breakSeconds);
+
+    RuleSplit result;
+    result.count = rules.categories.size();
+    result.assigned = (1u << result.count) - 1;
+
+    const Seconds from = std::min<Seconds>(timeFrom, latestClock);
+    Seconds to = std::min<Seconds>(timeTo, latestClock);
+    // An end earlier than the start is the next morning, as the window
+    // reads a typed end; 00:00 is no end at all (midnight is 24:00).
+    if (to != 0 && to < secondsPerDay && to < from) to += secondsPerDay;
+    result.net = (to - from) - Seconds{breakSeconds};
+    if (to <= from) return result;
+
+    const int firstPiece = static_cast<int>(from / secondsPerDay);
+    const int lastPiece = static_cast<int>((to - 1) / secondsPerDay);
+
+    // The traits of the days from lookBack before the first piece to
+    // lookAhead after the last; traits[i] is day firstPiece - lookBack + i.
+    const int dayCount = lastPiece - firstPiece + 1 + lookBack + lookAhead;
+    std::array<DayTraits, traitDays> traits;
+    const sys_days firstDay = sys_days{date} + days{firstPiece - lookBack};
+    TraitsOfDays(firstDay, dayCount, traits.data());
+    const auto traitIndex = [&](int dayOffset) { return dayOffset - firstPiece + lookBack; };
+
+    // The Instead categories, highest rank first.
+    std::array<int, MaxRuleCategories> byRank;
+    std::size_t insteadCount = 0;
+    for (std::size_t i = 0; i < result.count; ++i)
+        if (rules.categories[i].pay == CategoryPay::Instead)
+            byRank[insteadCount++] = static_cast<int>(i);
+    std::stable_sort(byRank.begin(), byRank.begin() + static_cast<std::ptrdiff_t>(insteadCount),
+                     [&rules](int a, int b) {
+                         return rules.categories[static_cast<std::size_t>(a)].rank >
+                                rules.categories[static_cast<std::size_t>(b)].rank;
+                     });
+
+    std::array<CategorySpans, MaxRuleCategories> covered;
+    std::array<Seconds, 2 * MaxRuleCategories * maxCategorySpans + 2> points;
+
+    // Each piece between midnights is judged by the windows that reach into
+    // it, whichever day they begin on.
+    for (int piece = firstPiece; piece <= lastPiece; ++piece) {
+        const Seconds pieceFrom = std::max(from, piece * secondsPerDay);
+        const Seconds pieceTo = std::min(to, (piece + 1) * secondsPerDay);
+        std::size_t pointCount = 0;
+        points[pointCount++] = pieceFrom;
+        points[pointCount++] = pieceTo;
+
+        for (std::size_t c = 0; c < result.count; ++c) {
+            CategorySpans& cs = covered[c];
+            cs.count = 0;
+            for (const RuleWindow& w : rules.categories[c].windows) {
+                for (int anchor = piece - Reach(w); anchor <= piece; ++anchor) {
+                    const int t = traitIndex(anchor);
+                    if (!Qualifies(w, traits[static_cast<std::size_t>(t)],
+                                   traits[static_cast<std::size_t>(t + 1)]))
+                        continue;
+                    int endDay = anchor;
+                    if (w.end == WindowEnd::NextDay) {
+                        endDay = anchor + 1;
+                    } else if (w.end == WindowEnd::FirstWeekdayAfter) {
+                        // Within lookAhead days there is always a weekday.
+                        endDay = anchor + 1;
+                        while (endDay < anchor + lookAhead &&
+                               !(traits[static_cast<std::size_t>(traitIndex(endDay))] &
+                                 TraitBit(DayTrait::Weekday)))
+                            ++endDay;
+                    }
+                    const Seconds spanFrom = std::max(pieceFrom, anchor * secondsPerDay + w.from);
+                    const Seconds spanTo = std::min(pieceTo, endDay * secondsPerDay + w.to);
+                    if (spanFrom >= spanTo) continue;
+                    cs.spans[cs.count++] = {spanFrom, spanTo};
+                    points[pointCount++] = spanFrom;
+                    points[pointCount++] = spanTo;
+                }
+            }
+            std::sort(cs.spans.begin(), cs.spans.begin() + static_cast<std::ptrdiff_t>(cs.count),
+                      [](const Span& a, const Span& b) { return a.from < b.from; });
+        }
+
+        // Between two neighbouring points every category either covers all
+        // of the time or none of it.
+        std::sort(points.begin(), points.begin() + static_cast<std::ptrdiff_t>(pointCount));
+        std::array<bool, MaxRuleCategories> inside;
+        for (std::size_t p = 0; p + 1 < pointCount; ++p) {
+            const Seconds a = points[p], b = points[p + 1];
+            if (a == b) continue;
+            for (std::size_t c = 0; c < result.count; ++c) {
+                const CategorySpans& cs = covered[c];
+                bool in = false;
+                for (std::size_t s = 0; s < cs.count && cs.spans[s].from <= a; ++s)
+                    in = in || cs.spans[s].to > a;
+                inside[c] = in;
+            }
+            const auto earns = [&](std::size_t c) {
+                const int within = rules.categories[c].within;
+                return inside[c] && (within < 0 || inside[static_cast<std::size_t>(within)]);
+            };
+            for (std::size_t r = 0; r < insteadCount; ++r) {
+                const auto c = static_cast<std::size_t>(byRank[r]);
+                if (earns(c)) {
+                    result.seconds[c] += b - a;
+                    break;
+                }
+            }
+            for (std::size_t c = 0; c < result.count; ++c)
+                if (rules.categories[c].pay == CategoryPay::OnTop && earns(c))
+                    result.seconds[c] += b - a;
+        }
+    }
+    return result;
+}
+
+std::int64_t RoundMonthTotal(MonthRounding rounding, std::int64_t seconds) {
+    std::int64_t step = 0;
+    switch (rounding) {
+        case MonthRounding::None:
+            return seconds;
+        case MonthRounding::QuarterHour:
+            step = 900;
+            break;
+        case MonthRounding::HalfHour:
+            step = 1800;
+            break;
+        case MonthRounding::Hour:
+            step = 3600;
+            break;
+    }
+    if (seconds <= 0) return seconds;
+    return (seconds + step - 1) / step * step;
+}
+
+namespace {
+
+// The largest figure taken from a person's record, kronor per hour.
+constexpr double largestRecordKronor = 1e6;
+
+std::optional<std::int64_t> Scaled(double kronor, double scale) {
+    if (!std::isfinite(kronor) || std::fabs(kronor) > largestRecordKronor) return std::nullopt;
+    return std::llround(kronor * scale);
+}
+
+}  // namespace
+
+std::optional<std::int64_t> WageOre(double kronorPerHour) {
+    return Scaled(kronorPerHour, 100);
+}
+
+std::optional<MicroKronor> RatePerHour(const Rate& rate, std::int64_t hourlyWageOre) {
+    switch (rate.kind) {
+        case Rate::Kind::PersonField:
+            return std::nullopt;
+        case Rate::Kind::Kronor:
+            return rate.value * 10000;
+        case Rate::Kind::Percent:
+            break;
+    }
+    // öre x hundredths of a percent = 1e-2 kr x 1e-4 = millionths of a krona.
+    return hourlyWageOre * rate.value;
+}
+
+std::optional<MicroKronor> CategoryRatePerHour(const RuleCategory& category,
+                                               const TSaldek& person) {
+    if (category.rate.kind != Rate::Kind::PersonField) {
+        const std::optional<std::int64_t> wage = WageOre(person.timlon);
+        if (category.rate.kind == Rate::Kind::Percent && !wage) return std::nullopt;
+        return RatePerHour(category.rate, wage.value_or(0));
+    }
+    if (!category.builtIn) return std::nullopt;
+    double field = 0;
+    switch (*category.builtIn) {
+        case Category::Obvard:
+            field = person.obvardlon;
+            break;
+        case Category::Obvardnatt:
+            field = person.obnattlon;
+            break;
+        case Category::Obhelg:
+            field = person.obhelglon;
+            break;
+        case Category::Obstorhelg:
+            field = person.obstorhelglon;
+            break;
+    }
+    return Scaled(field, 1e6);
+}
+
+std::int64_t PayOre(std::int64_t seconds, MicroKronor perHour) {
+    // öre = seconds x millionths of a krona per hour / (3600 x 10000). With
+    // perHour = whole x divisor + part, the whole part is exact and only
+    // seconds x part / divisor is rounded, so nothing passes 64 bits for any
+    // time a month can hold.
+    constexpr std::int64_t divisor = std::int64_t{3600} * 10000;
+    const bool negative = (seconds < 0) != (perHour < 0);
+    if (seconds == std::numeric_limits<std::int64_t>::min() ||
+        perHour == std::numeric_limits<std::int64_t>::min())
+        throw std::overflow_error("pay beyond 64 bits");
+    const std::int64_t s = seconds < 0 ? -seconds : seconds;
+    const std::int64_t r = perHour < 0 ? -perHour : perHour;
+    std::int64_t whole = 0, part = 0, total = 0;
+    if (__builtin_mul_overflow(s, r / divisor, &whole) ||
+        __builtin_mul_overflow(s, r % divisor, &part) ||
+        __builtin_add_overflow(whole, (part + divisor / 2) / divisor, &total))
+        throw std::overflow_error("pay beyond 64 bits");
+    return negative ? -total : total;
+}

@@ -1,0 +1,165 @@
+#pragma once
+// A rule set: one agreement's supplement rules as values. Its categories say
+// when supplement time is earned (windows of clock time on kinds of day),
+// which category a minute goes to where several cover it, how the month's
+// total is rounded and what an hour is paid. The split, the rounding and
+// the rates below are pure functions of a rule set; the rule sets
+// themselves are read from data files by the agreements library.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "daysplit.h"
+#include "daytraits.h"
+#include "saldek.h"
+
+// Millionths of a krona: rates are kept exactly in this unit.
+using MicroKronor = std::int64_t;
+
+// The most categories a rule set may have and windows a category may have;
+// the split works in fixed space for them.
+inline constexpr std::size_t MaxRuleCategories = 16;
+inline constexpr std::size_t MaxCategoryWindows = 8;
+
+// What an hour of a category (or of overtime) is paid.
+struct Rate {
+    enum class Kind : std::uint8_t {
+        PersonField,  // the person's own rate field of a built-in category
+        Kronor,       // value: öre per hour
+        Percent,      // value: hundredths of a percent of the hourly wage
+    };
+    Kind kind = Kind::PersonField;
+    std::int64_t value = 0;
+
+    friend bool operator==(const Rate&, const Rate&) = default;
+};
+
+// Where a window ends, counted from the day it begins on.
+enum class WindowEnd : std::uint8_t {
+    SameDay,            // at `to` on the day it begins
+    NextDay,            // at `to` on the next day
+    FirstWeekdayAfter,  // at `to` on the first weekday after the day it begins
+};
+
+// A span of clock time that begins on days of a kind. A day qualifies when
+// it has any trait of `days`, or its next day has any trait of `daysBefore`
+// ("the day before a public holiday"), and it has none of `exceptDays` and
+// its next day none of `exceptBefore`.
+struct RuleWindow {
+    DayTraits days = 0;
+    DayTraits daysBefore = 0;
+    DayTraits exceptDays = 0;
+    DayTraits exceptBefore = 0;
+    std::int32_t from = 0;  // seconds after the first day's midnight, 0..86399
+    std::int32_t to = 0;    // seconds after the end day's midnight, 0..86400
+    WindowEnd end = WindowEnd::SameDay;
+};
+
+// How a category's time relates to the others'.
+enum class CategoryPay : std::uint8_t {
+    Instead,  // each minute goes to the highest-ranked Instead category covering it
+    OnTop,    // counts every covered minute, beside whatever else is paid
+};
+
+// How a category's month total is rounded: up to the next step.
+enum class MonthRounding : std::uint8_t { None, QuarterHour, HalfHour, Hour };
+
+struct RuleCategory {
+    std::string code;                 // short code, unique in the set: a column heading, a pay code
+    std::string caption;              // what the category is called beside its rate and sums
+    Rate rate;                        // the default rate, which a person may change
+    std::vector<RuleWindow> windows;  // where it is earned (none for a built-in category)
+    int rank = 0;                     // among Instead categories, the higher rank wins
+    CategoryPay pay = CategoryPay::Instead;
+    MonthRounding rounding = MonthRounding::None;
+    // The index of a category within whose windows this one's time must
+    // also lie ("the night hours inside the weekend"), or -1.
+    int within = -1;
+    // The day record field of the built-in split that this category is.
+    std::optional<Category> builtIn;
+};
+
+struct RuleSource {
+    std::string agreement;  // the agreement the rules come from
+    std::string publisher;  // who publishes it
+    std::string date;       // the date its figures hold from, YYYY-MM-DD; may be empty
+};
+
+struct RuleSet {
+    std::string id;    // the identifier a person's settings name it by
+    std::string name;  // what it is called
+    RuleSource source;
+    std::string description;  // what it covers and what was decided where the agreement is silent
+    std::vector<RuleCategory> categories;
+    // The two overtime rates (ötenkel, ötkval); none when the set leaves
+    // them to the person.
+    std::optional<Rate> otenkel, otkval;
+
+    // Whether this is the built-in split: every category is a field of the
+    // day record, worked out by SplitDay.
+    bool IsBuiltIn() const;
+    // The category with this code, or -1.
+    int IndexOf(const std::string& code) const;
+};
+
+// One day's time under a rule set.
+struct RuleSplit {
+    std::int64_t net = 0;  // worked time less the break, seconds; may be zero or negative
+    // Supplement seconds per category, in the rule set's order.
+    std::array<std::int64_t, MaxRuleCategories> seconds{};
+    std::size_t count = 0;  // how many categories the rule set has
+    // One bit per category that the split assigned. Every category of a
+    // set with windows; under the built-in split, those SplitDay writes
+    // (it leaves the others as the record holds them).
+    std::uint32_t assigned = 0;
+};
+
+// Splits one day's work, begun on year-month-day, into the categories of
+// `rules`. Start and end are seconds after that day's midnight.
+//
+// The built-in split (grund) gives exactly what SplitDay gives, with its own
+// reading: an end past 24:00 is work of the same day, an end before the
+// start gives negative net time, and the whole-day values deduct the break.
+//
+// Every other set reads an end before the start as the next morning's, as
+// the window reads a typed end (22:00 to 06:00 is 22:00 to 30:00; an end of
+// 00:00 is no end, and an end equal to the start no work). It cuts the work
+// at each midnight and judges each piece by the windows that cover it,
+// whichever day they begin on. A break comes off the net time
+// only; the categories count the clock time worked inside their windows.
+// Start and end above 99:99 (which only a damaged file holds) are taken as
+// 99:99.
+//
+// Throws std::out_of_range for a year outside SupportedYearFirst..
+// SupportedYearLast, std::invalid_argument for a date that does not exist
+// or a rule set beyond the limits above.
+RuleSplit SplitByRules(const RuleSet& rules, int year, int month, int day, std::uint32_t timeFrom,
+                       std::uint32_t timeTo, std::uint32_t breakSeconds);
+
+// A category's month total in seconds, rounded as the category says: up to
+// the next quarter, half or whole hour. Zero and below stay as they are.
+std::int64_t RoundMonthTotal(MonthRounding rounding, std::int64_t seconds);
+
+// The hourly wage in whole öre from the record's kronor (the nearest öre);
+// none when it is no number or beyond a million kronor.
+std::optional<std::int64_t> WageOre(double kronorPerHour);
+
+// Kronor per hour of a rate, exactly, in millionths of a krona: öre times
+// 10000, or the hourly wage in öre times the percent in hundredths (which
+// is exact in this unit). None for a PersonField rate, whose figure is the
+// person's.
+std::optional<MicroKronor> RatePerHour(const Rate& rate, std::int64_t hourlyWageOre);
+
+// Kronor per hour of a category for a person: a PersonField rate is the
+// person's rate field of the built-in category (taken to the nearest
+// millionth of a krona), a percent is of the person's hourly wage. None
+// when the figure it comes from is no number or beyond a million kronor.
+std::optional<MicroKronor> CategoryRatePerHour(const RuleCategory& category, const TSaldek& person);
+
+// The pay for `seconds` at `perHour`, in whole öre: the one rounding, to
+// the nearest öre, half an öre away from zero.
+std::int64_t PayOre(std::int64_t seconds, MicroKronor perHour);

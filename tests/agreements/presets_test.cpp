@@ -1,0 +1,359 @@
+// The preset rule sets, read from the files the program carries: the worked
+// examples of the agreements, a table per preset over each kind of day,
+// window edges, nights, month and year ends and two years' holidays, and
+// grund against the built-in split for every day of 2018..2030.
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QString>
+#include <chrono>
+#include <cstdint>
+#include <string>
+
+#include "daysplit.h"
+#include "ruleset.h"
+#include "rulesetcatalog.h"
+#include "rulesetfile.h"
+
+namespace {
+
+constexpr std::uint32_t H = 3600;
+constexpr std::uint32_t M = 60;
+
+const RuleSet& Preset(const char* id) {
+    const RuleSet* r = FindPreset(QString::fromLatin1(id));
+    if (!r) throw std::logic_error(std::string("no preset ") + id);
+    return *r;
+}
+
+// "08:30" as seconds; "30:00" runs past midnight.
+std::uint32_t Clock(const char* text) {
+    const std::string s(text);
+    const auto colon = s.find(':');
+    return static_cast<std::uint32_t>(std::stoi(s.substr(0, colon)) * 3600 +
+                                      std::stoi(s.substr(colon + 1)) * 60);
+}
+
+// The categories with time, in the rule set's order: "D 3:00, C 1:00".
+std::string Figures(const RuleSet& rules, const RuleSplit& split) {
+    std::string text;
+    for (std::size_t i = 0; i < split.count; ++i) {
+        const std::int64_t s = split.seconds[i];
+        if (s == 0) continue;
+        if (!text.empty()) text += ", ";
+        char minutes[8];
+        std::snprintf(minutes, sizeof minutes, "%02d", static_cast<int>(s / 60 % 60));
+        text += rules.categories[i].code + ' ' + std::to_string(s / 3600) + ':' + minutes;
+        if (s % 60) text += '+' + std::to_string(s % 60) + 's';
+    }
+    return text;
+}
+
+struct Case {
+    const char* rules;
+    int year, month, day;
+    const char *from, *to, *brk;
+    const char* figures;  // categories with time, in the set's order
+    const char* why;
+};
+
+void Check(const Case& c) {
+    SCOPED_TRACE(std::string(c.rules) + " " + std::to_string(c.year) + "-" +
+                 std::to_string(c.month) + "-" + std::to_string(c.day) + " " + c.from + "-" + c.to +
+                 ": " + c.why);
+    const RuleSet& rules = Preset(c.rules);
+    const RuleSplit split =
+        SplitByRules(rules, c.year, c.month, c.day, Clock(c.from), Clock(c.to), Clock(c.brk));
+    EXPECT_EQ(Figures(rules, split), c.figures);
+}
+
+// The examples the agreements' rules were written from.
+TEST(Presets, WorkedExamples) {
+    const Case cases[] = {
+        {"kommunal-ab", 2025, 3, 5, "16:00", "23:00", "0:00", "D 3:00, C 1:00", "Wednesday"},
+        {"kommunal-ab", 2025, 3, 7, "17:00", "23:30", "0:00", "B 3:00, Bnatt 1:30", "Friday"},
+        {"kommunal-ab", 2025, 3, 9, "22:00", "07:00", "0:00", "B 9:00", "Sunday night"},
+        {"kommunal-ab", 2025, 4, 17, "14:00", "23:00", "0:00", "A 4:00, Anatt 1:00",
+         "Maundy Thursday"},
+        {"kommunal-ab", 2025, 4, 30, "15:00", "23:00", "0:00", "B 6:00, Bnatt 1:00",
+         "eve of May Day"},
+        {"handels", 2025, 3, 4, "17:00", "22:00", "0:00", "ob50 1:45, ob70 2:00", "Tuesday"},
+        {"handels", 2025, 12, 24, "10:00", "15:00", "0:00", "ob100 3:00", "Christmas Eve"},
+        {"hrf", 2025, 3, 4, "18:00", "02:00", "0:00", "ob 6:00, natt 1:00", "Tuesday night"},
+        {"hrf", 2025, 3, 9, "05:00", "10:00", "0:00", "ob 5:00, natt 1:00", "Sunday morning"},
+    };
+    for (const Case& c : cases) Check(c);
+}
+
+TEST(Presets, KommunalAb) {
+    const Case cases[] = {
+        // Ordinary weeks; a start or end exactly on a window's edge.
+        {"kommunal-ab", 2025, 3, 3, "07:00", "19:00", "0:00", "",
+         "Monday day from the end of B to the start of D"},
+        {"kommunal-ab", 2025, 3, 3, "19:00", "22:00", "0:30", "D 3:00", "D edge to edge"},
+        {"kommunal-ab", 2025, 3, 6, "21:00", "07:00", "0:00", "D 1:00, C 8:00",
+         "Thursday night ends at 06:00"},
+        {"kommunal-ab", 2025, 3, 7, "18:00", "19:00", "0:00", "", "Friday has no D"},
+        {"kommunal-ab", 2025, 3, 7, "19:00", "22:00", "0:00", "B 3:00", "weekend from 19:00"},
+        {"kommunal-ab", 2025, 3, 7, "17:00", "23:30", "1:00", "B 3:00, Bnatt 1:30",
+         "the break leaves the figures"},
+        {"kommunal-ab", 2025, 3, 8, "10:00", "18:00", "0:30", "B 8:00", "Saturday"},
+        {"kommunal-ab", 2025, 3, 8, "20:00", "24:00", "0:00", "B 2:00, Bnatt 2:00",
+         "night before a Sunday"},
+        {"kommunal-ab", 2025, 3, 9, "20:00", "24:00", "0:00", "B 4:00",
+         "Sunday night is before a weekday"},
+        {"kommunal-ab", 2025, 3, 10, "05:00", "08:00", "0:00", "B 2:00", "weekend ends 07:00"},
+        {"kommunal-ab", 2025, 3, 10, "06:00", "07:00", "0:00", "B 1:00", "ends on the edge"},
+        // Across a month end.
+        {"kommunal-ab", 2025, 2, 28, "22:00", "06:00", "0:00", "Bnatt 8:00",
+         "Friday night into March"},
+        {"kommunal-ab", 2025, 3, 31, "20:00", "04:00", "0:00", "D 2:00, C 6:00",
+         "Monday night into April"},
+        // Easter 2025: A from Maundy Thursday 18:00 to Tuesday 07:00.
+        {"kommunal-ab", 2025, 4, 17, "17:00", "18:00", "0:00", "", "A begins at 18:00"},
+        {"kommunal-ab", 2025, 4, 18, "22:00", "06:00", "0:00", "A 8:00",
+         "Easter Eve is no public holiday: no Anatt, and A outranks Bnatt"},
+        {"kommunal-ab", 2025, 4, 19, "22:00", "06:00", "0:00", "Anatt 8:00",
+         "night before Easter Day"},
+        {"kommunal-ab", 2025, 4, 21, "22:00", "07:00", "0:00", "A 9:00",
+         "Easter Monday night runs to Tuesday 07:00"},
+        {"kommunal-ab", 2025, 4, 22, "07:00", "19:00", "0:00", "", "Tuesday after Easter"},
+        // Ascension 2025: B from Wednesday 16:00 to Friday 07:00.
+        {"kommunal-ab", 2025, 5, 28, "15:00", "17:00", "0:00", "B 1:00", "B begins at 16:00"},
+        {"kommunal-ab", 2025, 5, 29, "10:00", "14:00", "0:00", "B 4:00", "Ascension Day"},
+        {"kommunal-ab", 2025, 5, 29, "22:00", "06:00", "0:00", "B 8:00",
+         "B outranks C on Ascension night"},
+        {"kommunal-ab", 2025, 5, 30, "06:00", "08:00", "0:00", "B 1:00", "B ends Friday 07:00"},
+        // Midsummer 2025: A from Thursday 18:00 to Monday 07:00.
+        {"kommunal-ab", 2025, 6, 19, "19:00", "23:00", "0:00", "A 3:00, Anatt 1:00",
+         "night before Midsummer Eve"},
+        {"kommunal-ab", 2025, 6, 21, "12:00", "20:00", "0:00", "A 8:00", "Midsummer Day"},
+        {"kommunal-ab", 2025, 6, 23, "06:00", "08:00", "0:00", "A 1:00", "Monday after"},
+        // Christmas and New Year 2025/26, across the year end.
+        {"kommunal-ab", 2025, 12, 23, "16:00", "24:00", "0:00", "A 4:00, Anatt 2:00",
+         "day before Christmas Eve"},
+        {"kommunal-ab", 2025, 12, 27, "10:00", "18:00", "0:00", "A 8:00", "A outranks B"},
+        {"kommunal-ab", 2025, 12, 28, "22:00", "08:00", "0:00", "A 9:00",
+         "A ends on the first weekday after"},
+        {"kommunal-ab", 2025, 12, 29, "19:00", "22:00", "0:00", "D 3:00", "ordinary again"},
+        {"kommunal-ab", 2025, 12, 30, "17:00", "23:00", "0:00", "A 4:00, Anatt 1:00",
+         "night before New Year's Eve"},
+        {"kommunal-ab", 2025, 12, 31, "20:00", "08:00", "0:00", "A 4:00, Anatt 8:00",
+         "New Year's night across the year end"},
+        {"kommunal-ab", 2026, 1, 2, "05:00", "08:00", "0:00", "A 2:00", "A ends Friday 07:00"},
+        // 2026.
+        {"kommunal-ab", 2026, 1, 5, "15:00", "23:00", "0:00", "B 6:00, Bnatt 1:00",
+         "eve of Epiphany on a Monday"},
+        {"kommunal-ab", 2026, 4, 2, "18:00", "22:00", "0:00", "A 4:00", "Maundy Thursday 2026"},
+        {"kommunal-ab", 2026, 4, 7, "06:00", "07:00", "0:00", "A 1:00", "Tuesday after Easter"},
+        {"kommunal-ab", 2026, 4, 30, "16:00", "19:00", "0:00", "B 3:00",
+         "eve of May Day, a Thursday"},
+        {"kommunal-ab", 2026, 6, 5, "15:00", "17:00", "0:00", "B 1:00",
+         "eve of a National Day on Saturday"},
+        {"kommunal-ab", 2026, 10, 30, "16:00", "19:00", "0:00", "B 3:00", "All Saints' Eve"},
+        {"kommunal-ab", 2026, 12, 27, "22:00", "07:00", "0:00", "A 9:00",
+         "Christmas 2026 ends Monday 07:00"},
+        {"kommunal-ab", 2026, 12, 28, "07:00", "08:00", "0:00", "", "Monday after Christmas"},
+    };
+    for (const Case& c : cases) Check(c);
+}
+
+TEST(Presets, Handels) {
+    const Case cases[] = {
+        {"handels", 2025, 3, 3, "17:00", "18:15", "0:00", "", "ends on ob50's edge"},
+        {"handels", 2025, 3, 3, "18:15", "20:00", "0:00", "ob50 1:45", "ob50 edge to edge"},
+        {"handels", 2025, 3, 3, "20:00", "24:00", "0:00", "ob70 4:00", "ob70 edge to edge"},
+        {"handels", 2025, 3, 7, "22:00", "02:00", "0:30", "ob70 2:00",
+         "nothing after midnight into a Saturday"},
+        {"handels", 2025, 3, 8, "10:00", "14:00", "0:00", "ob100 2:00", "Saturday from 12:00"},
+        {"handels", 2025, 3, 9, "08:00", "12:00", "0:00", "ob100 4:00", "Sunday"},
+        {"handels", 2025, 4, 19, "12:00", "13:00", "0:00", "ob100 1:00", "Easter Eve"},
+        {"handels", 2025, 4, 30, "12:00", "20:00", "0:00", "ob50 1:45",
+         "other eves follow their weekday"},
+        {"handels", 2025, 5, 29, "17:00", "21:00", "0:00", "ob100 4:00",
+         "a public holiday mid-week"},
+        {"handels", 2025, 6, 20, "10:00", "20:00", "0:00", "ob100 8:00", "Midsummer Eve"},
+        {"handels", 2025, 10, 31, "19:00", "25:00", "0:00", "ob50 1:00, ob70 4:00, ob100 1:00",
+         "into All Saints' Day, across a month end"},
+        {"handels", 2025, 11, 1, "08:00", "12:00", "0:00", "ob100 4:00", "All Saints' Day"},
+        {"handels", 2025, 12, 31, "11:00", "13:00", "0:00", "ob100 1:00", "New Year's Eve"},
+        {"handels", 2025, 12, 31, "22:00", "02:00", "0:00", "ob100 4:00",
+         "into New Year's Day, across the year end"},
+        {"handels", 2026, 4, 3, "10:00", "14:00", "0:00", "ob100 4:00", "Good Friday 2026"},
+        {"handels", 2026, 12, 24, "12:00", "15:00", "0:00", "ob100 3:00", "Christmas Eve 2026"},
+    };
+    for (const Case& c : cases) Check(c);
+}
+
+TEST(Presets, Hrf) {
+    const Case cases[] = {
+        {"hrf", 2025, 3, 3, "19:00", "21:00", "0:00", "ob 1:00", "weekday from 20:00"},
+        {"hrf", 2025, 3, 4, "05:00", "07:00", "0:00", "ob 1:00, natt 1:00",
+         "Monday's window ends 06:00"},
+        {"hrf", 2025, 3, 8, "15:00", "17:00", "0:00", "ob 1:00", "Saturday from 16:00"},
+        {"hrf", 2025, 3, 8, "22:00", "07:00", "0:30", "ob 9:00, natt 5:00",
+         "Saturday night into Sunday"},
+        {"hrf", 2025, 3, 9, "20:00", "08:00", "0:00", "ob 10:00, natt 5:00",
+         "Sunday's window ends Monday 06:00"},
+        {"hrf", 2025, 3, 31, "21:00", "03:00", "0:00", "ob 6:00, natt 2:00", "across a month end"},
+        {"hrf", 2025, 5, 29, "08:00", "12:00", "0:00", "ob 4:00", "Ascension Day"},
+        {"hrf", 2025, 12, 24, "15:00", "17:00", "0:00", "ob 1:00", "Christmas Eve from 16:00"},
+        {"hrf", 2025, 12, 31, "14:00", "02:00", "0:00", "ob 10:00, natt 1:00",
+         "New Year's Eve across the year end"},
+        {"hrf", 2026, 4, 3, "06:00", "10:00", "0:00", "ob 4:00", "Good Friday 2026"},
+        {"hrf", 2026, 6, 19, "16:00", "20:00", "0:00", "", "Midsummer Eve is not among HRF's days"},
+        {"hrf", 2026, 6, 20, "05:00", "07:00", "0:00", "ob 2:00, natt 1:00",
+         "Midsummer Day from 06:00; Friday's window until then"},
+    };
+    for (const Case& c : cases) Check(c);
+}
+
+// grund gives exactly what SplitDay gives, for every day of the record's
+// years, at shifts that meet every window of the built-in rules.
+TEST(Presets, GrundIsTheBuiltInSplit) {
+    const RuleSet& grund = GrundRuleSet();
+    ASSERT_TRUE(grund.IsBuiltIn());
+    const struct Shift {
+        std::uint32_t from, to, brk;
+    } shifts[] = {
+        {8 * H, 17 * H, 30 * M},
+        {16 * H, 23 * H + 30 * M, 30 * M},
+        {22 * H, 30 * H, 0},
+        {5 * H, 14 * H, H},
+        {18 * H, 22 * H, H},
+        {22 * H, 6 * H, 0},
+        {0, 0, 0},
+        {14 * H, 23 * H, 30 * M},
+        {10 * H, 18 * H, 9 * H},
+    };
+    using namespace std::chrono;
+    int days = 0;
+    for (sys_days d = sys_days{2018y / 1 / 1}; d <= sys_days{2030y / 12 / 31};
+         d += std::chrono::days{1}) {
+        const year_month_day ymd{d};
+        const int y = static_cast<int>(ymd.year()), m = static_cast<int>(unsigned(ymd.month())),
+                  dd = static_cast<int>(unsigned(ymd.day()));
+        ++days;
+        for (const Shift& s : shifts) {
+            TsaldeklonRec rec{};
+            rec.TimeFrom = s.from;
+            rec.TimeTo = s.to;
+            rec.Break = s.brk;
+            const SplitResult today = SplitDay(y, m, dd, rec);
+            const RuleSplit split = SplitByRules(grund, y, m, dd, s.from, s.to, s.brk);
+            ASSERT_EQ(split.net, today.net) << y << '-' << m << '-' << dd;
+            ASSERT_EQ(split.count, 4u);
+            std::uint32_t assigned = 0;
+            for (int k = 0; k < today.count; ++k)
+                assigned |= 1u << static_cast<int>(today.assigned[static_cast<std::size_t>(k)]);
+            for (std::size_t i = 0; i < 4; ++i) {
+                const Category field = *grund.categories[i].builtIn;
+                ASSERT_EQ(split.seconds[i], CategoryField(rec, field))
+                    << y << '-' << m << '-' << dd << ' ' << grund.categories[i].code;
+                ASSERT_EQ((split.assigned >> i) & 1, (assigned >> static_cast<int>(field)) & 1);
+            }
+        }
+    }
+    EXPECT_EQ(days, 4748);
+}
+
+// What each preset says of itself, and that the program carries each file
+// exactly as the source tree holds it.
+TEST(Presets, FilesAndSources) {
+    const QStringList ids = PresetIds();
+    EXPECT_EQ(ids, (QStringList{"grund", "kommunal-ab", "handels", "hrf"}));
+    for (const QString& id : ids) {
+        SCOPED_TRACE(id.toStdString());
+        QFile source(QStringLiteral(PRESET_FOLDER "/") + id + QStringLiteral(".json"));
+        ASSERT_TRUE(source.open(QIODevice::ReadOnly)) << source.errorString().toStdString();
+        EXPECT_EQ(PresetText(id), source.readAll());
+        const RuleSet* r = FindPreset(id);
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(r->id, id.toStdString());
+        EXPECT_FALSE(r->name.empty());
+        EXPECT_FALSE(r->source.agreement.empty());
+        EXPECT_FALSE(r->source.publisher.empty());
+        EXPECT_FALSE(r->description.empty());
+        EXPECT_FALSE(r->otenkel.has_value());  // left to the person
+        EXPECT_FALSE(r->otkval.has_value());
+        if (id != u"grund") {
+            EXPECT_EQ(r->source.date, "2024-04-01");
+        }
+    }
+    EXPECT_TRUE(PresetText(QStringLiteral("ingen")).isEmpty());
+    EXPECT_EQ(FindPreset(QStringLiteral("ingen")), nullptr);
+
+    struct Expected {
+        const char* id;
+        const char* code;
+        Rate rate;
+        MonthRounding rounding;
+        CategoryPay pay;
+    } const expected[] = {
+        {"grund",
+         "obvard",
+         {Rate::Kind::PersonField, 0},
+         MonthRounding::None,
+         CategoryPay::Instead},
+        {"grund",
+         "obsthelg",
+         {Rate::Kind::PersonField, 0},
+         MonthRounding::None,
+         CategoryPay::Instead},
+        {"kommunal-ab",
+         "D",
+         {Rate::Kind::Kronor, 2480},
+         MonthRounding::HalfHour,
+         CategoryPay::Instead},
+        {"kommunal-ab",
+         "C",
+         {Rate::Kind::Kronor, 5480},
+         MonthRounding::HalfHour,
+         CategoryPay::Instead},
+        {"kommunal-ab",
+         "B",
+         {Rate::Kind::Kronor, 6390},
+         MonthRounding::HalfHour,
+         CategoryPay::Instead},
+        {"kommunal-ab",
+         "Bnatt",
+         {Rate::Kind::Kronor, 7350},
+         MonthRounding::HalfHour,
+         CategoryPay::Instead},
+        {"kommunal-ab",
+         "A",
+         {Rate::Kind::Kronor, 12270},
+         MonthRounding::HalfHour,
+         CategoryPay::Instead},
+        {"kommunal-ab",
+         "Anatt",
+         {Rate::Kind::Kronor, 14730},
+         MonthRounding::HalfHour,
+         CategoryPay::Instead},
+        {"handels", "ob50", {Rate::Kind::Percent, 5000}, MonthRounding::None, CategoryPay::Instead},
+        {"handels", "ob70", {Rate::Kind::Percent, 7000}, MonthRounding::None, CategoryPay::Instead},
+        {"handels",
+         "ob100",
+         {Rate::Kind::Percent, 10000},
+         MonthRounding::None,
+         CategoryPay::Instead},
+        {"hrf", "ob", {Rate::Kind::Kronor, 2591}, MonthRounding::None, CategoryPay::Instead},
+        {"hrf", "natt", {Rate::Kind::Kronor, 2283}, MonthRounding::None, CategoryPay::OnTop},
+    };
+    for (const Expected& e : expected) {
+        SCOPED_TRACE(std::string(e.id) + " " + e.code);
+        const RuleSet& r = Preset(e.id);
+        const int i = r.IndexOf(e.code);
+        ASSERT_GE(i, 0);
+        const RuleCategory& c = r.categories[static_cast<std::size_t>(i)];
+        EXPECT_EQ(c.rate, e.rate);
+        EXPECT_EQ(c.rounding, e.rounding);
+        EXPECT_EQ(c.pay, e.pay);
+    }
+    EXPECT_EQ(Preset("kommunal-ab").categories.size(), 6u);
+    EXPECT_EQ(Preset("handels").categories.size(), 3u);
+    EXPECT_EQ(Preset("hrf").categories.size(), 2u);
+}
+
+}  // namespace

@@ -1,0 +1,463 @@
+// The rule-set split on hand-made rule sets: instead and on top, a
+// category within another, the cut at midnight, night shifts, the month
+// rounding and the rates. The presets themselves are tested through their
+// files in tests/agreements.
+
+#include "ruleset.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "daytraits.h"
+#include "holidays.h"
+
+namespace {
+
+constexpr std::int32_t H = 3600;
+constexpr std::int32_t M = 60;
+
+constexpr DayTraits everyDay = TraitBit(DayTrait::Monday) | TraitBit(DayTrait::Tuesday) |
+                               TraitBit(DayTrait::Wednesday) | TraitBit(DayTrait::Thursday) |
+                               TraitBit(DayTrait::Friday) | TraitBit(DayTrait::Saturday) |
+                               TraitBit(DayTrait::Sunday);
+
+RuleWindow Window(DayTraits days, std::int32_t from, std::int32_t to,
+                  WindowEnd end = WindowEnd::SameDay) {
+    RuleWindow w;
+    w.days = days;
+    w.from = from;
+    w.to = to;
+    w.end = end;
+    return w;
+}
+
+RuleCategory Cat(std::string code, std::vector<RuleWindow> windows, int rank,
+                 CategoryPay pay = CategoryPay::Instead, int within = -1) {
+    RuleCategory c;
+    c.code = code;
+    c.caption = code;
+    c.rate = {Rate::Kind::Kronor, 1000};
+    c.windows = std::move(windows);
+    c.rank = rank;
+    c.pay = pay;
+    c.within = within;
+    return c;
+}
+
+// Evening 18-24 (rank 1), a better 20-22 inside it (rank 2), a 21-23 extra
+// on top, and nights 22-02 that count only within the evening (rank 3).
+RuleSet EveningSet() {
+    RuleSet r;
+    r.id = "test";
+    r.categories = {
+        Cat("X", {Window(everyDay, 18 * H, 24 * H)}, 1),
+        Cat("Y", {Window(everyDay, 20 * H, 22 * H)}, 2),
+        Cat("Z", {Window(everyDay, 21 * H, 23 * H)}, 0, CategoryPay::OnTop),
+        Cat("N", {Window(everyDay, 22 * H, 2 * H, WindowEnd::NextDay)}, 3, CategoryPay::Instead, 0),
+    };
+    return r;
+}
+
+// Saturdays whole, Fridays from 19:00 until 07:00 on the first weekday
+// after, and public holidays whole.
+RuleSet WeekendSet() {
+    RuleSet r;
+    r.id = "weekend";
+    r.categories = {
+        Cat("S", {Window(TraitBit(DayTrait::Saturday), 0, 24 * H)}, 1),
+        Cat("F", {Window(TraitBit(DayTrait::Friday), 19 * H, 7 * H, WindowEnd::FirstWeekdayAfter)},
+            2, CategoryPay::OnTop),
+        Cat("P", {Window(TraitBit(DayTrait::PublicHoliday), 0, 24 * H)}, 3, CategoryPay::OnTop),
+    };
+    return r;
+}
+
+struct SplitCase {
+    const char* what;
+    RuleSet (*rules)();
+    int year, month, day;
+    std::int32_t from, to, brk;
+    std::int64_t net;
+    std::vector<std::int64_t> seconds;  // per category, in order
+};
+
+TEST(SplitByRules, Cases) {
+    const SplitCase cases[] = {
+        {"instead by rank, on top beside",
+         EveningSet,
+         2025,
+         3,
+         5,
+         17 * H,
+         23 * H + 30 * M,
+         0,
+         6 * H + 30 * M,
+         {2 * H, 2 * H, 2 * H, 1 * H + 30 * M}},
+        {"a night category only within the evening",
+         EveningSet,
+         2025,
+         3,
+         5,
+         21 * H,
+         1 * H,
+         30 * M,
+         3 * H + 30 * M,
+         {0, 1 * H, 2 * H, 2 * H}},
+        {"an end past 24:00 is the same night",
+         EveningSet,
+         2025,
+         3,
+         5,
+         21 * H,
+         25 * H,
+         30 * M,
+         3 * H + 30 * M,
+         {0, 1 * H, 2 * H, 2 * H}},
+        {"a break comes off the net only",
+         EveningSet,
+         2025,
+         3,
+         5,
+         18 * H,
+         22 * H,
+         1 * H,
+         3 * H,
+         {2 * H, 2 * H, 1 * H, 0}},
+        {"window edges: start on one, end on another",
+         EveningSet,
+         2025,
+         3,
+         5,
+         20 * H,
+         22 * H,
+         0,
+         2 * H,
+         {0, 2 * H, 1 * H, 0}},
+        {"seconds are kept",
+         EveningSet,
+         2025,
+         3,
+         5,
+         19 * H + 59 * M + 59,
+         20 * H + 1,
+         0,
+         2,
+         {1, 1, 0, 0}},
+        {"nothing worked", EveningSet, 2025, 3, 5, 0, 0, 0, 0, {0, 0, 0, 0}},
+        {"start equals end: nothing worked",
+         EveningSet,
+         2025,
+         3,
+         5,
+         19 * H,
+         19 * H,
+         30 * M,
+         -30 * M,
+         {0, 0, 0, 0}},
+        {"an end of 00:00 is no end", EveningSet, 2025, 3, 5, 21 * H, 0, 0, -21 * H, {0, 0, 0, 0}},
+        {"an end of 24:00 is midnight",
+         EveningSet,
+         2025,
+         3,
+         5,
+         21 * H,
+         24 * H,
+         0,
+         3 * H,
+         {0, 1 * H, 2 * H, 2 * H}},
+        {"a break longer than the work",
+         EveningSet,
+         2025,
+         3,
+         5,
+         19 * H,
+         20 * H,
+         2 * H,
+         -1 * H,
+         {1 * H, 0, 0, 0}},
+        {"Friday night into Saturday: cut at midnight",
+         WeekendSet,
+         2025,
+         3,
+         7,
+         22 * H,
+         6 * H,
+         0,
+         8 * H,
+         {6 * H, 8 * H, 0}},
+        {"Sunday night: the Friday window lasts until Monday 07:00",
+         WeekendSet,
+         2025,
+         3,
+         9,
+         22 * H,
+         8 * H,
+         0,
+         10 * H,
+         {0, 9 * H, 0}},
+        {"Easter: Friday's window runs to Tuesday 07:00",
+         WeekendSet,
+         2025,
+         4,
+         21,
+         5 * H,
+         31 * H,
+         0,
+         26 * H,
+         {0, 26 * H, 19 * H}},
+        {"New Year's Eve into New Year's Day, across the year end",
+         WeekendSet,
+         2025,
+         12,
+         31,
+         20 * H,
+         4 * H,
+         0,
+         8 * H,
+         {0, 0, 4 * H}},
+        {"across a month end into All Saints' Day",
+         WeekendSet,
+         2025,
+         10,
+         31,
+         23 * H,
+         26 * H,
+         0,
+         3 * H,
+         {2 * H, 3 * H, 2 * H}},
+        {"start past midnight (25:00) is the next day's",
+         WeekendSet,
+         2025,
+         3,
+         7,
+         25 * H,
+         27 * H,
+         0,
+         2 * H,
+         {2 * H, 2 * H, 0}},
+        {"end beyond 99:99 is held to 99:99",
+         WeekendSet,
+         2025,
+         3,
+         7,
+         96 * H,
+         999999999,
+         0,
+         362340 - 96 * H,
+         {0, 0, 0}},
+    };
+    for (const SplitCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const RuleSet rules = c.rules();
+        const RuleSplit r = SplitByRules(rules, c.year, c.month, c.day, c.from, c.to, c.brk);
+        EXPECT_EQ(r.net, c.net);
+        ASSERT_EQ(r.count, c.seconds.size());
+        EXPECT_EQ(r.assigned, (1u << r.count) - 1);
+        for (std::size_t i = 0; i < r.count; ++i)
+            EXPECT_EQ(r.seconds[i], c.seconds[i]) << rules.categories[i].code;
+    }
+}
+
+// A category that excepts a kind of day, and one for the day before a kind.
+TEST(SplitByRules, ExceptAndDayBefore) {
+    RuleSet r;
+    r.id = "except";
+    RuleWindow weekdayEvening = Window(everyDay, 18 * H, 22 * H);
+    weekdayEvening.exceptDays = TraitBit(DayTrait::PublicHoliday);
+    RuleWindow eveNight = Window(0, 22 * H, 6 * H, WindowEnd::NextDay);
+    eveNight.daysBefore = TraitBit(DayTrait::PublicHoliday);
+    r.categories = {Cat("E", {weekdayEvening}, 1), Cat("V", {eveNight}, 2)};
+
+    struct Case {
+        int month, day;
+        std::int64_t evening, eveNight;
+    } const cases[] = {
+        {5, 28, 4 * H, 8 * H},  // Wednesday before Ascension Day
+        {5, 29, 0, 0},          // Ascension Day itself
+        {5, 30, 4 * H, 0},      // the Friday after
+    };
+    for (const Case& c : cases) {
+        const RuleSplit s = SplitByRules(r, 2025, c.month, c.day, 18 * H, 6 * H, 0);
+        EXPECT_EQ(s.seconds[0], c.evening) << c.month << '-' << c.day;
+        EXPECT_EQ(s.seconds[1], c.eveNight) << c.month << '-' << c.day;
+    }
+}
+
+TEST(SplitByRules, RefusesWhatItCannotSplit) {
+    RuleSet tooMany;
+    for (int i = 0; i < 17; ++i)
+        tooMany.categories.push_back(Cat("C" + std::to_string(i), {Window(everyDay, 0, H)}, i));
+    EXPECT_THROW(SplitByRules(tooMany, 2025, 3, 5, 0, H, 0), std::invalid_argument);
+    EXPECT_THROW(SplitByRules(EveningSet(), 2100, 1, 1, 0, H, 0), std::out_of_range);
+    EXPECT_THROW(SplitByRules(EveningSet(), 2017, 12, 31, 0, H, 0), std::out_of_range);
+    EXPECT_THROW(SplitByRules(EveningSet(), 2025, 2, 29, 0, H, 0), std::invalid_argument);
+    EXPECT_THROW(SplitByRules(EveningSet(), 2025, 13, 1, 0, H, 0), std::invalid_argument);
+    // The last and first supported days look beyond the supported years.
+    EXPECT_EQ(SplitByRules(WeekendSet(), 2099, 12, 31, 20 * H, 30 * H, 0).net, 10 * H);
+    EXPECT_EQ(SplitByRules(WeekendSet(), 2018, 1, 1, 0, 6 * H, 0).seconds[2], 6 * H);
+}
+
+TEST(RoundMonthTotal, UpToTheStep) {
+    struct Case {
+        MonthRounding rounding;
+        std::int64_t seconds, rounded;
+    } const cases[] = {
+        {MonthRounding::None, 3601, 3601},
+        {MonthRounding::HalfHour, 0, 0},
+        {MonthRounding::HalfHour, 1, 1800},
+        {MonthRounding::HalfHour, 1800, 1800},
+        {MonthRounding::HalfHour, 1801, 3600},
+        {MonthRounding::HalfHour, 10 * 3600 + 20 * 60, 10 * 3600 + 30 * 60},
+        {MonthRounding::QuarterHour, 901, 1800},
+        {MonthRounding::QuarterHour, 900, 900},
+        {MonthRounding::Hour, 3599, 3600},
+        {MonthRounding::Hour, 3601, 7200},
+        {MonthRounding::Hour, -5, -5},
+    };
+    for (const Case& c : cases) EXPECT_EQ(RoundMonthTotal(c.rounding, c.seconds), c.rounded);
+}
+
+TEST(Rates, ExactKronorPerHourAndOneRounding) {
+    // 50 % of 135.23 is 67.615 kronor, kept exactly.
+    EXPECT_EQ(RatePerHour({Rate::Kind::Percent, 5000}, 13523), 67615000);
+    EXPECT_EQ(RatePerHour({Rate::Kind::Percent, 3333}, 13523), 45072159);  // 33.33 %: 45.072159
+    EXPECT_EQ(RatePerHour({Rate::Kind::Kronor, 2480}, 13523), 24800000);
+    EXPECT_EQ(RatePerHour({Rate::Kind::PersonField, 0}, 13523), std::nullopt);
+
+    struct Case {
+        std::int64_t seconds;
+        MicroKronor perHour;
+        std::int64_t ore;
+    } const cases[] = {
+        {3600, 67615000, 6762},    // 67.615 rounds half up once
+        {7200, 67615000, 13523},   // two hours: 135.23, not 2 x 67.62
+        {5400, 24800000, 3720},    // 1.5 h x 24.80
+        {60, 19400000, 32},        // a minute at 19.40: 0.3233
+        {-3600, 67615000, -6762},  // half away from zero
+        {0, 67615000, 0},
+        {31LL * 86400 * 6, 1000000LL * 1000000, 446400000000},  // a month at 10^6 kr
+    };
+    for (const Case& c : cases) EXPECT_EQ(PayOre(c.seconds, c.perHour), c.ore) << c.seconds;
+    EXPECT_THROW(PayOre(INT64_MAX / 2, INT64_MAX / 2), std::overflow_error);
+
+    EXPECT_EQ(WageOre(135.23), 13523);
+    EXPECT_EQ(WageOre(0.1 + 0.2), 30);
+    EXPECT_EQ(WageOre(std::numeric_limits<double>::quiet_NaN()), std::nullopt);
+    EXPECT_EQ(WageOre(2e6), std::nullopt);
+}
+
+TEST(Rates, OfACategoryForAPerson) {
+    auto person = std::make_unique<TSaldek>();
+    SetDefaults(*person, 0);  // timlon 135.23, obnattlon 39.5
+    RuleCategory c;
+    c.rate = {Rate::Kind::Percent, 7000};
+    EXPECT_EQ(CategoryRatePerHour(c, *person), 13523LL * 7000);  // 94.661 kr
+    c.rate = {Rate::Kind::Kronor, 2591};
+    EXPECT_EQ(CategoryRatePerHour(c, *person), 25910000);
+    c.rate = {Rate::Kind::PersonField, 0};
+    EXPECT_EQ(CategoryRatePerHour(c, *person), std::nullopt);  // no built-in field
+    c.builtIn = Category::Obvardnatt;
+    EXPECT_EQ(CategoryRatePerHour(c, *person), 39500000);
+    person->obnattlon = std::numeric_limits<double>::infinity();
+    EXPECT_EQ(CategoryRatePerHour(c, *person), std::nullopt);
+    c.rate = {Rate::Kind::Percent, 7000};
+    person->timlon = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_EQ(CategoryRatePerHour(c, *person), std::nullopt);
+}
+
+// The holidays by name and the kinds of day drawn from them.
+TEST(HolidaysOf, NamesTheDay) {
+    struct Case {
+        int year, month, day;
+        HolidaySet holidays;
+    } const cases[] = {
+        {2025, 1, 1, HolidayBit(Holiday::NewYearsDay)},
+        {2025, 1, 6, HolidayBit(Holiday::Epiphany)},
+        {2025, 4, 18, HolidayBit(Holiday::GoodFriday)},
+        {2025, 4, 19, HolidayBit(Holiday::EasterEve)},
+        {2025, 4, 20, HolidayBit(Holiday::EasterDay)},
+        {2025, 4, 21, HolidayBit(Holiday::EasterMonday)},
+        {2025, 5, 1, HolidayBit(Holiday::MayDay)},
+        {2025, 5, 29, HolidayBit(Holiday::AscensionDay)},
+        {2025, 6, 6, HolidayBit(Holiday::NationalDay)},
+        {2025, 6, 8, HolidayBit(Holiday::Whitsun)},
+        {2025, 6, 20, HolidayBit(Holiday::MidsummerEve)},
+        {2025, 6, 21, HolidayBit(Holiday::MidsummerDay)},
+        {2025, 11, 1, HolidayBit(Holiday::AllSaintsDay)},
+        {2025, 12, 24, HolidayBit(Holiday::ChristmasEve)},
+        {2025, 12, 25, HolidayBit(Holiday::ChristmasDay)},
+        {2025, 12, 26, HolidayBit(Holiday::BoxingDay)},
+        {2025, 12, 31, HolidayBit(Holiday::NewYearsEve)},
+        {2049, 6, 6, HolidayBit(Holiday::NationalDay) | HolidayBit(Holiday::Whitsun)},
+        {2100, 3, 26, HolidayBit(Holiday::GoodFriday)},  // beyond the table, by the same rules
+        {2025, 4, 17, 0},                                // Maundy Thursday is no holiday
+        {2025, 1, 5, 0},
+        {2025, 2, 29, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(HolidaysOf(c.year, c.month, c.day), c.holidays)
+            << c.year << '-' << c.month << '-' << c.day;
+    for (int h = 0; h < HolidayCount; ++h) {
+        const HolidaySet bit = HolidaySet{1} << h;
+        EXPECT_EQ((PublicHolidays & bit) != 0, (HolidayEves & bit) == 0);
+    }
+}
+
+TEST(TraitsOf, KindsOfDay) {
+    using namespace std::chrono;
+    const auto bit = [](DayTrait t) { return TraitBit(t); };
+    struct Case {
+        year_month_day date;
+        DayTraits traits;
+    } const cases[] = {
+        {2025y / 3 / 5, bit(DayTrait::Wednesday) | bit(DayTrait::Weekday)},
+        {2025y / 3 / 10, bit(DayTrait::Monday) | bit(DayTrait::Weekday)},  // after a plain weekend
+        {2025y / 4 / 17, bit(DayTrait::Thursday) | bit(DayTrait::Weekday)},
+        {2025y / 4 / 18,
+         bit(DayTrait::Friday) | bit(DayTrait::PublicHoliday) | HolidayTrait(Holiday::GoodFriday)},
+        {2025y / 4 / 19, bit(DayTrait::Saturday) | HolidayTrait(Holiday::EasterEve)},
+        {2025y / 4 / 22, bit(DayTrait::Tuesday) | bit(DayTrait::Weekday) |
+                             bit(DayTrait::FirstWeekdayAfterHolidays)},
+        {2025y / 5 / 30,
+         bit(DayTrait::Friday) | bit(DayTrait::Weekday) | bit(DayTrait::FirstWeekdayAfterHolidays)},
+        {2025y / 6 / 20, bit(DayTrait::Friday) | HolidayTrait(Holiday::MidsummerEve)},
+        {2025y / 6 / 23,
+         bit(DayTrait::Monday) | bit(DayTrait::Weekday) | bit(DayTrait::FirstWeekdayAfterHolidays)},
+        {2024y / 11 / 2, bit(DayTrait::Saturday) | bit(DayTrait::PublicHoliday) |
+                             HolidayTrait(Holiday::AllSaintsDay)},
+        {2025y / 12 / 24, bit(DayTrait::Wednesday) | HolidayTrait(Holiday::ChristmasEve)},
+        {2025y / 12 / 29,
+         bit(DayTrait::Monday) | bit(DayTrait::Weekday) | bit(DayTrait::FirstWeekdayAfterHolidays)},
+        {2049y / 6 / 6, bit(DayTrait::Sunday) | bit(DayTrait::PublicHoliday) |
+                            HolidayTrait(Holiday::NationalDay) | HolidayTrait(Holiday::Whitsun)},
+    };
+    for (const Case& c : cases) {
+        const auto date = sys_days{c.date};
+        EXPECT_EQ(TraitsOf(date), c.traits) << sys_days{c.date}.time_since_epoch().count();
+        DayTraits many[40];
+        TraitsOfDays(date - days{20}, 40, many);  // the same in a longer run
+        EXPECT_EQ(many[20], c.traits);
+    }
+}
+
+// The split looks seven days back for a window that ends on the first
+// weekday after it begins; the calendar must never need more.
+TEST(FirstWeekdayAfter, NeverMoreThanSixDaysOn) {
+    using namespace std::chrono;
+    int longest = 0;
+    for (sys_days d = sys_days{2017y / 12 / 1}; d <= sys_days{2100y / 1 / 31}; d += days{1})
+        longest = std::max(longest, static_cast<int>((FirstWeekdayAfter(d) - d).count()));
+    EXPECT_LE(longest, 6);
+    EXPECT_EQ(FirstWeekdayAfter(sys_days{2025y / 4 / 17}), sys_days{2025y / 4 / 22});
+    EXPECT_EQ(FirstWeekdayAfter(sys_days{2025y / 12 / 23}), sys_days{2025y / 12 / 29});
+}
+
+}  // namespace
