@@ -31,7 +31,7 @@ std::string Errno(int err) {
 }
 
 FileResult Failed(const std::string& reason) {
-    return {FileResult::Failed, reason, {}};
+    return {FileResult::Failed, reason, {}, {}};
 }
 
 std::string CannotWrite(const std::string& path, const std::string& why) {
@@ -242,7 +242,7 @@ FileResult WriteInFolder(const DataFolder& data, int dir, const std::string& fol
         return Failed("Kunde inte skriva " + path + " säkert: filen är ersatt, men mappen " +
                       folder + " kunde inte skrivas till disken: " + Errno(errno));
     }
-    return {FileResult::Saved, {}, {}};
+    return {FileResult::Saved, {}, {}, {}};
 }
 
 }  // namespace
