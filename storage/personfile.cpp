@@ -72,13 +72,12 @@ public:
 
     bool TakeHead(TPerson&, const FileBytes&) const override { return false; }
 
-    std::optional<FileBytes> Compose(const TPerson& person,
-                                     const FileBytes* onDisk) const override {
-        FileBytes image(SaldekSize);
-        RecordToBytes(person, image.data());
+    bool Compose(const TPerson& person, const FileBytes* onDisk, FileBytes& out) const override {
         const HeldMonth month = MonthToKeep(person, onDisk);
-        HeadToBytes(person, month.year, month.month, image.data());
-        return image;
+        out.resize(SaldekSize);
+        RecordToBytes(person, out.data());
+        HeadToBytes(person, month.year, month.month, out.data());
+        return true;
     }
 
 private:
@@ -146,18 +145,19 @@ public:
         return true;
     }
 
-    std::optional<FileBytes> Compose(const TPerson& person,
-                                     const FileBytes* onDisk) const override {
+    bool Compose(const TPerson& person, const FileBytes* onDisk, FileBytes& out) const override {
         const HeldMonth shown{person.Year, person.Month};
         const bool showsHere = InBlock(shown);
-        if (!onDisk && !showsHere && !BlockHasDays(person, block_)) return std::nullopt;
-        FileBytes image(SaldekSize, 0);
+        if (!onDisk && !showsHere && !BlockHasDays(person, block_)) return false;
+        out.resize(SaldekSize);
         if (const auto& block = person.later[static_cast<std::size_t>(block_)]) {
-            RecordToBytes(*block, image.data());
+            RecordToBytes(*block, out.data());
+        } else {
+            std::fill(out.begin(), out.end(), 0);
         }
         // The head mirrors the person's; the month only while it is shown.
-        HeadToBytes(person, showsHere ? shown.year : 0, showsHere ? shown.month : 0, image.data());
-        return image;
+        HeadToBytes(person, showsHere ? shown.year : 0, showsHere ? shown.month : 0, out.data());
+        return true;
     }
 
 private:

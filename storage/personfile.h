@@ -55,11 +55,11 @@ public:
     // it holds them; for a person whose data file is missing. False when the
     // file has none.
     virtual bool TakeHead(TPerson& person, const FileBytes& bytes) const = 0;
-    // The bytes the file must hold for the person as it stands; `onDisk` is
-    // what the file holds now, or null when there is no file. Nothing when
-    // the person needs no such file and there is none.
-    virtual std::optional<FileBytes> Compose(const TPerson& person,
-                                             const FileBytes* onDisk) const = 0;
+    // Puts into `out` the bytes the file must hold for the person as it
+    // stands; `onDisk` is what the file holds now, or null when there is no
+    // file. False, leaving `out` as it is, when the person needs no such
+    // file and there is none. `out` may be reused from an earlier call.
+    virtual bool Compose(const TPerson& person, const FileBytes* onDisk, FileBytes& out) const = 0;
 };
 
 // The files of person slot n (0..9), the data file first, then the

@@ -13,7 +13,7 @@ PersonStore::PersonStore(DataFolder folder, int slot)
       lock_(folder_, SlotFileName(slot)) {  // a bad slot stops here
     for (auto& kind : PersonFilesOf(slot)) {
         RecordFile file(folder_, kind->Name());
-        files_.push_back(Entry{std::move(kind), std::move(file), {}, false, false, false});
+        files_.push_back(Entry{std::move(kind), std::move(file), {}, {}, false, false, false});
     }
 }
 
@@ -117,24 +117,21 @@ FileResult PersonStore::Save(const TPerson& person, bool overwriteChanges) {
             FileResult::HeldElsewhere, "Personen hålls av ett annat fönster", {DataFilePath()}, {}};
     }
 
-    // The files whose bytes change, each with its new bytes.
+    // The files whose bytes change (their new bytes in `made`).
     struct Write {
         Entry* entry;
-        FileBytes bytes;
         bool holdsShownMonth;
     };
     std::vector<Write> writes;
     const HeldMonth shown{person.Year, person.Month};
     for (Entry& e : files_) {
         const bool exists = e.file.Existed();
-        std::optional<FileBytes> bytes = e.kind->Compose(person, exists ? &e.known : nullptr);
-        if (!bytes) continue;
-        const bool same = exists && e.exact && *bytes == e.known;
+        if (!e.kind->Compose(person, exists ? &e.known : nullptr, e.made)) continue;
+        const bool same = exists && e.exact && e.made == e.known;
         // With the user's word to overwrite, a file changed elsewhere gets
         // the person's own version even where the person did not change it.
         if (same && !(overwriteChanges && e.file.ChangedOnDisk())) continue;
-        const bool holds = e.kind->ShownMonth(*bytes) == shown;
-        writes.push_back({&e, std::move(*bytes), holds});
+        writes.push_back({&e, e.kind->ShownMonth(e.made) == shown});
     }
     if (writes.empty()) return {FileResult::Saved, {}, {}, {}};
 
@@ -165,9 +162,9 @@ FileResult PersonStore::Save(const TPerson& person, bool overwriteChanges) {
             if (!kept.ok()) return kept;
             e.keepDamaged = false;
         }
-        const FileResult written = e.file.Write(w.bytes, backups_);
+        const FileResult written = e.file.Write(e.made, backups_);
         if (!written.ok()) return written;
-        e.known = std::move(w.bytes);
+        std::swap(e.known, e.made);
         e.exact = true;
     }
     return {FileResult::Saved, {}, {}, {}};

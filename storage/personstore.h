@@ -90,6 +90,9 @@ private:
         RecordFile file;
         // The file's bytes as read or written last; meaningful when it exists.
         FileBytes known;
+        // The bytes a save makes for the file, kept between saves so that
+        // each save does not take half a megabyte of fresh memory per file.
+        FileBytes made;
         // Whether `known` is the whole file (a longer or damaged read is not).
         bool exact = false;
         // Damaged when read and not written since: kept before it is.
