@@ -116,42 +116,6 @@ void TidyDataFolder(const std::string& folder) {
     ::closedir(dir);
 }
 
-// The path as the system resolves it: through links and "..", the last
-// part too when it exists. Empty when its folder cannot be resolved.
-std::string Resolved(const std::string& path) {
-    char buffer[PATH_MAX];
-    if (::realpath(path.c_str(), buffer)) return buffer;
-    std::string folder = ".", name = path;
-    if (const auto slash = path.rfind('/'); slash != std::string::npos) {
-        folder = slash == 0 ? "/" : path.substr(0, slash);
-        name = path.substr(slash + 1);
-    }
-    if (!::realpath(folder.c_str(), buffer)) return {};
-    std::string resolved = buffer;
-    if (resolved.back() != '/') resolved += '/';
-    return resolved + name;
-}
-
-// Whether a file with this device and inode lies in the folder under a name
-// of the program's own (or anywhere in it, for the backup folder).
-bool SameFileIn(const std::string& folder, const struct stat& target, bool anyName) {
-    DIR* dir = ::opendir(folder.c_str());
-    if (!dir) return false;
-    bool found = false;
-    while (const dirent* e = ::readdir(dir)) {
-        const std::string_view name = e->d_name;
-        if (!anyName && !name.starts_with(SaldekFileName)) continue;
-        struct stat st {};
-        if (::fstatat(::dirfd(dir), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-            st.st_dev == target.st_dev && st.st_ino == target.st_ino) {
-            found = true;
-            break;
-        }
-    }
-    ::closedir(dir);
-    return found;
-}
-
 }  // namespace
 
 DataFolder::DataFolder(std::string path) : path_(std::move(path)) {}
@@ -180,21 +144,4 @@ DataFolder DataFolder::Locate(Use use) {
 
 std::string DataFolder::Folder() const {
     return path_.empty() ? std::string(".") : path_.substr(0, path_.size() - 1);
-}
-
-bool DataFolder::HoldsOwnFile(const std::string& path) const {
-    const std::string folder = Resolved(Folder());
-    const std::string target = Resolved(path);
-    if (folder.empty() || target.empty()) return false;
-    const std::string backup = folder + "/backup";
-    if (target == folder || target == backup || target.starts_with(backup + '/')) return true;
-    if (target.size() > folder.size() + 1 && target.starts_with(folder + '/') &&
-        target.find('/', folder.size() + 1) == std::string::npos &&
-        std::string_view(target).substr(folder.size() + 1).starts_with(SaldekFileName)) {
-        return true;
-    }
-    // A second name of one of the files, anywhere.
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) return false;
-    return SameFileIn(folder, st, false) || SameFileIn(backup, st, true);
 }

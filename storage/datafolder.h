@@ -42,15 +42,6 @@ public:
     // The sub-folder of kept versions, without "/" at its end.
     std::string BackupFolder() const { return path_ + "backup"; }
 
-    // Whether `path` names one of the program's own files: a person's data
-    // file or continuation file, a lock, a temporary file of a save, a kept
-    // copy of a damaged file, the backup folder or anything in it, or the
-    // folder itself. The path is taken as the system resolves it (through
-    // links and ".."), and an existing file is also compared by device and
-    // inode with each of the program's files, so a second name of one of
-    // them counts too.
-    bool HoldsOwnFile(const std::string& path) const;
-
 private:
     std::string path_;
 };

@@ -20,6 +20,7 @@
 #include "bytefiles.h"
 #include "filenames.h"
 #include "holder.h"
+#include "outputfile.h"
 #include "personfixture.h"
 #include "runprogram.h"
 
@@ -409,35 +410,33 @@ TEST_F(ContinuationTest, DamagedContinuationFileIsSaidAndKeptBeforeItIsFirstWrit
     EXPECT_TRUE(NamesIn(folder, "saldek_lon0-skadad-").empty()) << "the data file is sound";
 }
 
-TEST_F(ContinuationTest, OwnFilesAreKnownThroughLinksAndSecondNames) {
+// An export never takes the place of a continuation file, whether named
+// directly, through a link, through ".." or by a second name.
+TEST_F(ContinuationTest, ExportsAreNotWrittenOverContinuationFiles) {
     ASSERT_TRUE(driver.Load(0).ok());
     DayRec(person, 2031, 1, 2).TimeFrom = 3600;
     ASSERT_TRUE(driver.Save().ok());
-    SetShortText(person.personnamn, "Två");
-    ASSERT_TRUE(driver.Save().ok());  // a version in backup/
+    const Bytes saved = ReadAll(Later(2031));
     const fs::path outside = root / "ute";
     fs::create_directories(outside);
     fs::create_symlink(Later(2031), outside / "link.csv");
-    fs::create_hard_link(Data(), outside / "hard.csv");
+    fs::create_hard_link(Later(2031), outside / "hard.csv");
     fs::create_symlink(folder, outside / "folder");
-    const DataFolder& own = driver.folder();
-    const struct {
-        fs::path path;
-        bool own;
-    } cases[] = {
-        {Data(), true},
-        {Later(2031), true},
-        {Later(2057), true},  // not made yet, still the program's name
-        {folder / "saldek_lon0.dat.lock", true},
-        {folder / "backup" / "anything.csv", true},
-        {outside / "link.csv", true},
-        {outside / "hard.csv", true},
-        {outside / "folder" / "saldek_lon3.dat", true},
-        {outside / ".." / "share" / "bolvenda64" / "saldek_lon0_2031.dat", true},
-        {outside / "tidrapport.pdf", false},
-        {root / "bashrc", false},
+    const fs::path cases[] = {
+        Later(2031),
+        Later(2057),  // not made yet
+        outside / "link.csv",
+        outside / "hard.csv",
+        outside / "folder" / "saldek_lon0_2031.dat",
+        outside / ".." / "share" / "bolvenda64" / "saldek_lon0_2031.dat",
     };
-    for (const auto& c : cases) EXPECT_EQ(own.HoldsOwnFile(c.path.string()), c.own) << c.path;
+    for (const fs::path& path : cases) {
+        EXPECT_FALSE(OutputRefusal(driver.folder(), path.string()).empty()) << path;
+        EXPECT_FALSE(WriteOutputFile(driver.folder(), path.string(), "x;y\r\n").ok()) << path;
+    }
+    EXPECT_TRUE(ReadAll(Later(2031)) == saved);
+    EXPECT_FALSE(fs::exists(Later(2057)));
+    EXPECT_TRUE(OutputRefusal(driver.folder(), (outside / "timmar.csv").string()).empty());
 }
 
 }  // namespace

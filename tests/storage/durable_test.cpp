@@ -331,21 +331,38 @@ TEST_F(DurableTest, StartTightensTheFolderAndFilesAndRemovesLeftOverTemporaryFil
     WriteAll(Slot(3), record);
     fs::permissions(folder, fs::perms(0755));
     fs::permissions(Slot(3), fs::perms(0644));
+    const fs::path later = folder / "saldek_lon3_2031.dat";  // a continuation file
+    WriteAll(later, record);
+    fs::permissions(later, fs::perms(0644));
     const fs::path stray = folder / "saldek_lon3.dat.tmp-Ab12Cd";
+    const fs::path strayLater = folder / "saldek_lon3_2031.dat.tmp-Ef56Gh";
     const fs::path fresh = folder / "saldek_lon3.dat.tmp-Xy34Zw";  // a save in progress
     const fs::path other = folder / "anteckningar.txt";
-    for (const auto& p : {stray, fresh, other}) WriteAll(p, {'x'});
+    const fs::path notOurs = folder / "saldek_lon3_1999.dat.tmp-Ij78Kl";  // no year of ours
+    for (const auto& p : {stray, strayLater, fresh, other, notOurs}) WriteAll(p, {'x'});
     const timespec hourAgo[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
-    ASSERT_EQ(::utimensat(AT_FDCWD, stray.c_str(), hourAgo, 0), 0);
-    ASSERT_EQ(::utimensat(AT_FDCWD, other.c_str(), hourAgo, 0), 0);
+    for (const auto& p : {stray, strayLater, other, notOurs}) {
+        ASSERT_EQ(::utimensat(AT_FDCWD, p.c_str(), hourAgo, 0), 0);
+    }
 
     DataFolder::Locate(DataFolder::Use::Window);
     EXPECT_EQ(Mode(folder), 0700u);
     EXPECT_EQ(Mode(Slot(3)), 0600u);
+    EXPECT_EQ(Mode(later), 0600u);
     EXPECT_TRUE(ReadAll(Slot(3)) == record);
     EXPECT_FALSE(fs::exists(stray));
+    EXPECT_FALSE(fs::exists(strayLater));
     EXPECT_TRUE(fs::exists(fresh));
     EXPECT_TRUE(fs::exists(other));
+    EXPECT_TRUE(fs::exists(notOurs));
+
+    // Looked up for an export, nothing is tightened or removed.
+    fs::permissions(later, fs::perms(0644));
+    WriteAll(stray, {'x'});
+    ASSERT_EQ(::utimensat(AT_FDCWD, stray.c_str(), hourAgo, 0), 0);
+    DataFolder::Locate(DataFolder::Use::ReadOnly);
+    EXPECT_EQ(Mode(later), 0644u);
+    EXPECT_TRUE(fs::exists(stray));
 }
 
 // --- Backups ------------------------------------------------------------------

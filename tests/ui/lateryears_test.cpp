@@ -131,4 +131,44 @@ TEST_F(LaterYearsTest, PersonSwitchSavesAndLoadsTheLaterYearsToo) {
     EXPECT_EQ(questions, 0);
 }
 
+// A data file of today's release, with the years 2018..2030 only: opened,
+// one day typed and saved with Ctrl+S, it differs from before in that day's
+// record alone, and no other file is made.
+TEST_F(LaterYearsTest, DataFileOfTheEarlierYearsSavesUnchangedButForTheDayTyped) {
+    writeSlot(0, [](TSaldek& s) {
+        s.Year = 2024;
+        s.Month = 6;
+        s.timlon = 151.25;
+        SetShortText(s.personnamn, "Åsa Öberg");
+        for (std::uint32_t d = 1; d <= 30; ++d) {
+            TsaldeklonRec& day = DayRec(s, 2024, 6, d);
+            day.TimeFrom = 8 * 3600;
+            day.TimeTo = 16 * 3600;
+            day.Break = 1800;
+        }
+        SetShortText(DayRec(s, 2019, 2, 30).info, "30 februari");
+    });
+    const QByteArray before = fileBytes(QStringLiteral("saldek_lon0.dat"));
+    open();
+    saveWithKeys();  // nothing typed: nothing written
+    EXPECT_EQ(fileBytes(QStringLiteral("saldek_lon0.dat")), before);
+    EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("backup")));
+
+    typeInto(DayColumn::End, 3, QStringLiteral("2000"));
+    saveWithKeys();
+    const QByteArray after = fileBytes(QStringLiteral("saldek_lon0.dat"));
+    ASSERT_EQ(after.size(), before.size());
+    const std::size_t day = DayRecOffset(2024, 6, 3);
+    EXPECT_EQ(NumberAt(after, day + 4), 20u * 3600);
+    for (qsizetype i = 0; i < after.size(); ++i) {
+        const bool inTheDay = std::size_t(i) >= day && std::size_t(i) < day + 104;
+        if (!inTheDay && after[i] != before[i]) {
+            ADD_FAILURE() << "byte " << i << " changed";
+            break;
+        }
+    }
+    EXPECT_TRUE(QDir(folder).entryList({QStringLiteral("saldek_lon0_*")}).isEmpty());
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
+}
+
 }  // namespace
