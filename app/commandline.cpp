@@ -10,10 +10,15 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "datafolder.h"
+#include "daycell.h"
+#include "daycolumns.h"
+#include "daysplit.h"
 #include "etider.h"
 #include "exports.h"
 #include "filenames.h"
@@ -31,9 +36,16 @@ const char* const HelpText =
     "  saldeklon                  startar fönstret\n"
     "  saldeklon export --month ÅÅÅÅ-MM (--person N | --all) --format FORMAT --output FIL\n"
     "  saldeklon export --year ÅÅÅÅ --person N --format pdf --output FIL\n"
+    "  saldeklon split DATUM FRÅN TILL [RAST]\n"
     "\n"
-    "Skriver tidrapporter och timmar för lönekontoret utan fönster och utan\n"
-    "skärm. Datafilerna läses men ändras aldrig.\n"
+    "export skriver tidrapporter och timmar för lönekontoret utan fönster och\n"
+    "utan skärm. Datafilerna läses men ändras aldrig.\n"
+    "\n"
+    "split delar upp ett pass som tabellen gör och skriver en rad per tal,\n"
+    "tabbavgränsat, i timmar och minuter: netto alltid, sedan obvard, obvanatt,\n"
+    "obhelg och obsthelg när de inte är noll. Tiderna läses som i tabellen\n"
+    "(1600, 16:00, 16); en sluttid före starttiden är nästa morgon. Exempel:\n"
+    "  saldeklon split 2018-01-10 16:00 23:30 0:30\n"
     "\n"
     "Val:\n"
     "  --month ÅÅÅÅ-MM   månaden, %1-01 till %2-12\n"
@@ -54,6 +66,17 @@ const char* const HelpText =
     "PAXml-koderna och anställningsnummer per person läses ur\n"
     "$XDG_CONFIG_HOME/saldeklon/paxml.ini (se README).\n";
 
+// The help text with the supported years in place of %1 and %2.
+std::string Help() {
+    std::string help = HelpText;
+    for (const auto& [mark, year] : {std::pair{std::string("%1"), SupportedYearFirst},
+                                     std::pair{std::string("%2"), SupportedYearLast}}) {
+        for (std::size_t at = help.find(mark); at != std::string::npos; at = help.find(mark, at))
+            help.replace(at, mark.size(), std::to_string(year));
+    }
+    return help;
+}
+
 void PrintError(const QString& text) {
     std::fprintf(stderr, "saldeklon: %s\n", text.toLocal8Bit().constData());
 }
@@ -62,6 +85,65 @@ int Usage(const QString& text) {
     PrintError(text);
     std::fprintf(stderr, "Se saldeklon --help.\n");
     return ExitUsage;
+}
+
+// `saldeklon split DATE FROM TO [BREAK]`: the day's times typed as into the
+// grid's cells, one after the other, and the day split by the same rule.
+// Needs no application, display or data folder, so it starts at once.
+int RunSplit(int count, char** args) {
+    const auto fail = [](const std::string& text) {
+        std::fprintf(stderr, "saldeklon: %s\n", text.c_str());
+        return ExitUsage;
+    };
+    for (int i = 0; i < count; ++i) {
+        if (std::strcmp(args[i], "-h") == 0 || std::strcmp(args[i], "--help") == 0) {
+            std::fputs(Help().c_str(), stdout);
+            return 0;
+        }
+    }
+    if (count < 3 || count > 4) {
+        return fail(
+            "ange DATUM FRÅN TILL [RAST], t.ex. saldeklon split 2018-01-10 16:00 23:30 "
+            "0:30\nSe saldeklon --help.");
+    }
+    const std::string date = args[0];
+    bool isoForm = date.size() == 10 && date[4] == '-' && date[7] == '-';
+    for (const std::size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
+        isoForm = isoForm && date[i] >= '0' && date[i] <= '9';
+    const auto number = [&](std::size_t from, std::size_t length) {
+        return isoForm ? std::stoi(date.substr(from, length)) : 0;
+    };
+    const int year = number(0, 4), month = number(5, 2), day = number(8, 2);
+    if (!isoForm || month < 1 || month > 12 || day < 1 ||
+        day > GetDaysOfMonth(static_cast<std::uint16_t>(year), static_cast<std::uint16_t>(month))) {
+        return fail("ogiltigt datum \"" + date + "\": skriv ÅÅÅÅ-MM-DD, t.ex. 2018-09-14");
+    }
+    if (year < static_cast<int>(SupportedYearFirst) || year > static_cast<int>(SupportedYearLast)) {
+        return fail("datumet " + date + " ligger utanför kalenderns år " +
+                    std::to_string(SupportedYearFirst) + "–" + std::to_string(SupportedYearLast));
+    }
+    TsaldeklonRec typed{};
+    const int columns[] = {DayColumn::Start, DayColumn::End, DayColumn::Break};
+    for (int i = 1; i < count; ++i) {
+        const std::string text = args[i];
+        // An empty cell reads as 00:00; an argument must hold a time.
+        const bool digits = text.find_first_of("0123456789") != std::string::npos;
+        const std::optional<TsaldeklonRec> after =
+            digits ? TypeIntoDay(typed, year, month, day, columns[i - 1], text) : std::nullopt;
+        if (!after) {
+            return fail("\"" + text + "\" är ingen tid: skriv t.ex. 16:00, 1600 eller 16");
+        }
+        typed = *after;
+    }
+    const std::int64_t net = NetSeconds(typed);
+    std::string out = "netto\t" + EClockStr(net > 0 ? net : 0) + "\n";
+    for (const Category c : Categories) {
+        const std::uint32_t seconds = CategoryField(typed, c);
+        if (seconds == 0) continue;
+        out += std::string(DayColumnName(CategoryColumn(c))) + "\t" + EClockStr(seconds) + "\n";
+    }
+    std::fputs(out.c_str(), stdout);
+    return 0;
 }
 
 struct ExportRequest {
@@ -226,7 +308,7 @@ int RunExport(const ExportRequest& r) {
 
 bool IsCommandLineRun(int argc, char** argv) {
     if (argc < 2) return false;
-    if (std::strcmp(argv[1], "export") == 0) return true;
+    if (std::strcmp(argv[1], "export") == 0 || std::strcmp(argv[1], "split") == 0) return true;
     for (int i = 1; i < argc; ++i) {
         for (const char* flag : {"-h", "--help", "-v", "--version"})
             if (std::strcmp(argv[i], flag) == 0) return true;
@@ -235,6 +317,7 @@ bool IsCommandLineRun(int argc, char** argv) {
 }
 
 int RunCommandLine(int argc, char** argv) {
+    if (argc >= 2 && std::strcmp(argv[1], "split") == 0) return RunSplit(argc - 2, argv + 2);
     ReadClockDate();
     const bool exporting = argc >= 2 && std::strcmp(argv[1], "export") == 0;
     // An export draws pages but shows nothing: it needs no display.
@@ -273,9 +356,7 @@ int RunCommandLine(int argc, char** argv) {
     if (!parser.parse(QCoreApplication::arguments()))
         return Usage(QStringLiteral("argumenten kunde inte läsas (%1)").arg(parser.errorText()));
     if (parser.isSet(QStringLiteral("help"))) {
-        const QString help =
-            QString::fromUtf8(HelpText).arg(SupportedYearFirst).arg(SupportedYearLast);
-        std::fputs(help.toUtf8().constData(), stdout);
+        std::fputs(Help().c_str(), stdout);
         return 0;
     }
     if (parser.isSet(QStringLiteral("version"))) {

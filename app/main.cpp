@@ -4,6 +4,7 @@
 #include "application.h"
 #include "commandline.h"
 #include "etider.h"
+#include "keyboardfocus.h"
 #include "saldeklon.h"
 
 int main(int argc, char** argv) {
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
     TSaldekLonDlg window;
     SaldekLonDlg = &window;
     window.show();
+    KeepKeyboardWithoutWindowManager(window);
     const int result = app.exec();
     SaldekLonDlg = nullptr;
     return result;

@@ -69,14 +69,30 @@ std::vector<PersonMonth> TenPersonsYear() {
     return months;
 }
 
+// One person's month: day lines, sums and pay, as the report and the
+// exports take it.
 void BM_MonthSummary(benchmark::State& state) {
     const TPerson& s = *Ten().persons[0].record;
+    const PayTerms terms = PayTermsOf(s, false);
     for (auto _ : state) {
-        auto summary = SummarizeMonth(s, 2018, 10, false, 30);
+        auto summary = SummarizeMonth(s, 2018, 10, terms);
         benchmark::DoNotOptimize(summary);
     }
 }
 BENCHMARK(BM_MonthSummary)->Unit(benchmark::kMicrosecond);
+
+// The sums and pay alone, as the window's result fields take them after
+// every edit.
+void BM_MonthSums(benchmark::State& state) {
+    const TPerson& s = *Ten().persons[0].record;
+    const PayTerms terms = PayTermsOf(s, true);
+    for (auto _ : state) {
+        const auto hours = SumMonth(s, 2018, 10);
+        auto pay = PayFor(*hours, terms);
+        benchmark::DoNotOptimize(pay);
+    }
+}
+BENCHMARK(BM_MonthSums)->Unit(benchmark::kMicrosecond);
 
 // Summaries, pages and the file put in place, as "Alla personer, månaden…".
 void BM_TenPersonsMonthPdf(benchmark::State& state) {

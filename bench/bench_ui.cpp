@@ -1,6 +1,7 @@
 // Speed of the main window on Qt's offscreen platform: one keystroke in a
 // start-time cell, and moving a whole month from the record into the window
-// and back.
+// and back. A keystroke's work includes the month's sums in the result
+// fields, which follow every edit.
 //
 // Each iteration is timed by hand around the work alone; the posted events
 // (the grid's repaint among them) are handled between iterations, outside
@@ -22,6 +23,7 @@
 #include "application.h"
 #include "daycolumns.h"
 #include "daygrid.h"
+#include "daygridmodel.h"
 #include "etider.h"
 #include "person.h"
 #include "personquestions.h"
@@ -100,20 +102,24 @@ void CheckNetCell(benchmark::State& state, Window& window, int row, const QStrin
 // split, so every iteration does the whole work.
 const QString StartTexts[] = {QStringLiteral("08:00"), QStringLiteral("18:00")};
 
-// The edit handler as the grid calls it for a typed text: the cell takes the
-// text, the record the time, the day is split again, and the net time and
-// the four supplement cells are written. Argument: the day of December.
+// Types a text into a cell of the day grid as its editor hands it over.
+void Type(Window& window, int col, int row, const QString& text) {
+    DayGridModel* days = window->StringGrid1->dayModel();
+    days->setData(days->index(row, col), text, Qt::EditRole);
+}
+
+// A typed text as the grid's model takes it from the editor: the text is
+// read, the day split again and stored, the changed cells are told to the
+// view, and the window's sums follow. Argument: the day of December.
 void BM_KeystrokeHandler(benchmark::State& state) {
     Window window;
     const int row = static_cast<int>(state.range(0));
-    window->StringGrid1->setCells(DayColumn::End, row, QStringLiteral("23:30"));
-    window->StringGrid1SetEditText(DayColumn::End, row, QStringLiteral("23:30"));
+    Type(window, DayColumn::End, row, QStringLiteral("23:30"));
     std::size_t i = 0;
     for (auto _ : state) {
         const QString& text = StartTexts[i++ % 2];
         const auto start = Clock::now();
-        window->StringGrid1->setCells(DayColumn::Start, row, text);
-        window->StringGrid1SetEditText(DayColumn::Start, row, text);
+        Type(window, DayColumn::Start, row, text);
         state.SetIterationTime(Seconds(start, Clock::now()));
         QCoreApplication::processEvents();
     }
@@ -128,13 +134,12 @@ BENCHMARK(BM_KeystrokeHandler)
 // One real key press into the open editor of a start-time cell: the digit
 // typed over the first hour digit (selected) turns 0800 into 1800 and back.
 // The key goes through the application, the editor and its validator, the
-// delegate's commit and the grid's model to the same handler as above.
+// delegate's commit and the grid's model, as above, to the sums.
 void BM_KeystrokeEvent(benchmark::State& state) {
     Window window;
     const int row = static_cast<int>(state.range(0));
     DayGrid* grid = window->StringGrid1;
-    grid->setCells(DayColumn::End, row, QStringLiteral("23:30"));
-    window->StringGrid1SetEditText(DayColumn::End, row, QStringLiteral("23:30"));
+    Type(window, DayColumn::End, row, QStringLiteral("23:30"));
     grid->setFocus();
     grid->setCurrentCell(DayColumn::Start, row);
     QCoreApplication::processEvents();
@@ -154,7 +159,7 @@ void BM_KeystrokeEvent(benchmark::State& state) {
         state.SetIterationTime(Seconds(start, Clock::now()));
         QCoreApplication::processEvents();
     }
-    const QString typed = (i - 1) % 2 ? QStringLiteral("0800") : QStringLiteral("1800");
+    const QString typed = (i - 1) % 2 ? QStringLiteral("08:00") : QStringLiteral("18:00");
     if (grid->Cells(DayColumn::Start, row) != typed) state.SkipWithError("the key missed the cell");
     CheckNetCell(state, window, row, typed);
 }

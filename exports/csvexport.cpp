@@ -1,8 +1,10 @@
 #include "csvexport.h"
 
 #include <cstdio>
+#include <optional>
 #include <string_view>
 
+#include "esmall.h"
 #include "etider.h"
 
 namespace {
@@ -31,8 +33,18 @@ std::string IsoMonth(std::uint32_t year, std::uint32_t month) {
 }
 
 // hh:mm as the window shows a time ("00:00" for none).
-std::string Clock(std::int32_t seconds) {
-    return ETimeStr(seconds);
+std::string Clock(std::uint32_t seconds) {
+    return ETimeStr(ShownSeconds(seconds));
+}
+
+// Hours with two decimals and a decimal comma: "7,33".
+std::string Hours(std::int64_t seconds) {
+    return DecimalComma(EHoursStr(seconds, 0));
+}
+
+// Kronor with a decimal comma, empty for an amount that could not be paid.
+std::string Kronor(const std::optional<std::int64_t>& ore) {
+    return ore ? DecimalComma(KronorStr(*ore)) : std::string();
 }
 
 std::vector<std::string> PersonFields(const PersonMonth& pm) {
@@ -90,10 +102,9 @@ std::string DaysCsv(const std::vector<PersonMonth>& months) {
             f.push_back(Clock(d.timeFrom));
             f.push_back(Clock(d.timeTo));
             f.push_back(Clock(d.pause));
-            for (const std::string* hours :
-                 {&d.netText, &d.otenkelText, &d.otkvalText, &d.obvardText, &d.obvardnattText,
-                  &d.obhelgText, &d.obstorhelgText})
-                f.push_back(DecimalComma(*hours));
+            f.push_back(Hours(d.net));
+            for (const std::int64_t overtime : d.overtime) f.push_back(Hours(overtime));
+            for (const std::int64_t supplement : d.supplement) f.push_back(Hours(supplement));
             // A note of "0.00" is the empty note of older files, as on the report.
             f.push_back(CsvField(d.info == "0.00" ? std::string() : d.info, true));
             AddLine(out, f);
@@ -104,14 +115,21 @@ std::string DaysCsv(const std::vector<PersonMonth>& months) {
 
 std::string SumsCsv(const std::vector<PersonMonth>& months) {
     std::string out = ByteOrderMark;
-    AddLine(out,
-            {"person", "namn", "personnummer", "månad", "timmar", "ob vardag timmar",
-             "ob natt timmar", "ob helg timmar", "ob storhelg timmar", "månadslön", "ob vardag kr",
-             "ob natt kr", "ob helg kr", "ob storhelg kr", "månadslön efter skatt"});
+    AddLine(out, {"person", "namn", "personnummer", "månad", "timmar", "ötenkel timmar",
+                  "ötkval timmar", "ob vardag timmar", "ob natt timmar", "ob helg timmar",
+                  "ob storhelg timmar", "månadslön", "ob vardag kr", "ob natt kr", "ob helg kr",
+                  "ob storhelg kr", "månadslön efter skatt"});
     for (const PersonMonth& pm : months) {
+        const MonthHours& hours = pm.month.hours;
+        const MonthAmounts& pay = pm.month.pay;
         std::vector<std::string> f = PersonFields(pm);
         f.push_back(IsoMonth(pm.month.year, pm.month.month));
-        for (const std::string& text : pm.month.pay) f.push_back(DecimalComma(text));
+        f.push_back(Hours(hours.net));
+        for (const std::int64_t overtime : hours.overtime) f.push_back(Hours(overtime));
+        for (const std::int64_t supplement : hours.supplement) f.push_back(Hours(supplement));
+        f.push_back(Kronor(pay.wage));
+        for (const auto& amount : pay.supplement) f.push_back(Kronor(amount));
+        f.push_back(Kronor(pay.net));
         AddLine(out, f);
     }
     return out;

@@ -15,9 +15,11 @@
 // supplement amounts, the note. A heading row first.
 std::string DaysCsv(const std::vector<PersonMonth>& months);
 
-// One row per person: slot, name, identity number, month (YYYY-MM), then the
-// eleven results of "summera" in its order (five hour sums, five amounts,
-// pay after tax) as it shows them. A heading row first.
+// One row per person: slot, name, identity number, month (YYYY-MM), the
+// month's hours (worked, the two overtime amounts, the four supplements),
+// then the amounts of "summera" (wage, the four supplements, pay after tax)
+// as it shows them; an amount that cannot be paid is left empty. A heading
+// row first.
 std::string SumsCsv(const std::vector<PersonMonth>& months);
 
 // One field as it goes into a line: quoted when it holds ";", '"', CR or

@@ -62,15 +62,6 @@ bool IsPaxmlTimeCode(const std::string& code) {
     return false;
 }
 
-std::string PaxmlHours(std::int64_t seconds) {
-    // Half a hundredth rounds up; the amounts are never negative.
-    const std::int64_t hundredths = (seconds * 100 + 1800) / 3600;
-    char text[32];
-    std::snprintf(text, sizeof text, "%lld.%02lld", static_cast<long long>(hundredths / 100),
-                  static_cast<long long>(hundredths % 100));
-    return text;
-}
-
 bool PaxmlDocument(const std::vector<PersonMonth>& months, const PaxmlSettings& settings,
                    const std::string& createdAt, const std::string& program, std::string& out,
                    std::string* error) {
@@ -116,10 +107,11 @@ bool PaxmlDocument(const std::vector<PersonMonth>& months, const PaxmlSettings& 
             std::snprintf(date, sizeof date, "%04u-%02u-%02d", pm.month.year, pm.month.month,
                           d.day);
             const std::int64_t amounts[PaxmlAmountCount] = {
-                d.net, d.otenkel, d.otkval, d.obvard, d.obvardnatt, d.obhelg, d.obstorhelg};
+                d.net,           d.overtime[0],   d.overtime[1],  d.supplement[0],
+                d.supplement[1], d.supplement[2], d.supplement[3]};
             for (int a = 0; a < PaxmlAmountCount; ++a) {
                 if (amounts[a] <= 0) continue;
-                const std::string hours = PaxmlHours(amounts[a]);
+                const std::string hours = EHoursStr(amounts[a], 0);
                 if (hours == "0.00") continue;  // too little to show as hours
                 doc += "    <tidtrans " + who + ">\n";
                 doc += "      <tidkod>" + Escaped(settings.codes[a]) + "</tidkod>\n";

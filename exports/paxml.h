@@ -42,9 +42,6 @@ extern const std::array<std::string_view, 67> PaxmlTimeCodes;
 // Whether code is one of PaxmlTimeCodes.
 bool IsPaxmlTimeCode(const std::string& code);
 
-// Hours from seconds, rounded to two decimals, "." as the point: 30600 -> "8.50".
-std::string PaxmlHours(std::int64_t seconds);
-
 // The document for the persons' months, or false with a Swedish message
 // naming the person and the field when an identity number cannot be made
 // into twelve digits, or saying "inga timmar att skicka" when no one has

@@ -7,7 +7,7 @@ namespace {
 std::optional<PersonMonth> Summarize(const ExportPerson& p, std::uint32_t year, std::uint32_t month,
                                      bool holidayPay) {
     std::optional<MonthSummary> summary =
-        SummarizeMonth(*p.record, year, month, holidayPay, p.record->taxproc);
+        SummarizeMonth(*p.record, year, month, PayTermsOf(*p.record, holidayPay));
     if (!summary) return std::nullopt;
     return PersonMonth{p.slot, ReportPersonOf(*p.record), std::move(*summary)};
 }

@@ -1,6 +1,6 @@
-// Any cell texts through the main window: the editor's store path
-// (StringGrid1SetEditText) and the window-to-record transfer (GetData),
-// mixed with SetData, rate and identity texts, and changes of year and
+// Any cell texts through the main window: the grid's model takes them as the
+// editor hands them over, mixed with the window-to-record transfer
+// (GetData), SetData, rate and identity texts, and changes of year and
 // month, some of them to a month out of range. The window is real but never
 // shown, on the offscreen platform and a data folder of its own.
 //
@@ -8,9 +8,10 @@
 // amount the value its text reads as, or its old value when the text reads
 // negative or is no time; an end earlier than the start the next morning; a
 // note its first 64 characters; a rate the number its text denotes when the
-// whole text is one (with a decimal point or comma), else its old value.
-// Cells the store path works out must agree with the record. No error may
-// escape: a number too large for 32 bits is refused like a negative text.
+// whole text is one (with a decimal point or comma) and the user changed
+// it, else its old value. The transfer leaves the days as they are. Every
+// cell shows what the record holds. No error may escape: a number too large
+// for 32 bits is refused like a negative text.
 
 #include <QApplication>
 #include <QComboBox>
@@ -29,6 +30,7 @@
 
 #include "daycolumns.h"
 #include "daygrid.h"
+#include "daygridmodel.h"
 #include "daysplit.h"
 #include "esmall.h"
 #include "etider.h"
@@ -87,6 +89,11 @@ TSaldekLonDlg& W() {
 DayGrid& Grid() {
     return *g_window->StringGrid1;
 }
+DayGridModel& Model() {
+    return *g_window->StringGrid1->dayModel();
+}
+// What the window last wrote into each rate box.
+std::array<QString, 5> g_rateShown;
 
 constexpr int Editable[] = {DayColumn::Start,
                             DayColumn::End,
@@ -148,7 +155,7 @@ TsaldeklonRec& Day(int row) {
 QString Shown(int col, const TsaldeklonRec& day) {
     const std::uint32_t v = day.*DayColumnField(col);
     const std::int32_t s = v > INT32_MAX ? INT32_MAX : static_cast<std::int32_t>(v);
-    return QString::fromStdString(IsClockColumn(col) ? EClockStr(s) : EHoursStr(s));
+    return QString::fromStdString(IsClockColumn(col) ? EClockStr(s) : EHoursStr(v));
 }
 
 // The record as it stood after the last step that was checked. A step
@@ -178,16 +185,16 @@ bool Unchanged(const TPerson& before) {
            SameData(before, Saldek);
 }
 
-// The store path: the grid puts the editor's text into the cell and hands
-// it over. Only cells that can be current have an editor, so other cells
-// are only handed a text, never given one.
+// The store path: the editor's text handed to the grid's model. Only the
+// typed columns of the month's days take a text.
 void CheckedStore(int col, int row, const QString& text) {
     const bool valid = HasValidMonth(Saldek);
-    const bool dayRow = row >= 1 && row <= DayRows;
+    const bool dayRow = valid && row >= 1 &&
+                        row <= GetDaysOfMonth(static_cast<std::uint16_t>(Saldek.Year),
+                                              static_cast<std::uint16_t>(Saldek.Month));
     const bool editable = col == DayColumn::Note || (DayColumnField(col) && !IsComputedColumn(col));
 
-    if (editable && dayRow) Grid().setCells(col, row, text);
-    W().StringGrid1SetEditText(col, row, text);
+    Model().setData(Model().index(row, col), text, Qt::EditRole);
     const TPerson* before = &g_mirror;
 
     if (!valid || !dayRow || !editable) {
@@ -218,8 +225,7 @@ void CheckedStore(int col, int row, const QString& text) {
     if (col == DayColumn::End && stored != 0 && stored < OneDay && stored < old.TimeFrom) {
         stored += OneDay;  // the next morning
     }
-    if (col == DayColumn::Start && old.TimeTo != 0 && old.TimeTo < OneDay &&
-        stored > old.TimeTo) {
+    if (col == DayColumn::Start && old.TimeTo != 0 && old.TimeTo < OneDay && stored > old.TimeTo) {
         want.TimeTo = old.TimeTo + OneDay;
         Check(Grid().Cells(DayColumn::End, row) == Shown(DayColumn::End, want));
     }
@@ -229,9 +235,10 @@ void CheckedStore(int col, int row, const QString& text) {
                                                     static_cast<std::uint16_t>(Saldek.Month))) {
         const SplitResult split =
             SplitDay(static_cast<int>(Saldek.Year), static_cast<int>(Saldek.Month), row, want);
-        Check(
-            Grid().Cells(DayColumn::Net, row) ==
-            (split.net > 0 ? QString::fromStdString(EHoursStr(split.net)) : QStringLiteral("0.00")));
+        const std::int64_t net = NetSeconds(want);
+        Check(Grid().Cells(DayColumn::Net, row) ==
+              (net > 0 ? QString::fromStdString(EHoursStr(net)) : QStringLiteral("0.00")));
+        Check(split.net == NetTime(want));
         for (int i = 0; i < split.count; ++i) {
             const Category c = split.assigned[static_cast<std::size_t>(i)];
             const int column = c == Category::Obvard       ? DayColumn::Evening
@@ -259,8 +266,8 @@ double& Rate(TSaldek& s, int i) {
     return *rates[i % 5];
 }
 
-// The transfer: every cell of the month, the rates, the identity texts and
-// the tax percent go into the record.
+// The transfer: the rates the user changed, the identity texts and the tax
+// percent go into the record; the days are there already.
 void CheckedTransfer() {
     const bool valid = HasValidMonth(Saldek);
     TPerson* before = &g_mirror;
@@ -269,27 +276,13 @@ void CheckedTransfer() {
         Check(Unchanged(*before));
         return;
     }
-    for (int d = 1; d <= DayRows; ++d) {
-        const TsaldeklonRec& old = DayRec(*before, Saldek.Year, Saldek.Month, d);
-        TsaldeklonRec want = old;
-        for (int c = DayColumn::Start; c < DayColumn::Count; ++c) {
-            const QString text = Grid().Cells(c, d);
-            if (c == DayColumn::Note) {
-                SetShortText(want.info, text.toStdString());
-            } else if (DayColumnField(c)) {
-                // A text that reads negative or too large keeps the old value.
-                const std::optional<std::int32_t> value = Reads(c, text);
-                if (value && *value >= 0)
-                    want.*DayColumnField(c) = static_cast<std::uint32_t>(*value);
-            }
-        }
-        Check(std::memcmp(&want, &Day(d), sizeof want) == 0);
-    }
+    Check(std::memcmp(&before->tt, &Saldek.tt, sizeof Saldek.tt) == 0);
     for (int i = 0; i < 5; ++i) {
         bool outOfRange = false;
-        const std::optional<double> rate = RateOf(RateEdit(i)->text().toStdString(), outOfRange);
+        const QString text = RateEdit(i)->text();
+        const std::optional<double> rate = RateOf(text.toStdString(), outOfRange);
         const double now = Rate(Saldek, i), old = Rate(*before, i);
-        if (!rate) {
+        if (text == g_rateShown[static_cast<std::size_t>(i)] || !rate) {
             Check(std::memcmp(&now, &old, sizeof now) == 0);
         } else if (outOfRange) {
             // Beyond the range of a double: kept, or taken as the nearest.
@@ -311,9 +304,15 @@ void Transfer() {
     Sync();
 }
 
+// What the window wrote into its rate boxes when it last showed the record.
+void RememberRates() {
+    for (int i = 0; i < 5; ++i) g_rateShown[static_cast<std::size_t>(i)] = RateEdit(i)->text();
+}
+
 // Record to window: every day cell of the month shows its stored value.
 void Show() {
     W().SetData();
+    if (HasValidMonth(Saldek)) RememberRates();
     Check(std::memcmp(static_cast<const TSaldek*>(&g_mirror), static_cast<const TSaldek*>(&Saldek),
                       offsetof(TSaldek, tt)) == 0);
     if (!HasValidMonth(Saldek)) return;
@@ -392,6 +391,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 W().ComboBox1->setCurrentIndex(in.byte() % 12);
                 W().ComboBox1Change();
                 Check(HasValidMonth(Saldek));
+                RememberRates();
                 Sync(true);
                 break;
             }
@@ -403,7 +403,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 const bool allowed = W().UpDown1ChangingEx(year);
                 Check(allowed ==
                       (year >= int(SupportedYearFirst) && year <= int(SupportedYearLast)));
-                if (allowed) Check(Saldek.Year == static_cast<std::uint32_t>(year));
+                if (allowed) {
+                    Check(Saldek.Year == static_cast<std::uint32_t>(year));
+                    RememberRates();
+                }
                 Sync(true);
                 break;
             }

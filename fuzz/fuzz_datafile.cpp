@@ -3,6 +3,7 @@
 // shown, sum its month and draw its time report. Nothing may crash, and the
 // report must stay on its page.
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -13,7 +14,7 @@
 #include "daysplit.h"
 #include "etider.h"
 #include "filenames.h"
-#include "monthpay.h"
+#include "monthsummary.h"
 #include "person.h"
 #include "personstore.h"
 #include "report.h"
@@ -87,12 +88,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
 
-    std::array<std::string, 31> hours;
-    for (std::uint32_t day = 1; day <= 31; ++day) {
-        const std::int32_t net = NetTime(DayRec(Saldek, year, Saldek.Month, day));
-        hours[day - 1] = net > 0 ? OTimeStr(net) : "0.00";
+    // Any rates and times a file holds are summed and paid without
+    // overflow; the net pay is missing exactly when a rate cannot be paid.
+    const std::optional<MonthSummary> month = SummarizeShownMonth(Saldek, true);
+    Check(month.has_value());
+    bool payable = true;
+    for (const double rate : {Saldek.timlon, Saldek.obvardlon, Saldek.obnattlon, Saldek.obhelglon,
+                              Saldek.obstorhelglon}) {
+        payable = payable && std::fabs(rate) <= MaxRate;
     }
-    if (year <= TYearMax) Check(MonthPay(Saldek, hours, true, Saldek.taxproc % 100).has_value());
+    Check(month->pay.net.has_value() == payable);
 
     BoundsCanvas canvas;
     Check(SaldekLonPrintX(Saldek, canvas));

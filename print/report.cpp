@@ -33,20 +33,32 @@ constexpr int FirstDayRow = 5;  // day k stands in row k + 4
 constexpr int SumRow = 36;
 constexpr int LastRow = nrader - 1;  // row 46 holds only the footer
 
-// Table columns the day lines and the sum line write into.
+// Table columns the day lines and the sum line write into: the two
+// overtime amounts from T 4 on, the supplement categories from T 6 on.
 enum TableColumn {
     DayColumn = 0,
     FromColumn = 1,
     ToColumn = 2,
     WorkedColumn = 3,
-    OtenkelColumn = 4,
-    OtkvalColumn = 5,
-    ObvardColumn = 6,
-    ObvardnattColumn = 7,
-    ObhelgColumn = 8,
-    ObstorhelgColumn = 9,
+    FirstOvertimeColumn = 4,
+    FirstSupplementColumn = 6,
     InfoColumn = 18,
 };
+constexpr int OvertimeColumn(std::size_t i) {
+    return FirstOvertimeColumn + static_cast<int>(i);
+}
+constexpr int SupplementColumn(std::size_t i) {
+    return FirstSupplementColumn + static_cast<int>(i);
+}
+
+// A start or end time as the form prints it: hours and minutes of the clock,
+// so an end of 30:00 reads 06:00 beside the day; 00:00 (and 24:00, which
+// reads the same) is left blank.
+std::string ClockText(std::uint32_t seconds) {
+    std::string text = ETimeStr(ShownSeconds(seconds));
+    if (text == "00:00") text.clear();
+    return text;
+}
 
 // Table boundaries ruled from row 2 down, and from row 3 down. Boundaries 4
 // and 6 begin in row 3 so that "Ötid" and "Obtid" head two columns each;
@@ -206,35 +218,33 @@ private:
 
     // One day: every slot 1..31 is printed, also days the month lacks.
     void DrawDayLine(int row, int day) {
-        const SummaryDay& d = month_.days[day - 1];
+        const SummaryDay& d = month_.days[static_cast<std::size_t>(day - 1)];
         TableText(row, DayColumn, RightNumbStr(day, 2));
-        if (!d.fromText.empty()) TableText(row, FromColumn, d.fromText);
-        if (!d.toText.empty()) TableText(row, ToColumn, d.toText);
-        TableText(row, WorkedColumn, d.netText);
-        TableText(row, OtenkelColumn, d.otenkelText);
-        TableText(row, OtkvalColumn, d.otkvalText);
-        TableText(row, ObvardColumn, d.obvardText);
-        TableText(row, ObvardnattColumn, d.obvardnattText);
-        TableText(row, ObhelgColumn, d.obhelgText);
-        TableText(row, ObstorhelgColumn, d.obstorhelgText);
+        const std::string from = ClockText(d.timeFrom), to = ClockText(d.timeTo);
+        if (!from.empty()) TableText(row, FromColumn, from);
+        if (!to.empty()) TableText(row, ToColumn, to);
+        TableText(row, WorkedColumn, EHoursStr(d.net));
+        for (std::size_t i = 0; i < OvertimeCount; ++i)
+            TableText(row, OvertimeColumn(i), EHoursStr(d.overtime[i]));
+        for (std::size_t i = 0; i < CategoryCount; ++i)
+            TableText(row, SupplementColumn(i), EHoursStr(d.supplement[i]));
         if (d.info != "0.00") TableText(row, InfoColumn, d.info);
     }
 
-    // The month's sums as "summera" shows them; a zero sum is left blank.
+    // The month's sums in hours, as "summera" shows them, overtime too; a
+    // zero sum is left blank.
     void DrawSumLine(int row) {
         TableText(row, DayColumn, "Summa");
-        const struct {
-            int column;
-            MonthPayField field;
-        } sums[] = {
-            {WorkedColumn, HoursWorked},           {ObvardColumn, EveningHours},
-            {ObvardnattColumn, NightHours},        {ObhelgColumn, WeekendHours},
-            {ObstorhelgColumn, MajorHolidayHours},
-        };
-        for (const auto& sum : sums) {
-            const std::string& hours = month_.pay[sum.field];
-            if (hours != "0.00") TableText(row, sum.column, hours);
-        }
+        const MonthHours& sums = month_.hours;
+        SumText(row, WorkedColumn, sums.net);
+        for (std::size_t i = 0; i < OvertimeCount; ++i)
+            SumText(row, OvertimeColumn(i), sums.overtime[i]);
+        for (std::size_t i = 0; i < CategoryCount; ++i)
+            SumText(row, SupplementColumn(i), sums.supplement[i]);
+    }
+    void SumText(int row, int column, std::int64_t seconds) {
+        const std::string hours = EHoursStr(seconds, 0);
+        if (hours != "0.00") TableText(row, column, hours);
     }
 
     void DrawRowLines(int row) {

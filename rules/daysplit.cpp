@@ -88,6 +88,10 @@ std::int32_t NetTime(const TsaldeklonRec& rec) {
                                                       std::numeric_limits<std::int32_t>::max()));
 }
 
+std::int64_t NetSeconds(const TsaldeklonRec& rec) {
+    return NetWide(rec);
+}
+
 SplitResult SplitDay(int year, int month, int day, TsaldeklonRec& rec) {
     SplitResult result;
     result.net = NetTime(rec);

@@ -13,6 +13,11 @@ inline constexpr std::int32_t ob2 = 79200;  // 22:00
 
 enum class Category { Obvard, Obvardnatt, Obhelg, Obstorhelg };
 
+// Every category, in the order the grid, the sums and the exports list them.
+inline constexpr std::array<Category, 4> Categories = {Category::Obvard, Category::Obvardnatt,
+                                                       Category::Obhelg, Category::Obstorhelg};
+inline constexpr std::size_t CategoryCount = Categories.size();
+
 // The record field of a category.
 std::uint32_t& CategoryField(TsaldeklonRec& rec, Category c);
 std::uint32_t CategoryField(const TsaldeklonRec& rec, Category c);
@@ -21,6 +26,8 @@ std::uint32_t CategoryField(const TsaldeklonRec& rec, Category c);
 // negative. Values only a damaged file can hold are worked out in 64 bits
 // and the result is held to the signed 32-bit range.
 std::int32_t NetTime(const TsaldeklonRec& rec);
+// The same, exact in 64 bits whatever the stored values.
+std::int64_t NetSeconds(const TsaldeklonRec& rec);
 
 struct SplitResult {
     std::int32_t net = 0;                  // net time, seconds

@@ -1,62 +1,99 @@
 #pragma once
-// One person's month, computed once: the day lines as the time report shows
-// them and the month's sums and pay as "summera" shows them. The window, the
-// report and every export read this one summary. Times are whole seconds.
+// One person's month, computed once, in numbers: the day lines the time
+// report prints, the month's sums and its pay. The window's result fields,
+// the report and every export read this one summary and make their texts
+// from it where they show or write it. Times are whole seconds, amounts
+// whole öre.
 
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 
-#include "monthpay.h"
+#include "daysplit.h"
 #include "person.h"
 
-// One day of the month, as stored and as shown.
-struct SummaryDay {
-    int day = 0;                // 1..31; days the month lacks are carried too
-    bool inMonth = false;       // whether the month has this day
-    std::int32_t timeFrom = 0;  // start, seconds since midnight
-    std::int32_t timeTo = 0;    // end, may pass 24:00
-    std::int32_t pause = 0;     // the break
-    std::int32_t net = 0;       // net time, 0 when end - start - break is not positive
-    // Net time as the sums count it: the two-decimal text read back, so in
-    // whole minutes (a day of 7 h 20 min shows 07.33 and counts 7 h 19 min).
-    std::int32_t countedNet = 0;
-    std::int32_t otenkel = 0, otkval = 0;  // overtime, seconds
-    std::int32_t obvard = 0, obvardnatt = 0, obhelg = 0, obstorhelg = 0;
-    std::string info;  // the day's note, UTF-8
+// Holiday-pay factor applied to the wage: 1.1239536 exactly, not 1.12.
+inline constexpr std::int64_t SemesterlonTenMillionths = 11239536;
+inline constexpr double semesterlon = SemesterlonTenMillionths / 1e7;
 
-    // Texts as the report prints them: "07:30" (empty for 00:00), "08.00".
-    std::string fromText, toText, netText;
-    std::string otenkelText, otkvalText, obvardText, obvardnattText, obhelgText, obstorhelgText;
+// The two overtime amounts a day carries (ötenkel, ötkval): typed, summed
+// as hours, not paid.
+inline constexpr std::size_t OvertimeCount = 2;
+
+// The largest rate that is paid, kronor per hour either way; a larger one,
+// or one that is no number, pays no amount.
+inline constexpr double MaxRate = 1e6;
+
+// One day of the month, as stored.
+struct SummaryDay {
+    int day = 0;           // 1..31; days the month lacks are carried too
+    bool inMonth = false;  // whether the month has this day
+    std::uint32_t timeFrom = 0, timeTo = 0, pause = 0;  // start, end (may pass 24:00), break
+    std::int64_t net = 0;  // end - start - break, 0 when that is not positive
+    std::array<std::int64_t, OvertimeCount> overtime{};    // Otenkel, Otkval
+    std::array<std::int64_t, CategoryCount> supplement{};  // in the order of Categories
+    std::string info;                                      // the day's note, UTF-8
 
     // Whether anything was worked or booked on the day: a start, an end, a
     // break, overtime or supplement time.
     bool HasTime() const;
 };
 
+// The month's time in seconds, summed exactly over all 31 day slots.
+struct MonthHours {
+    std::int64_t net = 0;
+    std::array<std::int64_t, OvertimeCount> overtime{};
+    std::array<std::int64_t, CategoryCount> supplement{};
+};
+
+// What the month is paid by: kronor per hour for the worked hours and for
+// each supplement category, the holiday pay and the tax percent.
+struct PayTerms {
+    double timlon = 0;
+    std::array<double, CategoryCount> supplementRates{};  // in the order of Categories
+    bool holidayPay = false;
+    int taxPercent = 0;
+};
+
+// The record's rates and tax percent.
+PayTerms PayTermsOf(const TSaldek& s, bool holidayPay);
+
+// The month's pay in öre. Every amount is worked out exactly from the
+// seconds and the rates (each rate taken to a millionth of a krona) and
+// rounded once, to whole öre, half an öre up (away from zero when the
+// amount is negative). An amount whose rate is no number or beyond MaxRate
+// is missing, and so is the net pay then.
+struct MonthAmounts {
+    std::optional<std::int64_t> wage;  // worked hours at timlon, without holiday pay
+    std::array<std::optional<std::int64_t>, CategoryCount> supplement{};
+    // The wage, raised by semesterlon when holiday pay is chosen, plus the
+    // supplements, less the tax percent.
+    std::optional<std::int64_t> net;
+};
+
 struct MonthSummary {
     std::uint32_t year = 0, month = 0;
     std::array<SummaryDay, 31> days{};
-    // Month sums in hours, unrounded: worked from the counted net times, the
-    // four supplements from the stored seconds; overtime is not summed.
-    double workedHours = 0, eveningHours = 0, nightHours = 0, weekendHours = 0,
-           majorHolidayHours = 0;
-    // Overtime of the month in seconds, for the exports (not paid).
-    std::int64_t otenkelSeconds = 0, otkvalSeconds = 0;
-    // The eleven texts of "summera" for the given holiday pay and tax.
-    MonthPayTexts pay;
-    bool holidayPay = false;
-    int taxPercent = 0;
+    MonthHours hours;
+    PayTerms terms;
+    MonthAmounts pay;
 
     // Whether any day of the month (days 1..31) has time.
     bool HasTime() const;
 };
 
-// Summarizes month/year of the person. Nothing when the month lies outside
-// the supported years (2018..2099) or 1..12.
-std::optional<MonthSummary> SummarizeMonth(const TPerson& s, std::uint32_t year,
-                                           std::uint32_t month, bool holidayPay, int taxPercent);
+// The month's sums; nothing when the month lies outside the supported years
+// (2018..2099) or 1..12.
+std::optional<MonthHours> SumMonth(const TPerson& s, std::uint32_t year, std::uint32_t month);
 
-// The month the record shows (Year/Month), with the record's tax percent.
+// The month's pay for its sums.
+MonthAmounts PayFor(const MonthHours& hours, const PayTerms& terms);
+
+// Day lines, sums and pay of month/year of the person. Nothing when the
+// month lies outside the supported years (2018..2099) or 1..12.
+std::optional<MonthSummary> SummarizeMonth(const TPerson& s, std::uint32_t year,
+                                           std::uint32_t month, const PayTerms& terms);
+
+// The month the record shows (Year/Month), at the record's rates and tax.
 std::optional<MonthSummary> SummarizeShownMonth(const TPerson& s, bool holidayPay);

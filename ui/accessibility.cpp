@@ -46,26 +46,27 @@ void DescribeControls(TSaldekLonDlg& w) {
     Describe(w.UpDown1, QStringLiteral("År"), years);
     Describe(w.MaskEdit1, QStringLiteral("År"), years);
     DescribeSpin(w.UpDown3, w.MaskEdit3, "Skatt i procent",
-                 "Skatteprocent, 0 till 99, som summera drar av från månadslönen.");
+                 "Skatteprocent, 0 till 99, som dras av från månadslönen.");
 
     const Description descriptions[] = {
         {w.ComboBox1, "Månad",
          "Månaden som visas i tabellen; skriv dess nummer för att välja den."},
         {w.BitBtn1, "Spara", "Sparar personens uppgifter i datafilen."},
         {w.BitBtn2, "Avsluta", "Stänger programmet."},
-        {w.BitBtn3, "Summera", "Räknar ut månadens timmar, ob-tillägg och lön."},
+        {w.BitBtn3, "Summera",
+         "Tar med timlönerna i personens uppgifter och räknar ut månadens timmar, ob-tillägg "
+         "och lön."},
         {w.BitBtn4, "Utskrift", "Skriver ut månadens tidrapport."},
         {w.BitBtn5, "Pdf", "Sparar månadens tidrapport som pdf-fil."},
         {w.LabeledEdit1, "Timlön", "Lön per timme i kronor."},
-        {w.LabeledEdit5, "Timmar", "Månadens arbetade timmar, räknas ut av summera."},
-        {w.LabeledEdit9, "Månadslön", "Lön i kronor för månadens timmar, räknas ut av summera."},
+        {w.LabeledEdit5, "Timmar", "Månadens arbetade timmar för personen och månaden som visas."},
+        {w.LabeledEdit9, "Månadslön", "Lön i kronor för månadens timmar."},
         {w.LabeledEdit14, "Personnummer", "Personens personnummer."},
         {w.LabeledEdit15, "Namn", "Personens namn."},
         {w.LabeledEdit16, "Område", "Personens område."},
-        {w.LabeledEdit13, "Månadslön efter skatt",
-         "Månadens hela lön i kronor efter skatt, räknas ut av summera."},
+        {w.LabeledEdit13, "Månadslön efter skatt", "Månadens hela lön i kronor efter skatt."},
         {w.CheckBox1, "Inklusive semesterlön 12 %",
-         "När rutan är ikryssad räknar summera med 12 % semesterlön."},
+         "När rutan är ikryssad räknas lönen med 12 % semesterlön."},
         {w.StringGrid1, "Månadens dagar",
          "En rad per dag: start, slut, rast, nettotid, övertid, ob-timmar och anteckning."},
     };
@@ -88,9 +89,8 @@ void DescribeControls(TSaldekLonDlg& w) {
         Describe(s.rate, name + QStringLiteral(", tillägg"),
                  QStringLiteral("Tillägg per timme i kronor för %1.").arg(when));
         Describe(s.hours, name + QStringLiteral(", timmar"),
-                 QStringLiteral("Månadens timmar %1, räknas ut av summera.").arg(when));
-        Describe(
-            s.amount, name + QStringLiteral(", belopp"),
-            QStringLiteral("Månadens tillägg i kronor för %1, räknas ut av summera.").arg(when));
+                 QStringLiteral("Månadens timmar %1.").arg(when));
+        Describe(s.amount, name + QStringLiteral(", belopp"),
+                 QStringLiteral("Månadens tillägg i kronor för %1.").arg(when));
     }
 }

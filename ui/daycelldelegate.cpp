@@ -5,8 +5,13 @@
 #include <QLineEdit>
 #include <QPainter>
 
+#include <QRegularExpressionValidator>
+
+#include "daycolumns.h"
 #include "daygrid.h"
 #include "daygridhandler.h"
+#include "daygridmodel.h"
+#include "textlimits.h"
 
 DayCellDelegate::DayCellDelegate(DayGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
 
@@ -29,9 +34,19 @@ QWidget* DayCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewIt
                                        const QModelIndex& index) const {
     auto* editor = new QLineEdit(parent);
     editor->setFrame(false);
-    if (DayGridHandler* handler = grid_->handler()) {
-        handler->gridPrepareEditor(*editor, index.column(), index.row());
+    const int col = index.column();
+    if (IsClockColumn(col) || IsHoursColumn(col)) {
+        // Digits with one separator (":" "." or ","), blanks and a sign;
+        // room for any hours a stored time can have.
+        static const QRegularExpression time(QStringLiteral(R"(^[+-]?[0-9 ]*([:.,][0-9 ]*)?$)"));
+        editor->setValidator(new QRegularExpressionValidator(time, editor));
+        editor->setMaxLength(10);
+    } else if (col == DayColumn::Note) {
+        LimitToFileText(editor, static_cast<int>(sizeof TsaldeklonRec::info.chars));
     }
+    // An edit of the cell begins: the day as it is now is what Escape gives
+    // back, what each keystroke is read against and what an undo restores.
+    grid_->dayModel()->beginEdit(col, index.row());
     // Each change the user types goes into the model at once, not only when
     // the editor leaves the cell.
     auto* self = const_cast<DayCellDelegate*>(this);
@@ -41,14 +56,11 @@ QWidget* DayCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewIt
 
 void DayCellDelegate::setEditorData(QWidget* widget, const QModelIndex& index) const {
     auto* editor = qobject_cast<QLineEdit*>(widget);
-    // What the user has typed stays in the editor while the cell below it
+    // What the user has typed stays in the editor while the day below it
     // changes with each keystroke; the cell shows the stored value once the
     // editor has left.
     if (!editor || editor->isModified()) return;
-    QString text = index.data(Qt::EditRole).toString();
-    if (DayGridHandler* handler = grid_->handler()) {
-        text = handler->gridEditText(index.column(), index.row(), text);
-    }
+    const QString text = index.data(Qt::EditRole).toString();
     if (text == editor->text()) return;
     editor->setText(text);
     // Typing replaces the whole value, as in a spreadsheet.
@@ -57,9 +69,12 @@ void DayCellDelegate::setEditorData(QWidget* widget, const QModelIndex& index) c
 
 void DayCellDelegate::setModelData(QWidget* widget, QAbstractItemModel* model,
                                    const QModelIndex& index) const {
-    if (auto* editor = qobject_cast<QLineEdit*>(widget)) {
-        model->setData(index, editor->displayText(), Qt::EditRole);
-    }
+    // Only what the user typed goes into the day. The text the editor was
+    // opened with is the stored value formatted, and reading it back could
+    // change the value: 1 h 20 min 30 s reads 01.34 and would come back as
+    // 1 h 20 min.
+    auto* editor = qobject_cast<QLineEdit*>(widget);
+    if (editor && editor->isModified()) model->setData(index, editor->displayText(), Qt::EditRole);
 }
 
 void DayCellDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,

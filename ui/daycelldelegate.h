@@ -1,8 +1,8 @@
 #pragma once
 // The day grid's cells: painted through the grid's owner, edited in a line
-// edit set up by the owner. The editor starts with the owner's text for the
-// cell; every change the user types is committed into the model at once,
-// which hands it to the owner.
+// edit that takes what the column can hold. The editor starts with the
+// model's text for the cell, and every change the user types is committed
+// into the model at once; a text the user did not type is never committed.
 
 #include <QStyledItemDelegate>
 

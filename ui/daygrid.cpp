@@ -55,16 +55,7 @@ QColor DayGrid::FixedColor() {
 }
 
 QString DayGrid::Cells(int col, int row) const {
-    return model_->text(col, row);
-}
-
-void DayGrid::setCells(int col, int row, const QString& text) {
-    model_->setText(col, row, text);
-    if (row == 0 && col == 0) {
-        for (auto* corner : findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly)) {
-            corner->update();
-        }
-    }
+    return model_->data(model_->index(row, col), Qt::DisplayRole).toString();
 }
 
 void DayGrid::setRowCount(int rows) {
@@ -111,7 +102,7 @@ void DayGrid::setCurrentCell(int col, int row) {
 }
 
 QRect DayGrid::cellRect(int col, int row) const {
-    if (col < 0 || col >= DayGridModel::Cols || row < 0 || row >= DayGridModel::Rows) return {};
+    if (col < 0 || col >= DayColumn::Count || row < 0 || row >= DayGridModel::Rows) return {};
     if (row > 0 && isRowHidden(row)) return {};
     int x, w, y, h;
     if (col == 0) {
@@ -132,10 +123,10 @@ QRect DayGrid::cellRect(int col, int row) const {
 }
 
 bool DayGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
-    // A new current cell opens its editor only while the grid has the
-    // focus (a cell set from the program must not take the focus), and
-    // never on a day the month does not have.
-    if (trigger == CurrentChanged && !hasFocus()) return false;
+    // A new current cell opens its editor only while the window's keys go
+    // to the grid (a cell set from the program must not take the focus),
+    // and never on a day the month does not have.
+    if (trigger == CurrentChanged && !holdsKeyboard()) return false;
     if (index.isValid() && isRowHidden(index.row())) return false;
     if (!QTableView::edit(index, trigger, event)) return false;
     if (!editor_) {
@@ -172,7 +163,7 @@ void DayGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hi
         editor_ = nullptr;
         editing_ = QPersistentModelIndex();
         const bool cancelled = hint == QAbstractItemDelegate::RevertModelCache;
-        if (handler_ && cell.isValid()) handler_->gridEditEnded(cell.column(), cell.row(), cancelled);
+        if (cell.isValid()) model_->endEdit(cell.column(), cell.row(), cancelled);
         // Escape gives the cell its old value back and stays on it.
         if (cancelled) {
             QMetaObject::invokeMethod(this, &DayGrid::showEditorIfFocused, Qt::QueuedConnection);
@@ -186,8 +177,18 @@ void DayGrid::focusInEvent(QFocusEvent* event) {
     QMetaObject::invokeMethod(this, &DayGrid::showEditorIfFocused, Qt::QueuedConnection);
 }
 
+bool DayGrid::holdsKeyboard() const {
+    // The window's focus widget, not hasFocus(): hasFocus() also asks that
+    // the window be the active one. On an X server without a window manager
+    // nobody activates it, yet the keys typed over it still come to its focus
+    // widget; a cell left with Tab must then open the next cell's editor, or
+    // every key after the Tab is lost.
+    const QWidget* focus = window()->focusWidget();
+    return focus && (focus == this || isAncestorOf(focus));
+}
+
 void DayGrid::showEditorIfFocused() {
-    if (editor_ || !hasFocus()) return;
+    if (editor_ || !holdsKeyboard()) return;
     const QModelIndex current = currentIndex();
     if (!current.isValid() || isRowHidden(current.row())) return;
     if (!(model_->flags(current) & Qt::ItemIsEditable)) return;
@@ -198,7 +199,7 @@ bool DayGrid::atEdge(bool forward) const {
     const QModelIndex current = currentIndex();
     if (!current.isValid()) return true;
     const int col = current.column(), row = current.row();
-    if (forward) return row >= rowCount_ - 1 && col == DayGridModel::Cols - 1;
+    if (forward) return row >= rowCount_ - 1 && col == DayColumn::Count - 1;
     return row <= 1 && col <= 1;
 }
 

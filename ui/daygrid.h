@@ -1,18 +1,18 @@
 #pragma once
-// The day grid: a string grid of 12 columns and 32 rows (row 0 the headers,
-// column 0 the day labels, both fixed), edited in place one cell at a time.
-// The grid keeps a text for every cell (DayGridModel); what it shows, which
-// cells can be current, what the editor starts with and what becomes of
-// each typed text are asked of its owner, a DayGridHandler.
+// The day grid: 12 columns and 32 rows (row 0 the headers, column 0 the day
+// labels, both fixed), edited in place one cell at a time. It shows the
+// shown month of a person record through its DayGridModel, which formats
+// every cell from the day records and stores what is typed. The grid's
+// owner paints the cells (a DayGridHandler).
 //
 // Editing follows Qt's item views: the current cell's editor is open while
 // the grid has the focus; each change the user types is committed through
-// the delegate into the model, which hands it to the owner; Tab, a new
-// current cell and the focus leaving commit it once more and close the
-// editor, and the owner then hears that the edit is over.
+// the delegate into the model; Tab, a new current cell and the focus
+// leaving commit it once more and close the editor, and the model then
+// hears that the edit is over.
 
-#include <QPersistentModelIndex>
 #include <QLineEdit>
+#include <QPersistentModelIndex>
 #include <QPointer>
 #include <QTableView>
 
@@ -29,12 +29,15 @@ public:
     // The colour of the fixed row and column: silver.
     static QColor FixedColor();
 
-    // The text store: columns 0..11, rows 0..31, whether shown or not.
-    QString Cells(int col, int row) const;
-    void setCells(int col, int row, const QString& text);
+    // The model over the record's shown month.
+    DayGridModel* dayModel() const { return model_; }
 
-    // Rows shown: the header row plus the days 1..rows-1. Rows beyond keep
-    // their texts. The current cell moves up if its row goes out of view.
+    // The text a cell shows: columns 0..11, rows 0..31 (row 0 the headers,
+    // column 0 the day labels), formatted from the record.
+    QString Cells(int col, int row) const;
+
+    // Rows shown: the header row plus the days 1..rows-1. The current cell
+    // moves up if its row goes out of view.
     int RowCount() const { return rowCount_; }
     void setRowCount(int rows);
 
@@ -59,12 +62,12 @@ public:
     // the editor leaves its cell, and the edit is over.
     void finishEditing();
     // Closes the editor without committing its text or ending the edit (the
-    // texts below it are being replaced), and opens it again afresh if the
+    // days below it are being replaced), and opens it again afresh if the
     // grid has focus.
     void restartEditor();
 
-    // The owner that answers the grid's questions; null for none (a plain
-    // text grid). The owner outlives the grid or clears this first.
+    // The owner that paints the cells; null for the grid's own drawing. The
+    // owner outlives the grid or clears this first.
     void setHandler(DayGridHandler* handler) { handler_ = handler; }
     DayGridHandler* handler() const { return handler_; }
 
@@ -85,6 +88,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Whether the window's keys go to the grid or its editor, whether or not
+    // the window is the active one.
+    bool holdsKeyboard() const;
     void showEditorIfFocused();
 
     DayGridModel* model_;

@@ -1,38 +1,102 @@
 #pragma once
-// The day grid's text store: a text for every cell of 12 columns and 32
-// rows, shown or not. Row 0 and column 0 are shown by the grid's two header
-// views; the grid's owner decides which cells are editable, gives the
-// tooltips and takes each text the user types (setData).
+// The day grid's model: the shown month (Year, Month) of a person record,
+// a row for each day slot (row 0 the headers, rows 1..31 the days) and a
+// column for each DayColumn. Every cell is formatted from its day record
+// when it is asked for, and nothing is kept as text: a text typed into a
+// cell goes to TypeIntoDay, which says what it makes of the day, and that
+// day is stored.
 
 #include <QAbstractTableModel>
 #include <QString>
-#include <array>
+#include <cstdint>
+#include <optional>
 
-class DayGrid;
+#include "daycolumns.h"
+#include "person.h"
 
 class DayGridModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    static constexpr int Rows = 32;  // the header row and 31 day slots
-    static constexpr int Cols = 12;
+    static constexpr int Rows = DayRows + 1;  // the header row and the day slots
 
-    explicit DayGridModel(DayGrid* grid);
+    explicit DayGridModel(QObject* parent = nullptr);
+
+    // The person whose shown month the grid shows, of any supported year;
+    // null shows no days. The person outlives the model, or is taken away
+    // first.
+    void setRecord(TPerson* record);
+    // The record's shown month or its days changed as a whole (another
+    // month, another person): every cell and label is read again, and an
+    // open edit is forgotten.
+    void reload();
+
+    // The day record behind a row of the shown month; null while the
+    // record's month is out of range or for a row that is no day slot.
+    const TsaldeklonRec* shownDay(int row) const;
+    // Days of the shown month; 0 while it is out of range.
+    int daysShown() const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
+    // Display and edit texts of a day's cell, the tooltip of a net time
+    // that needs a second look, and what a screen reader says of a cell.
     QVariant data(const QModelIndex& index, int role) const override;
+    // Column headers and day labels.
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    // The typed columns of the month's days can be edited; the worked-out
+    // columns cannot even become current.
     Qt::ItemFlags flags(const QModelIndex& index) const override;
-    // A text typed into a cell: the cell holds it, and the owner stores it
-    // into the day (which may change this and other cells in turn).
+    // A text typed into a cell: what TypeIntoDay makes of the day is stored.
+    // False when the text means nothing the day can hold; the day is then
+    // as the open edit of the cell found it.
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
 
-    // The text of a cell; empty outside the grid.
-    QString text(int col, int row) const;
-    // Replaces a cell's text, telling the views when it changes.
-    void setText(int col, int row, const QString& text);
+    // An edit of a cell begins: the day as it is now is what each typed text
+    // is read against, what Escape gives back and what undo restores.
+    void beginEdit(int col, int row);
+    // The edit of the cell is over; `cancelled` (Escape) gives the day back
+    // as it was when the edit began. An edit that changed the day is told
+    // by dayEdited.
+    void endEdit(int col, int row, bool cancelled);
+    // Puts a day of any month of the record back as undo or redo gives it;
+    // the cells follow when that month is shown.
+    void putDay(std::uint32_t year, std::uint32_t month, int row, const TsaldeklonRec& day);
+
+signals:
+    // A day of the shown month changed (typed, given up, put back), or the
+    // shown month did: once for each change, after its cells were told.
+    void shownDaysChanged();
+    // A whole cell edit changed a day from `before` to `after`.
+    void dayEdited(std::uint32_t year, std::uint32_t month, int row, const TsaldeklonRec& before,
+                   const TsaldeklonRec& after);
 
 private:
-    DayGrid* grid_;
-    std::array<std::array<QString, Cols>, Rows> cells_;
+    // Tells the views which cells of the row differ between the two days.
+    void dayChanged(int row, const TsaldeklonRec& before, const TsaldeklonRec& after);
+    // shownDay for writing: a day of a later year makes its block of years.
+    TsaldeklonRec* writableDay(int row);
+    // The day at the start of the open edit of the cell, or null.
+    const TsaldeklonRec* editBase(int col, int row) const;
+
+    TPerson* record_ = nullptr;
+    struct OpenEdit {
+        int col = 0, row = 0;
+        std::uint32_t year = 0, month = 0;
+        TsaldeklonRec before{};
+    };
+    std::optional<OpenEdit> edit_;
 };
+
+// A day's cell text: clock times with their true hours (30:00), hours as
+// decimal hours, the note. A day without net time reads "0.00" in the grid
+// and, painted, "00.00".
+QString DayCellText(const TsaldeklonRec& day, int col, bool painted);
+
+// " 8 M  2": the day number, the weekday's letter and, on a Monday, the
+// ISO week number.
+QString DayLabel(int year, int month, int day);
+
+// Why a day's net time needs a second look, empty when it does not: times
+// that make no working time although a start or an end is there, or a span
+// longer than a day.
+QString NetTimeRemark(const TsaldeklonRec& day);

@@ -5,7 +5,7 @@
 #include <QLineEdit>
 #include <QUndoStack>
 
-#include "person.h"
+#include "daygridmodel.h"
 
 namespace {
 
@@ -13,10 +13,8 @@ namespace {
 class DayCommand : public QUndoCommand {
 public:
     DayCommand(std::uint32_t year, std::uint32_t month, int row, const TsaldeklonRec& before,
-               const TsaldeklonRec& after,
-               std::function<void(std::uint32_t, std::uint32_t, int)> show)
-        : year_(year), month_(month), row_(row), before_(before), after_(after),
-          show_(std::move(show)) {
+               const TsaldeklonRec& after, DayGridModel* days)
+        : year_(year), month_(month), row_(row), before_(before), after_(after), days_(days) {
         setText(QStringLiteral("dag %1").arg(row));
     }
     void undo() override { put(before_); }
@@ -30,16 +28,11 @@ public:
     }
 
 private:
-    void put(const TsaldeklonRec& day) {
-        if (year_ < SupportedYearFirst || year_ > SupportedYearLast || month_ < 1 || month_ > 12)
-            return;
-        DayRec(Saldek, year_, month_, static_cast<std::uint32_t>(row_)) = day;
-        if (show_) show_(year_, month_, row_);
-    }
+    void put(const TsaldeklonRec& day) { days_->putDay(year_, month_, row_, day); }
     std::uint32_t year_, month_;
     int row_;
     TsaldeklonRec before_, after_;
-    std::function<void(std::uint32_t, std::uint32_t, int)> show_;
+    DayGridModel* days_;
     bool done_ = true;
 };
 
@@ -74,13 +67,12 @@ bool IsUndoOrRedo(const QKeyEvent* key) {
 
 }  // namespace
 
-EditHistory::EditHistory(QObject* parent,
-                         std::function<void(std::uint32_t, std::uint32_t, int)> showDay)
-    : QObject(parent), stack_(new QUndoStack(this)), showDay_(std::move(showDay)) {}
+EditHistory::EditHistory(QObject* parent, DayGridModel* days)
+    : QObject(parent), stack_(new QUndoStack(this)), days_(days) {}
 
 void EditHistory::dayEdited(std::uint32_t year, std::uint32_t month, int row,
                             const TsaldeklonRec& before, const TsaldeklonRec& after) {
-    stack_->push(new DayCommand(year, month, row, before, after, showDay_));
+    stack_->push(new DayCommand(year, month, row, before, after, days_));
 }
 
 void EditHistory::watch(QLineEdit* box) {

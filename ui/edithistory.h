@@ -1,26 +1,26 @@
 #pragma once
 // The window's undo history: whole cell edits of the day grid and edits of
 // the rate and identity boxes, each undone and redone as one step with
-// QUndoStack. A cell step restores the day's record (times, split, note)
-// and the day's cells; a box step restores the box's text.
+// QUndoStack. A cell step puts the day's record (times, split, note) back
+// through the day grid's model, whose cells follow; a box step restores the
+// box's text.
 
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <cstdint>
-#include <functional>
 
 #include "saldek.h"
 
+class DayGridModel;
 class QLineEdit;
 class QUndoStack;
 
 class EditHistory : public QObject {
     Q_OBJECT
 public:
-    // `showDay(year, month, row)` brings a day's cells up to date with its
-    // record, when that month is shown.
-    EditHistory(QObject* parent, std::function<void(std::uint32_t, std::uint32_t, int)> showDay);
+    // Days are put back through `days`, which outlives the history.
+    EditHistory(QObject* parent, DayGridModel* days);
 
     QUndoStack& stack() const { return *stack_; }
 
@@ -44,7 +44,7 @@ private:
     void boxEdited(QLineEdit* box);
 
     QUndoStack* stack_;
-    std::function<void(std::uint32_t, std::uint32_t, int)> showDay_;
+    DayGridModel* days_;
     QPointer<QLineEdit> editing_;  // the box with the focus, and its text then
     QString textBefore_;
 };

@@ -21,6 +21,8 @@
 #include <QStyle>
 #include <algorithm>
 #include <climits>
+#include <cmath>
+#include <limits>
 #include <cstring>
 #include <future>
 #include <variant>
@@ -36,6 +38,8 @@
 #include "exportmenus.h"
 #include "labelededit.h"
 #include "monthbox.h"
+#include "daygridmodel.h"
+#include "esmall.h"
 #include "monthsummary.h"
 #include "person.h"
 #include "personstore.h"
@@ -126,12 +130,29 @@ int Clamp(std::uint32_t value, int low, int high) {
     return static_cast<int>(std::clamp<std::uint32_t>(value, low, high));
 }
 
-// A rate box whose text is not a number gets a red frame and a tooltip.
+// What is wrong with a rate typed into a box, empty when nothing is: a text
+// that is no number, or a rate too large to pay.
+QString RateProblem(const QString& text) {
+    const std::optional<double> rate = ReadRateText(text.toStdString());
+    if (!rate) return QStringLiteral("Inget tal: skriv t.ex. 145,50 eller 145.50.");
+    if (!(std::fabs(*rate) <= MaxRate)) {
+        return QStringLiteral("För stort belopp: högst %1 kr i timmen.")
+            .arg(static_cast<qlonglong>(MaxRate));
+    }
+    return {};
+}
+
+// A rate box whose text is no rate gets a red frame and a tooltip saying why.
 void MarkRateText(LabeledEdit* rate) {
-    const bool number = ReadRateText(rate->text().toStdString()).has_value();
-    rate->setStyleSheet(number ? QString() : QStringLiteral("QLineEdit { border: 2px solid red; }"));
-    rate->setToolTip(number ? QString()
-                            : QStringLiteral("Inget tal: skriv t.ex. 145,50 eller 145.50."));
+    const QString problem = RateProblem(rate->text());
+    rate->setStyleSheet(problem.isEmpty() ? QString()
+                                          : QStringLiteral("QLineEdit { border: 2px solid red; }"));
+    rate->setToolTip(problem);
+}
+
+// An amount of the sums as the window shows it; empty when it cannot be paid.
+QString AmountText(const std::optional<std::int64_t>& ore) {
+    return ore ? QString::fromStdString(KronorStr(*ore)) : QString();
 }
 
 // A new person opens on today's month when the supported years hold it,
@@ -397,19 +418,31 @@ void TSaldekLonDlg::wireHandlers() {
     // the selection.
     connect(ComboBox1, &QComboBox::activated, this, [this] { ComboBox1Change(); });
     connect(CheckBox1, &QCheckBox::clicked, this, [this] { CheckBox1Click(); });
+    // The sums follow the tax percent as soon as the box has a new one.
+    connect(UpDown3, &QSpinBox::valueChanged, this, [this] {
+        updateNetPayCaption();
+        doSummera();
+    });
     connect(BitBtn1, &QPushButton::clicked, this, &TSaldekLonDlg::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &TSaldekLonDlg::BitBtn2Click);
     connect(BitBtn3, &QPushButton::clicked, this, &TSaldekLonDlg::BitBtn3Click);
     connect(BitBtn4, &QPushButton::clicked, this, &TSaldekLonDlg::BitBtn4Click);
     connect(BitBtn5, &QPushButton::clicked, this, &TSaldekLonDlg::BitBtn5Click);
     for (LabeledEdit* rate : rateEdits()) {
-        connect(rate, &QLineEdit::textChanged, this, [rate] { MarkRateText(rate); });
+        connect(rate, &QLineEdit::textChanged, this, [this, rate] {
+            MarkRateText(rate);
+            doSummera();
+        });
     }
     exportMenus = new ExportMenus(*this);
 
-    history_ = new EditHistory(this, [this](std::uint32_t year, std::uint32_t month, int row) {
-        if (Saldek.Year == year && Saldek.Month == month) showDay(row);
-    });
+    // The grid shows the record's month; every change of a day there, typed,
+    // given up with Escape, undone or redone, shows in the sums at once.
+    DayGridModel* days = StringGrid1->dayModel();
+    days->setRecord(&Saldek);
+    history_ = new EditHistory(this, days);
+    connect(days, &DayGridModel::dayEdited, history_, &EditHistory::dayEdited);
+    connect(days, &DayGridModel::shownDaysChanged, this, &TSaldekLonDlg::doSummera);
     for (LabeledEdit* box : {LabeledEdit1, LabeledEdit2, LabeledEdit3, LabeledEdit4, LabeledEdit18,
                              LabeledEdit14, LabeledEdit15, LabeledEdit16}) {
         history_->watch(box);
@@ -494,12 +527,15 @@ void TSaldekLonDlg::showRecord() {
     }
     // A damaged or foreign file: no month to show until one is chosen.
     StringGrid1->restartEditor();
+    StringGrid1->dayModel()->reload();
     topRowCol();
+    rateTextsShown_ = {};
     for (LabeledEdit* e : {LabeledEdit1, LabeledEdit2, LabeledEdit3, LabeledEdit4, LabeledEdit18,
                            LabeledEdit14, LabeledEdit15, LabeledEdit16}) {
         e->clear();
     }
     UpDown3->setValue(std::min<int>(Saldek.taxproc, TaxMax));
+    doSummera();
 }
 
 void TSaldekLonDlg::selectMonthBox() {
@@ -637,8 +673,7 @@ void TSaldekLonDlg::warn(const QString& text) {
 }
 
 void TSaldekLonDlg::updateNetPayCaption() {
-    const int percent = summedPercent_ ? *summedPercent_ : Saldek.taxproc;
-    LabeledEdit13->setCaption(QStringLiteral("månadslön %1% skatt").arg(percent));
+    LabeledEdit13->setCaption(QStringLiteral("månadslön %1% skatt").arg(UpDown3->value()));
 }
 
 bool TSaldekLonDlg::UpDown1ChangingEx(int NewValue) {
@@ -687,7 +722,7 @@ bool TSaldekLonDlg::UpDown3ChangingEx(int NewValue) {
 }
 
 void TSaldekLonDlg::CheckBox1Click() {
-    // The box is read by the summation only.
+    doSummera();
 }
 
 void TSaldekLonDlg::BitBtn1Click() {
@@ -700,18 +735,19 @@ void TSaldekLonDlg::BitBtn2Click() {
 
 void TSaldekLonDlg::BitBtn3Click() {
     GetData();
-    // A rate that is not a number is said by name rather than summed with
-    // the rate it had before.
+    doSummera();
+    // A rate that cannot be paid is said by name; its amount and the net
+    // pay stay empty rather than summed with the rate it had before.
     for (LabeledEdit* rate : rateEdits()) {
-        if (!ReadRateText(rate->text().toStdString())) {
-            warn(QStringLiteral("Fältet \"%1\" är inget tal: \"%2\".\n\n"
-                                "Skriv t.ex. 145,50 och summera igen.")
-                     .arg(rate->EditLabel()->text(), rate->text()));
+        const QString problem = RateProblem(rate->text());
+        if (!problem.isEmpty()) {
+            warn(QStringLiteral("Fältet \"%1\" är inget giltigt belopp: \"%2\".\n%3\n\n"
+                                "Rätta det och summera igen.")
+                     .arg(rate->EditLabel()->text(), rate->text(), problem));
             rate->setFocus();
             return;
         }
     }
-    doSummera();
 }
 
 std::array<LabeledEdit*, 5> TSaldekLonDlg::rateEdits() const {
@@ -748,28 +784,43 @@ void TSaldekLonDlg::BitBtn5Click() {
 }
 
 void TSaldekLonDlg::doSummera() {
-    const int percent = UpDown3->value();
-    const auto summary =
-        SummarizeMonth(Saldek, Saldek.Year, Saldek.Month, CheckBox1->isChecked(), percent);
-    if (!summary) return;
-    const MonthPayTexts& texts = summary->pay;
-    skatt = (100.0 - percent) / 100.0;
-    const std::pair<LabeledEdit*, MonthPayField> fields[] = {
-        {LabeledEdit5, HoursWorked},
-        {LabeledEdit6, EveningHours},
-        {LabeledEdit7, NightHours},
-        {LabeledEdit8, WeekendHours},
-        {LabeledEdit17, MajorHolidayHours},
-        {LabeledEdit9, Wage},
-        {LabeledEdit10, EveningAmount},
-        {LabeledEdit11, NightAmount},
-        {LabeledEdit12, WeekendAmount},
-        {LabeledEdit19, MajorHolidayAmount},
-        {LabeledEdit13, NetPay},
+    // Hours per kind, in the order of the day's categories, and their amounts.
+    LabeledEdit* const supplementHours[CategoryCount] = {LabeledEdit6, LabeledEdit7, LabeledEdit8,
+                                                         LabeledEdit17};
+    LabeledEdit* const supplementAmounts[CategoryCount] = {LabeledEdit10, LabeledEdit11,
+                                                           LabeledEdit12, LabeledEdit19};
+    // Written only where they change: this runs at every keystroke in a day.
+    const auto show = [](LabeledEdit* field, const QString& text) {
+        if (field->text() != text) field->setText(text);
     };
-    for (const auto& [edit, field] : fields) edit->setText(QString::fromStdString(texts[field]));
-    summedPercent_ = percent;
-    updateNetPayCaption();
+    const std::optional<MonthHours> hours = SumMonth(Saldek, Saldek.Year, Saldek.Month);
+    if (!hours) {
+        // No month on screen: no sums either.
+        for (LabeledEdit* field : {LabeledEdit5, LabeledEdit6, LabeledEdit7, LabeledEdit8,
+                                   LabeledEdit17, LabeledEdit9, LabeledEdit10, LabeledEdit11,
+                                   LabeledEdit12, LabeledEdit19, LabeledEdit13}) {
+            show(field, QString());
+        }
+        return;
+    }
+    // The rates as the boxes show them; one that is no number pays nothing.
+    const auto rate = [this](std::size_t i) {
+        return shownRate(i).value_or(std::numeric_limits<double>::quiet_NaN());
+    };
+    PayTerms terms;
+    terms.timlon = rate(0);
+    for (std::size_t i = 0; i < CategoryCount; ++i) terms.supplementRates[i] = rate(i + 1);
+    terms.holidayPay = CheckBox1->isChecked();
+    terms.taxPercent = UpDown3->value();
+    const MonthAmounts pay = PayFor(*hours, terms);
+
+    show(LabeledEdit5, QString::fromStdString(EHoursStr(hours->net, 0)));
+    for (std::size_t i = 0; i < CategoryCount; ++i) {
+        show(supplementHours[i], QString::fromStdString(EHoursStr(hours->supplement[i], 0)));
+        show(supplementAmounts[i], AmountText(pay.supplement[i]));
+    }
+    show(LabeledEdit9, AmountText(pay.wage));
+    show(LabeledEdit13, AmountText(pay.net));
 }
 
 void TSaldekLonDlg::closeEvent(QCloseEvent* event) {

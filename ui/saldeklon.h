@@ -72,15 +72,18 @@ public:
     // Record to window: the month's grid, rates, identity texts and tax
     // percent. Nothing when Year or Month is out of range.
     void SetData();
-    // Window to record; always true. Nothing when Year or Month is out of
-    // range. A time or amount that reads negative is skipped.
+    // Window to record: the rates the user changed, the identity texts and
+    // the tax percent (the days are stored as they are typed); always true.
+    // Nothing when Year or Month is out of range.
     bool GetData();
-    // Header row, row count and day labels of the record's month.
+    // The grid's rows for the record's month.
     void topRowCol();
     // Column widths, row heights, the year spin's bounds and position and
     // the month box's selection. Run once at start.
     void topRowColScale();
-    // Sums the month into the eleven result fields (hours, amounts, net pay).
+    // Shows the sums of the person, month, rates, holiday pay and tax percent
+    // on screen in the eleven result fields (hours, amounts, net pay). Runs
+    // after every change of any of them.
     void doSummera();
 
     // Whether the person's data (days of every year, rates, identity texts,
@@ -101,11 +104,8 @@ public:
     void BitBtn4Click();  // "utskrift"
     void BitBtn5Click();  // "pdf"
 
-    // Day grid handlers (columns and rows as in daycolumns.h).
-    void StringGrid1SelectCell(int ACol, int ARow, bool& CanSelect);
-    void StringGrid1GetEditText(int ACol, int ARow, QString& Value);
-    void StringGrid1SetEditText(int ACol, int ARow, const QString& Value);
-    // Paints a cell from the day record; false leaves the grid's own drawing.
+    // Paints a day grid cell (columns and rows as in daycolumns.h) from the
+    // day record; false leaves the grid's own drawing.
     bool StringGrid1DrawCellfixed(QPainter& canvas, const QRect& Rect, int ACol, int ARow,
                                   bool special);
 
@@ -140,7 +140,7 @@ public:
     LabeledEdit* LabeledEdit16;  // område
     QLineEdit* MaskEdit3;        // tax percent, the box of UpDown3
     SpinEdit* UpDown3;
-    LabeledEdit* LabeledEdit13;  // net pay after tax
+    LabeledEdit* LabeledEdit13;  // net pay after tax, "månadslön 30% skatt"
     QCheckBox* CheckBox1;        // include holiday pay in the sum
     DayGrid* StringGrid1;        // the month's days
     ExportMenus* exportMenus;    // the menus of "pdf" and "utskrift": exports, preview
@@ -159,15 +159,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    // The day grid's questions (DayGridHandler).
-    bool gridCanSelect(int col, int row) override;
-    void gridPrepareEditor(QLineEdit& editor, int col, int row) override;
-    QString gridEditText(int col, int row, const QString& cellText) override;
-    void gridSetEditText(int col, int row, const QString& value) override;
-    void gridEditEnded(int col, int row, bool cancelled) override;
+    // The day grid's drawing (DayGridHandler).
     bool gridDrawCell(QPainter& painter, const QRect& rect, int col, int row,
                       bool special) override;
-    QString gridToolTip(int col, int row) override;
 
     // The window's own questions (PersonQuestions), in message boxes.
     SaveChoice AskSaveChanges() override;
@@ -175,21 +169,16 @@ private:
     ChangedChoice AskChangedOnDisk(const QString& text, const QString& paths) override;
     PersonQuestions& questions() { return questions_ ? *questions_ : *this; }
 
-    // The cell being edited and its day as it was when the edit began.
-    struct CellEdit {
-        int col = 0, row = 0;
-        std::uint32_t year = 0, month = 0;
-        TsaldeklonRec before{};
-    };
-    std::optional<CellEdit> edit_;
     EditHistory* history_ = nullptr;
-    // The day at the start of the open edit of that cell, or null.
-    const TsaldeklonRec* editBase(int col, int row) const;
-    // Writes a day's cells from its record.
-    void showDay(int row);
 
     // The five rate boxes, timlön first.
     std::array<LabeledEdit*, 5> rateEdits() const;
+    // The rate a box shows: the record's own while the box holds the text
+    // SetData wrote, else what the user typed; nothing for a text that is
+    // no number.
+    std::optional<double> shownRate(std::size_t i) const;
+    // What SetData wrote into each rate box.
+    std::array<QString, 5> rateTextsShown_;
 
     // Shows person 0, opened already.
     void FormCreate(const SlotOpening& first);
@@ -224,9 +213,7 @@ private:
     std::unique_ptr<PersonStore> store_;    // the person shown
     PersonQuestions* questions_ = nullptr;  // who answers; null: the window itself
     std::unique_ptr<TPerson> savedState_;   // the person's data as last loaded or saved
-    double skatt = 0.7;                    // net factor of the last summation
-    std::optional<int> summedPercent_;     // tax percent the last summation applied
-    int shownSlot_ = 0;                    // the person slot loaded last
+    int shownSlot_ = 0;                     // the person slot loaded last
 };
 
 // The program's main window.

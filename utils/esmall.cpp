@@ -169,6 +169,18 @@ std::string RightRealStr(double r, std::int32_t n) {
     return filled(' ', n, amountDigits(r), r);
 }
 
+std::string KronorStr(std::int64_t ore) {
+    // The magnitude as unsigned, so that the smallest amount has one too.
+    const std::uint64_t magnitude = ore < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(ore)
+                                            : static_cast<std::uint64_t>(ore);
+    const std::uint64_t cents = magnitude % 100;
+    std::string text = ore < 0 ? "-" : "";
+    text += std::to_string(magnitude / 100);
+    text += cents < 10 ? ".0" : ".";
+    text += std::to_string(cents);
+    return text;
+}
+
 bool EExistFile(std::string_view fname) {
     std::error_code error;
     const auto status = std::filesystem::status(std::filesystem::path(fname), error);

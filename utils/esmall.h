@@ -17,6 +17,9 @@ std::string RightNumbStr(std::int32_t i, std::int32_t n);
 std::string RealStr(double r, std::int32_t n);
 // As RealStr, blank-filled; width 0 gives the amount alone (135.23, -2.00).
 std::string RightRealStr(double r, std::int32_t n);
+// An amount in öre as kronor with two decimals, the form RightRealStr gives
+// at width 0: 108184 gives 1081.84, -200 gives -2.00, 0 gives 0.00.
+std::string KronorStr(std::int64_t ore);
 
 // Whether fname names an existing file (not a folder), or an existing
 // folder; both follow symbolic links.

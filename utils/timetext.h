@@ -16,6 +16,10 @@ std::string OTimeStr(std::int32_t tt);
 
 // Clock time with the true hours, not wrapped at 24: 108000 gives 30:00;
 // seconds below a whole minute are dropped.
-std::string EClockStr(std::int32_t tt);
-// Decimal hours with the true hours: 90000 gives 25.00, 27000 07.50.
-std::string EHoursStr(std::int32_t tt);
+std::string EClockStr(std::int64_t tt);
+// Decimal hours of a span: the one hours text of the grid, the sums, the
+// report and every export. Hundredths of an hour, rounded half up from the
+// exact seconds, with the true hours however many (90000 gives 25.00, not
+// 01.00), zero-filled in front to `width` characters: 27000 gives 07.50 at
+// width 5 and 7.50 at width 0. A span below zero reads as 0.
+std::string EHoursStr(std::int64_t seconds, int width = 5);

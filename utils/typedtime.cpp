@@ -85,6 +85,9 @@ std::optional<std::int32_t> ReadHoursText(std::string_view text) {
     const auto f = Number(fraction);
     std::int64_t scale = 1;
     for (std::size_t i = 0; i < fraction.size(); ++i) scale *= 10;
-    const std::int64_t minutes = *f * 60 / scale;
+    // The fraction is taken to the nearest minute, half a minute up: 01.33
+    // is the 1 h 20 min that the hours texts write as 01.33, so a figure
+    // typed as it was shown means the same time again.
+    const std::int64_t minutes = (*f * 120 + scale) / (2 * scale);
     return Finish(t->negative, *h * 3600 + minutes * 60);
 }

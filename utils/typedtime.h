@@ -15,9 +15,9 @@
 // 25200). Minutes are taken as typed, also above 59 (07:75 is 08:15).
 std::optional<std::int32_t> ReadClockText(std::string_view text);
 
-// Decimal hours: 7.5, 7,5 and 02.50 give 2 h 30 min and 7 h 30 min; the
-// part after the point is a fraction of an hour, in whole minutes with the
-// remainder dropped (01.33 is 1 h 19 min). Without a separator one or two
-// digits are whole hours and three or four digits end in hundredths (0250
-// is 02.50). With a colon the text is hours and minutes (2:30).
+// Decimal hours: 7.5, 7,5 and 02.50 give 7 h 30 min and 2 h 30 min; the
+// part after the point is a fraction of an hour, taken to the nearest whole
+// minute (01.33 is 1 h 20 min, 00.01 is 1 min). Without a separator one or
+// two digits are whole hours and three or four digits end in hundredths
+// (0250 is 02.50). With a colon the text is hours and minutes (2:30).
 std::optional<std::int32_t> ReadHoursText(std::string_view text);

@@ -573,6 +573,62 @@ TEST_F(CommandLineTest, BadUsageGivesTwoAndFailuresOne) {
     EXPECT_EQ(after.readAll(), before) << "an export went over a data file";
 }
 
+// `saldeklon split`: the day's net time and each supplement that is not
+// zero, as the grid works them out from times typed as into its cells.
+TEST_F(CommandLineTest, SplitPrintsTheDaysFigures) {
+    struct Case {
+        const char* args;
+        const char* out;
+    } const cases[] = {
+        {"2018-01-10 16:00 23:30 0:30", "netto\t07:00\nobvard\t04:00\nobvanatt\t01:30\n"},
+        {"2018-09-12 1600 2330 030", "netto\t07:00\nobvard\t04:00\nobvanatt\t01:30\n"},
+        {"2018-09-14 16:00 23:30 0:30", "netto\t07:00\nobhelg\t05:30\n"},  // a Friday
+        {"2018-09-12 22:00 06:00", "netto\t08:00\nobvanatt\t08:00\n"},     // the next morning
+        {"2018-09-12 1 2600", "netto\t25:00\nobvard\t04:00\nobvanatt\t04:00\n"},
+        {"2018-09-12 8 16:30 0:30", "netto\t08:00\n"},
+        {"2018-09-12 8 9 2", "netto\t00:00\n"},  // a break longer than the shift
+        {"2018-09-15 7 15", "netto\t08:00\nobhelg\t08:00\n"},
+        {"2018-12-24 14 20", "netto\t06:00\nobsthelg\t06:00\n"},
+        {"2099-12-25 8 16", "netto\t08:00\nobsthelg\t08:00\n"},  // beyond the file's years
+    };
+    const QStringList before = QDir(dataDir).entryList(QDir::Files | QDir::Hidden);
+    for (const Case& c : cases) {
+        const ProgramRun r =
+            Saldeklon(QStringList{QStringLiteral("split")} + QString::fromUtf8(c.args).split(u' '));
+        EXPECT_EQ(r.status, 0) << c.args << ": " << r.err.toStdString();
+        EXPECT_EQ(r.out.toStdString(), c.out) << c.args;
+        EXPECT_TRUE(r.err.isEmpty()) << c.args << ": " << r.err.toStdString();
+    }
+    // No data folder is touched: no lock, no file.
+    EXPECT_EQ(QDir(dataDir).entryList(QDir::Files | QDir::Hidden), before);
+}
+
+TEST_F(CommandLineTest, SplitRefusesWhatIsNoDateOrNoTime) {
+    struct Case {
+        QStringList args;
+        const char* said;
+    } const cases[] = {
+        {{"2017-12-31", "8", "16"}, "utanför kalenderns år 2018–2099"},
+        {{"2100-01-01", "8", "16"}, "utanför kalenderns år"},
+        {{"2018-02-29", "8", "16"}, "ogiltigt datum \"2018-02-29\""},
+        {{"14/9", "8", "16"}, "ogiltigt datum"},
+        {{"2018-9-14", "8", "16"}, "ogiltigt datum"},
+        {{"2018-09-14", "kl8", "16"}, "\"kl8\" är ingen tid"},
+        {{"2018-09-14", "8", "-1:00"}, "\"-1:00\" är ingen tid"},
+        {{"2018-09-14", "8", "16", ""}, "\"\" är ingen tid"},
+        {{"2018-09-14", "8", "99999999999"}, "är ingen tid"},
+        {{"2018-09-14", "8"}, "ange DATUM FRÅN TILL [RAST]"},
+        {{"2018-09-14", "8", "16", "0:30", "1"}, "ange DATUM FRÅN TILL [RAST]"},
+    };
+    for (const Case& c : cases) {
+        const ProgramRun r = Saldeklon(QStringList{QStringLiteral("split")} + c.args);
+        EXPECT_EQ(r.status, 2) << c.args.join(u' ').toStdString();
+        EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.said)))
+            << c.args.join(u' ').toStdString() << ": " << r.err.toStdString();
+    }
+}
+
 TEST_F(CommandLineTest, HelpAndVersion) {
     const ProgramRun help = Saldeklon({QStringLiteral("--help")});
     EXPECT_EQ(help.status, 0);
@@ -581,6 +637,8 @@ TEST_F(CommandLineTest, HelpAndVersion) {
     EXPECT_TRUE(help.out.contains(QStringLiteral("csv-sums")));
     EXPECT_TRUE(help.out.contains(QStringLiteral("2018-01 till 2099-12")))
         << help.out.toStdString();
+    EXPECT_TRUE(help.out.contains(QStringLiteral("saldeklon split DATUM FRÅN TILL [RAST]")));
+    EXPECT_EQ(Saldeklon({QStringLiteral("split"), QStringLiteral("--help")}).out, help.out);
     const ProgramRun version = Saldeklon({QStringLiteral("--version")});
     EXPECT_EQ(version.status, 0);
     EXPECT_TRUE(version.out.startsWith(QStringLiteral("saldeklon 1.")))

@@ -19,10 +19,10 @@
 
 #include "csvexport.h"
 #include "datafolder.h"
+#include "daysplit.h"
 #include "esmall.h"
 #include "etider.h"
 #include "filenames.h"
-#include "monthpay.h"
 #include "paxml.h"
 #include "pdftools.h"
 #include "person.h"
@@ -239,44 +239,6 @@ TEST_F(ExportsTest, DayRowsReadBackWithBomCommaAndQuoting) {
     EXPECT_TRUE(bytes.contains("\"möte; \"\"kort\"\"\"\r\n"));
 }
 
-TEST_F(ExportsTest, SumRowsEqualWhatSummeraShows) {
-    const QString path = Out(QStringLiteral("summor.csv"));
-    QString error;
-    const std::vector<ExportPerson> persons = Everyone();
-    ASSERT_TRUE(
-        ExportMonth(folder, ExportFormat::CsvSums, persons, true, 2018, 9, true, path, &error))
-        << error.toStdString();
-    const QByteArray bytes = FileBytes(path);
-    ASSERT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
-    const std::vector<Row> rows = ReadCsv(QString::fromUtf8(bytes.mid(3)));
-    ASSERT_EQ(rows.size(), 4u);
-    EXPECT_EQ(rows[0].size(), 15);
-    // "summera" reads the window's net-hour column: each day's two-decimal text.
-    const int slotOf[] = {0, 1, 3};
-    for (int i = 0; i < 3; ++i) {
-        const TPerson& s = *records[slotOf[i]];
-        std::array<std::string, 31> column;
-        for (int d = 1; d <= 31; ++d) {
-            const TsaldeklonRec& r = DayRec(s, 2018, 9, static_cast<std::uint32_t>(d));
-            const std::int64_t net = std::int64_t{r.TimeTo} - r.TimeFrom - r.Break;
-            column[d - 1] = net > 0 ? OTimeStr(static_cast<std::int32_t>(net)) : "0.00";
-        }
-        const auto shown = MonthPay(s, column, true, s.taxproc);
-        ASSERT_TRUE(shown);
-        const Row& row = rows[i + 1];
-        ASSERT_EQ(row.size(), 15);
-        EXPECT_EQ(row[0], QString::number(slotOf[i]));
-        EXPECT_EQ(row[3], QStringLiteral("2018-09"));
-        for (int f = 0; f < MonthPayFieldCount; ++f) {
-            QString expected = QString::fromStdString((*shown)[f]);
-            expected.replace(u'.', u',');
-            EXPECT_EQ(row[4 + f], expected) << "slot " << slotOf[i] << " field " << f;
-        }
-    }
-    // Anna: 8.50 + 7.00 + 7.50 hours; evening 4, night 1.5, weekend 7.5.
-    EXPECT_EQ(rows[1].mid(4, 5).join(u'|'), QStringLiteral("23,00|4,00|1,50|7,50|0,00"));
-}
-
 struct Transaction {
     QString who, code, date, hours;
 };
@@ -337,6 +299,103 @@ bool SchemaValid(const QString& path, QString* said = nullptr) {
 void ExpectSchemaValid(const QString& path) {
     QString said;
     EXPECT_TRUE(SchemaValid(path, &said)) << said.toStdString();
+}
+
+// One row per person: the month's hours, overtime among them, and the
+// amounts "summera" shows, each person with their own tax percent.
+TEST_F(ExportsTest, SumRowsHoldTheMonthsHoursAndPay) {
+    const QString path = Out(QStringLiteral("summor.csv"));
+    QString error;
+    const std::vector<ExportPerson> persons = Everyone();
+    ASSERT_TRUE(
+        ExportMonth(folder, ExportFormat::CsvSums, persons, true, 2018, 9, true, path, &error))
+        << error.toStdString();
+    const QByteArray bytes = FileBytes(path);
+    ASSERT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
+    const std::vector<Row> rows = ReadCsv(QString::fromUtf8(bytes.mid(3)));
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[0].join(u'|'),
+              QStringLiteral("person|namn|personnummer|månad|timmar|ötenkel timmar|ötkval timmar|"
+                             "ob vardag timmar|ob natt timmar|ob helg timmar|ob storhelg timmar|"
+                             "månadslön|ob vardag kr|ob natt kr|ob helg kr|ob storhelg kr|"
+                             "månadslön efter skatt"));
+    // With holiday pay: Anna 8.50 + 7.00 + 7.50 hours, evening 4, night 1.5,
+    // weekend 7.5; Bertil 8 h 20 min and an hour's overtime; David three
+    // hours without tax.
+    const QString expected[] = {
+        QStringLiteral("0|Anna Andersson|800101-1231|2018-09|23,00|0,00|0,00|4,00|1,50|7,50|0,00|"
+                       "3110,29|77,60|59,25|362,25|0,00|2796,45"),
+        QStringLiteral("1|'=Bertil Berg|19120101+1234|2018-09|8,33|1,00|0,00|0,00|0,00|0,00|0,00|"
+                       "1126,92|0,00|0,00|0,00|0,00|886,62"),
+        QStringLiteral("3|David Dahl|181001-1237|2018-09|3,00|0,00|0,00|0,00|0,00|0,00|0,00|"
+                       "405,69|0,00|0,00|0,00|0,00|455,98"),
+    };
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(rows[static_cast<std::size_t>(i) + 1].join(u'|'), expected[i]);
+}
+
+// A shift of 25 hours and an evening of 1 h 20 min read the same in every
+// export: the day rows, the sums and PAXml; the report's page shows the
+// same hours.
+TEST_F(ExportsTest, ExactHoursAgreeInEveryExport) {
+    TPerson& david = *records[3];
+    const struct {
+        int day, from, to;
+    } shifts[] = {{26, 22 * H, 47 * H}, {27, 18 * H, 19 * H + 20 * 60}};
+    for (const auto& shift : shifts) {
+        SetDay(david, shift.day, shift.from, shift.to, 0);
+        SplitDay(2018, 9, shift.day, DayRec(david, 2018, 9, static_cast<std::uint32_t>(shift.day)));
+    }
+    ASSERT_EQ(DayRec(david, 2018, 9, 27).Obvard, 4800u);
+    Save(3);
+    const std::vector<ExportPerson> persons = Everyone();
+    QString error;
+
+    const QString days = Out(QStringLiteral("dagar.csv"));
+    ASSERT_TRUE(
+        ExportMonth(folder, ExportFormat::Csv, persons, false, 2018, 9, false, days, &error))
+        << error.toStdString();
+    QStringList dayRows;
+    for (const Row& r : ReadCsv(QString::fromUtf8(FileBytes(days).mid(3))))
+        if (r[0] == u"3") dayRows << r.mid(3, 11).join(u'|');
+    EXPECT_EQ(dayRows, (QStringList{
+                           QStringLiteral("2018-09-26|22:00|23:00|00:00|25,00|0,00|0,00|0,00|25,00|"
+                                          "0,00|0,00"),
+                           QStringLiteral("2018-09-27|18:00|19:20|00:00|1,33|0,00|0,00|1,33|0,00|"
+                                          "0,00|0,00"),
+                           QStringLiteral("2018-09-28|09:00|12:00|00:00|3,00|0,00|0,00|0,00|0,00|"
+                                          "0,00|0,00"),
+                       }));
+
+    const QString sums = Out(QStringLiteral("summor.csv"));
+    ASSERT_TRUE(ExportMonth(folder, ExportFormat::CsvSums, {persons[3]}, false, 2018, 9, false,
+                            sums, &error))
+        << error.toStdString();
+    const std::vector<Row> sumRows = ReadCsv(QString::fromUtf8(FileBytes(sums).mid(3)));
+    ASSERT_EQ(sumRows.size(), 2u);
+    EXPECT_EQ(sumRows[1].mid(4).join(u'|'),
+              QStringLiteral("29,33|0,00|0,00|1,33|25,00|0,00|0,00|3966,75|25,87|987,50|0,00|0,00|"
+                             "4980,11"));
+
+    const QString xml = Out(QStringLiteral("lon.xml"));
+    ASSERT_TRUE(
+        ExportMonth(folder, ExportFormat::Paxml, {persons[3]}, false, 2018, 9, false, xml, &error))
+        << error.toStdString();
+    QString version;
+    EXPECT_EQ(Joined(ReadTransactions(xml, &version)),
+              QStringLiteral("persnr=191810011237 ARB 2018-09-26 25.00\n"
+                             "persnr=191810011237 OB2 2018-09-26 25.00\n"
+                             "persnr=191810011237 ARB 2018-09-27 1.33\n"
+                             "persnr=191810011237 OB1 2018-09-27 1.33\n"
+                             "persnr=191810011237 ARB 2018-09-28 3.00"));
+
+    const QString pdf = Out(QStringLiteral("david.pdf"));
+    ASSERT_TRUE(
+        ExportMonth(folder, ExportFormat::Pdf, {persons[3]}, false, 2018, 9, false, pdf, &error))
+        << error.toStdString();
+    const QString page = PageText(pdf, 1);
+    EXPECT_TRUE(page.contains(QStringLiteral("25.00"))) << page.toStdString();
+    EXPECT_TRUE(page.contains(QStringLiteral("29.33"))) << page.toStdString();
 }
 
 TEST_F(ExportsTest, PaxmlHoldsOneTransactionPerPersonDayAndCode) {
@@ -578,9 +637,6 @@ TEST(CsvFieldTest, QuotesOnlyWhatNeedsIt) {
     EXPECT_EQ(DecimalComma("07.33"), "7,33");
     EXPECT_EQ(DecimalComma("00.00"), "0,00");
     EXPECT_EQ(DecimalComma("-1234.50"), "-1234,50");
-    EXPECT_EQ(PaxmlHours(30600), "8.50");
-    EXPECT_EQ(PaxmlHours(30018), "8.34");  // 8.3383 h
-    EXPECT_EQ(PaxmlHours(17), "0.00");
 }
 
 }  // namespace

@@ -139,7 +139,7 @@ TEST_F(PrintButtonsTest, PrintButtonPrintsThePageTheWindowShows) {
 // "utskrift" on a real print queue: the page the queue prints is the form
 // of the window's month.
 TEST_F(PrintButtonsTest, PrintButtonPrintsOnARealQueue) {
-    SKIP_WITHOUT_SERVER();
+    REQUIRE_PRINT_SERVER();
     openAndType();
     window->confirmPrinter = [&](QPrinter& printer) {
         printer.setPrinterName(server->queue);

@@ -22,7 +22,7 @@ namespace {
 using RealPrinterTest = PrintServerTest;
 
 TEST_F(RealPrinterTest, MonthComesOutOfThePrintQueueAsTheOnePageForm) {
-    SKIP_WITHOUT_SERVER();
+    REQUIRE_PRINT_SERVER();
 
     ASSERT_TRUE(QPrinterInfo::availablePrinterNames().contains(server->queue))
         << "Qt does not see the queue " << server->queue.toStdString() << " on "
@@ -82,7 +82,7 @@ TEST_F(RealPrinterTest, MonthComesOutOfThePrintQueueAsTheOnePageForm) {
 // printer name it does not know fails, names the printer, and puts nothing
 // on the default printer.
 TEST_F(RealPrinterTest, UnknownPrinterNamePrintsNothingOnTheDefaultPrinter) {
-    SKIP_WITHOUT_SERVER();
+    REQUIRE_PRINT_SERVER();
     ASSERT_TRUE(server->MakeDefault()) << server->Diagnostics().toStdString();
     ASSERT_EQ(QPrinterInfo::defaultPrinterName(), server->queue);
 

@@ -26,7 +26,7 @@ using DesktopServerTest = PrintServerTest;
 const char* const PrintingTests[] = {TEST_PRINT_QT, TEST_PRINT_CUPS, TEST_PRINT_BUTTONS, TEST_UI};
 
 TEST_F(DesktopServerTest, PrintingTestsPutNothingOnTheDefaultPrinter) {
-    SKIP_WITHOUT_SERVER();
+    REQUIRE_PRINT_SERVER();
     ASSERT_TRUE(server->MakeDefault()) << server->Diagnostics().toStdString();
     ASSERT_EQ(QPrinterInfo::defaultPrinterName(), server->queue);
     const QString jobsBefore = server->Jobs();

@@ -11,12 +11,14 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QPageLayout>
 #include <QPrinter>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QThread>
 #include <cerrno>
@@ -114,22 +116,49 @@ public:
         server_->setProcessChannelMode(QProcess::MergedChannels);
         // The server goes with the test, even when the test dies.
         server_->setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
+        QElapsedTimer took;
+        took.start();
         server_->start(
             cupsd, {QStringLiteral("-f"), QStringLiteral("-c"), conf, QStringLiteral("-s"), files});
-        if (!server_->waitForStarted(10000)) return Fail(why, "cupsd did not start");
+        if (!server_->waitForStarted(10000))
+            return Fail(why, "cupsd could not be started: " + server_->errorString());
 
-        QDeadlineTimer deadline(20000);
-        while (!Run(lpstat_, {QStringLiteral("-r")})) {
-            if (deadline.hasExpired() || server_->state() != QProcess::Running)
-                return Fail(why, "cupsd does not answer: " + Diagnostics());
-            QThread::msleep(200);
+        // cupsd makes its socket and takes requests only once it has read its
+        // configuration, which on a cold machine, or beside a build, takes
+        // seconds; a tool that asks before then finds no server. lpstat -r
+        // says whether the scheduler runs, but exits with 0 either way.
+        QDeadlineTimer deadline(ReadyMs);
+        while (!(Run(lpstat_, {QStringLiteral("-r")}) &&
+                 lastRun_.output.contains(QStringLiteral("scheduler is running")))) {
+            if (server_->state() != QProcess::Running)
+                return Fail(why, QStringLiteral("cupsd ended with status %1 before it answered.\n")
+                                         .arg(server_->exitCode()) +
+                                     Diagnostics());
+            if (deadline.hasExpired())
+                return Fail(why, QStringLiteral("cupsd did not answer within %1 s; the last ")
+                                         .arg(ReadyMs / 1000) +
+                                     LastRunText() + Diagnostics());
+            QThread::msleep(100);
         }
+        const qint64 answered = took.elapsed();
         if (!Run(lpadmin_,
                  {QStringLiteral("-p"), queue, QStringLiteral("-v"),
                   QStringLiteral("cups-pdf:/") + queue, QStringLiteral("-E"), QStringLiteral("-m"),
                   QStringLiteral("lsb/usr/cups-pdf/CUPS-PDF_opt.ppd"), QStringLiteral("-o"),
                   QStringLiteral("pdftops-renderer-default=pdftops")}))
-            return Fail(why, "lpadmin could not add the queue: " + Diagnostics());
+            return Fail(why, "lpadmin could not add the queue: " + LastRunText() + Diagnostics());
+        // lpadmin -E enables the queue and has it accept jobs; a job sent
+        // before the scheduler has done so would be refused.
+        const QString accepting = queue + QStringLiteral(" accepting requests");
+        while (
+            !(Run(lpstat_, {QStringLiteral("-a"), queue}) && lastRun_.output.contains(accepting))) {
+            if (deadline.hasExpired() || server_->state() != QProcess::Running)
+                return Fail(why, "the queue does not accept jobs; the last " + LastRunText() +
+                                     Diagnostics());
+            QThread::msleep(100);
+        }
+        std::printf("print server: answered after %lld ms, queue ready after %lld ms\n",
+                    static_cast<long long>(answered), static_cast<long long>(took.elapsed()));
         return true;
     }
 
@@ -159,26 +188,78 @@ public:
     // The scheduler's and the queue's logs, for a failure message.
     QString Diagnostics() const {
         QString out;
-        if (server_) out += QString::fromUtf8(server_->readAll());
-        const QString errorLog = FileText(logDir() + QStringLiteral("/error_log"));
-        out += errorLog.right(3000);
-        out += FileText(logDir() + QStringLiteral("/cups-pdf-%1_log").arg(queue)).right(3000);
+        if (server_) {
+            const QString said = QString::fromUtf8(server_->readAll());
+            if (!said.isEmpty()) out += QStringLiteral("cupsd said:\n") + said + QLatin1Char('\n');
+        }
+        const QString errorLog = logDir() + QStringLiteral("/error_log");
+        if (QFileInfo::exists(errorLog)) {
+            out += QStringLiteral("the end of %1:\n%2\n")
+                       .arg(errorLog, FileText(errorLog).right(3000));
+        } else {
+            out += errorLog + QStringLiteral(" was not written.\n");
+        }
+        const QString queueLog = logDir() + QStringLiteral("/cups-pdf-%1_log").arg(queue);
+        if (QFileInfo::exists(queueLog)) {
+            out += QStringLiteral("the end of %1:\n%2\n")
+                       .arg(queueLog, FileText(queueLog).right(3000));
+        }
         return out;
     }
 
 private:
+    // How long the server may take to answer and set up its queue: long
+    // enough for a cold machine whose other processor is building.
+    static constexpr int ReadyMs = 120000;
+
     static bool Fail(QString* why, const QString& text) {
         *why = text;
         return false;
     }
+
+    // Runs a CUPS tool against the server, in the C locale so that its
+    // answers can be read; whether it ended with status 0. lastRun_ keeps
+    // what it said.
     bool Run(const QString& program, const QStringList& arguments) {
-        lastRun_ = RunTool(program, arguments);
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+        env.remove(QStringLiteral("LANGUAGE"));
+        process.setProcessEnvironment(env);
+        process.start(program, arguments);
+        lastRun_ = ToolResult{};
+        lastCommand_ = program + QLatin1Char(' ') + arguments.join(QLatin1Char(' '));
+        lastStatus_.clear();
+        if (!process.waitForStarted(10000)) {
+            lastStatus_ = QStringLiteral("could not be started: ") + process.errorString();
+            return false;
+        }
+        if (!process.waitForFinished(60000)) {
+            process.kill();
+            process.waitForFinished(5000);
+            lastStatus_ = QStringLiteral("did not end within 60 s");
+        } else if (process.exitStatus() != QProcess::NormalExit) {
+            lastStatus_ = QStringLiteral("crashed");
+        } else {
+            lastStatus_ = QStringLiteral("ended with status %1").arg(process.exitCode());
+        }
+        lastRun_.output = QString::fromLocal8Bit(process.readAllStandardOutput());
+        lastRun_.error = QString::fromLocal8Bit(process.readAllStandardError());
+        lastRun_.ran = process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
         return lastRun_.ran;
+    }
+
+    // The last tool run, what became of it and all it said, for a failure
+    // message.
+    QString LastRunText() const {
+        return QStringLiteral("'%1' %2.\n%3%4\n")
+            .arg(lastCommand_, lastStatus_, lastRun_.error, lastRun_.output);
     }
 
     std::unique_ptr<QProcess> server_;
     QString lpadmin_, lpstat_, confFile_;
     ToolResult lastRun_;
+    QString lastCommand_, lastStatus_;
 };
 
 // Names the server's folder and points Qt's printing at the server in it.
@@ -250,11 +331,12 @@ protected:
     static void TearDownTestSuite() { Shutdown(); }
 };
 
-// Starts the shared server, or skips the test with the reason it could not.
-#define SKIP_WITHOUT_SERVER()                                          \
-    if (!SharedPrintServer::Ensure())                                  \
-    GTEST_SKIP() << "No print server could be started for this test: " \
-                 << SharedPrintServer::whyNot.toStdString()
+// Starts the shared server, or fails the test with the reason it could not:
+// ./test installs all the server needs.
+#define REQUIRE_PRINT_SERVER()                                                      \
+    ASSERT_TRUE(SharedPrintServer::Ensure()) << "No print server could be started " \
+                                                "for this test: "                   \
+                                             << SharedPrintServer::whyNot.toStdString()
 
 // The first page file the queue has finished writing, or an empty text.
 inline QString WaitForPage(const QString& folder, int timeoutMs) {

@@ -374,17 +374,30 @@ TEST_F(ReportTest, DayLines) {
           {7, "00.00"},
           {8, "00.00"},
           {9, "00.00"}}},
-        {"every category in its column, seconds dropped",
+        {"every category in its column, from the exact seconds",
          rec(0, 0, 0, {3600, 1800, 5400 + 59, 60, 36900, 86399}),
          "",
          {{0, " 7"},
           {3, "00.00"},
           {4, "01.00"},
           {5, "00.50"},
-          {6, "01.50"},
+          {6, "01.52"},
           {7, "00.02"},
           {8, "10.25"},
-          {9, "23.98"}}},
+          {9, "24.00"}}},
+        {"a day of 25 hours: its true hours, the end as the clock reads it",
+         rec(3600, 26 * 3600, 0, {0, 0, 0, 4 * 3600, 0, 0}),
+         "",
+         {{0, " 7"},
+          {1, "01:00"},
+          {2, "02:00"},
+          {3, "25.00"},
+          {4, "00.00"},
+          {5, "00.00"},
+          {6, "00.00"},
+          {7, "04.00"},
+          {8, "00.00"},
+          {9, "00.00"}}},
         {"note printed unchanged", rec(0, 0, 0), "Sjuk, läkarintyg", withInfo},
         {"note of exactly 0.00 left out", rec(0, 0, 0), "0.00", EmptyDay(" 7")},
         {"note 0.00 with a blank printed", rec(0, 0, 0), "0.00 ", infoWithBlank},
@@ -437,12 +450,17 @@ TEST_F(ReportTest, SumLine) {
     };
     const Case cases[] = {
         {"empty month: Summa alone", {}, {{0, "Summa"}}},
-        {"twenty minutes read back as 19", {{3, 36000, 37200, 0}}, {{0, "Summa"}, {3, "0.32"}}},
-        {"7 h 20 min twice: whole minutes through the texts",
+        {"twenty minutes are a third of an hour",
+         {{3, 36000, 37200, 0}},
+         {{0, "Summa"}, {3, "0.33"}}},
+        {"7 h 20 min twice: the exact seconds",
          {{3, 8 * 3600, 15 * 3600 + 1200, 0}, {4, 8 * 3600, 15 * 3600 + 1200, 0}},
-         {{0, "Summa"}, {3, "14.63"}}},
+         {{0, "Summa"}, {3, "14.67"}}},
+        {"a day of 25 hours", {{3, 3600, 26 * 3600, 0}}, {{0, "Summa"}, {3, "25.00"}}},
         {"end before start adds nothing", {{5, 22 * 3600, 6 * 3600, 0}}, {{0, "Summa"}}},
-        {"overtime is not summed", {{5, 0, 0, 0, 7200}}, {{0, "Summa"}}},
+        {"overtime is summed as hours",
+         {{5, 0, 0, 0, 7200}, {6, 0, 0, 0, 1200}},
+         {{0, "Summa"}, {4, "2.33"}, {5, "2.33"}}},
         {"supplements from the exact seconds",
          {{1, 0, 0, 0, 0, 1199, 1, 2, 3},
           {2, 0, 0, 0, 0, 1199, 0, 0, 0},
@@ -558,10 +576,11 @@ TEST_F(ReportTest, DamagedRecordPrintsInFull) {
     ASSERT_TRUE(Print());
     EXPECT_EQ(canvas.ops.back().kind, RecordedOp::EndDoc);
 
-    // Times beyond the signed 32-bit range show as its largest count,
+    // Clock times beyond the signed 32-bit range show as its largest count,
     // 2147483647 s: 35791394 min, wrapped once past 24 h to 596499 h 14 min.
+    // Hours show the stored seconds, 4294967295 s.
     Row damaged{{0, " 1"}, {1, "596499:14"}, {2, "596499:14"}, {3, "00.00"}};
-    for (int c = 4; c <= 9; ++c) damaged[c] = "596499.23";
+    for (int c = 4; c <= 9; ++c) damaged[c] = "1193046.47";
     damaged[18] = "";
     for (int i = 0; i < 64; ++i) damaged[18] += "ÿ";
     EXPECT_EQ(TableRow(5), damaged);
@@ -570,8 +589,11 @@ TEST_F(ReportTest, DamagedRecordPrintsInFull) {
     EXPECT_NE(
         canvas.IndexOf(RecordedOp::TextOut, TableTextX(11), TextY(1), std::string(52, 'N') + "…"),
         -1);
-    // The supplement sums take the stored seconds: 31 x 4294967295 s.
+    // The overtime and supplement sums take the stored seconds: 31 x
+    // 4294967295 s.
     EXPECT_EQ(TableRow(SumRow), (Row{{0, "Summa"},
+                                     {4, "36984440.60"},
+                                     {5, "36984440.60"},
                                      {6, "36984440.60"},
                                      {7, "36984440.60"},
                                      {8, "36984440.60"},
@@ -629,13 +651,12 @@ TEST_F(ReportTest, WideCaptionsAreSqueezedIntoTheirColumns) {
 }
 
 TEST_F(ReportTest, HugeWorkedHoursAreSummedWithoutOverflow) {
-    // Ends far beyond the signed range on every day: the worked hours show
-    // as the largest count the texts can take, 596499.23, which reads back
-    // as 596499 h 13 min; 31 of them leave 32 bits far behind.
+    // Ends far beyond the signed range on every day: each day's worked
+    // hours are its exact seconds, and 31 of them leave 32 bits far behind.
     for (int day = 1; day <= 31; ++day) Day(day).TimeTo = 4294967295u;
     ASSERT_TRUE(Print());
-    EXPECT_EQ(TableRow(5).at(3), "596499.23");
-    EXPECT_EQ(TableRow(SumRow), (Row{{0, "Summa"}, {3, "18491475.72"}}));
+    EXPECT_EQ(TableRow(5).at(3), "1193046.47");
+    EXPECT_EQ(TableRow(SumRow), (Row{{0, "Summa"}, {3, "36984440.60"}}));
 }
 
 }  // namespace

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <memory>
-#include <random>
+#include <optional>
 #include <string>
 
 #include "daysplit.h"
+#include "esmall.h"
 #include "etider.h"
 
 namespace {
@@ -35,22 +38,29 @@ struct MonthSummaryTest : ::testing::Test {
     }
     MonthSummary Sum(std::uint32_t year, std::uint32_t month, bool holidayPay = false,
                      int tax = 30) {
-        const auto m = SummarizeMonth(*s, year, month, holidayPay, tax);
+        PayTerms terms = PayTermsOf(*s, holidayPay);
+        terms.taxPercent = tax;
+        const auto m = SummarizeMonth(*s, year, month, terms);
         EXPECT_TRUE(m.has_value());
         return m.value_or(MonthSummary{});
     }
 };
 
+// Amounts as the window shows them.
+std::string Kronor(const std::optional<std::int64_t>& ore) {
+    return ore ? KronorStr(*ore) : "-";
+}
+
 TEST_F(MonthSummaryTest, EmptyMonthGivesZeroEverywhere) {
     const MonthSummary m = Sum(2018, 9);
-    for (const std::string& t : m.pay) EXPECT_EQ(t, "0.00");
+    EXPECT_EQ(m.hours.net, 0);
+    for (const std::int64_t v : m.hours.supplement) EXPECT_EQ(v, 0);
+    for (const std::int64_t v : m.hours.overtime) EXPECT_EQ(v, 0);
+    EXPECT_EQ(m.pay.wage, 0);
+    for (const auto& v : m.pay.supplement) EXPECT_EQ(v, 0);
+    EXPECT_EQ(m.pay.net, 0);
     EXPECT_FALSE(m.HasTime());
-    for (const SummaryDay& d : m.days) {
-        EXPECT_EQ(d.netText, "00.00");
-        EXPECT_EQ(d.fromText, "");
-        EXPECT_EQ(d.obvardText, "00.00");
-        EXPECT_FALSE(d.HasTime());
-    }
+    for (const SummaryDay& d : m.days) EXPECT_FALSE(d.HasTime());
 }
 
 // The worked examples of the month summation, from day records.
@@ -76,42 +86,47 @@ TEST_F(MonthSummaryTest, WorkedExamplesOfTheMonthSummation) {
                        {false, 99, "216.37"}};
     for (const Case& c : cases) {
         const MonthSummary m = Sum(2019, 1, c.holidayPay, c.tax);
-        EXPECT_EQ(m.pay[HoursWorked], "160.00");
-        EXPECT_EQ(m.pay[Wage], "21636.80");
-        EXPECT_EQ(m.pay[EveningHours], "0.00");
-        EXPECT_EQ(m.pay[NetPay], c.net) << c.holidayPay << ' ' << c.tax;
+        EXPECT_EQ(EHoursStr(m.hours.net, 0), "160.00");
+        EXPECT_EQ(Kronor(m.pay.wage), "21636.80");
+        EXPECT_EQ(m.hours.supplement[0], 0);
+        EXPECT_EQ(Kronor(m.pay.net), c.net) << c.holidayPay << ' ' << c.tax;
     }
 }
 
 TEST_F(MonthSummaryTest, OneDayOfEightHoursWithHolidayPay) {
     Work(2019, 1, 2, 8 * H, 16 * H, 0);
     const MonthSummary m = Sum(2019, 1, true, 30);
-    EXPECT_EQ(m.pay[HoursWorked], "8.00");
-    EXPECT_EQ(m.pay[Wage], "1081.84");
-    EXPECT_EQ(m.pay[NetPay], "851.16");
+    EXPECT_EQ(m.hours.net, 8 * H);
+    EXPECT_EQ(Kronor(m.pay.wage), "1081.84");
+    EXPECT_EQ(Kronor(m.pay.net), "851.16");
     EXPECT_TRUE(m.HasTime());
 }
 
-TEST_F(MonthSummaryTest, HoursCountInWholeMinutesOfTheShownText) {
-    // 7 h 20 min shows 07.33 and counts 7 h 19 min; 20 minutes show 00.33
-    // and count 19.
+// Days count their exact seconds: 7 h 20 min is 7.33 hours, and so many
+// such days are as many times 7 h 20 min.
+TEST_F(MonthSummaryTest, HoursSumTheExactSecondsOfTheDays) {
     struct Case {
         std::uint32_t net;
-        const char* text;
-        std::int32_t counted;
+        int days;
         const char* sum;
-    } const cases[] = {{7 * H + 20 * M, "07.33", 7 * H + 19 * M, "7.32"},
-                       {20 * M, "00.33", 19 * M, "0.32"},
-                       {8 * H, "08.00", 8 * H, "8.00"}};
+        const char* wage;  // at 135.23
+    } const cases[] = {{7 * H + 20 * M, 1, "7.33", "991.69"},
+                       {7 * H + 20 * M, 2, "14.67", "1983.37"},
+                       {7 * H + 20 * M, 30, "220.00", "29750.60"},
+                       {20 * M, 1, "0.33", "45.08"},
+                       {25 * H, 1, "25.00", "3380.75"}};
     for (const Case& c : cases) {
         s = std::make_unique<TPerson>();
         SetDefaults(*s, 0);
-        Work(2019, 1, 2, 8 * H, 8 * H + c.net, 0);
-        const MonthSummary m = Sum(2019, 1);
-        EXPECT_EQ(m.days[1].netText, c.text);
-        EXPECT_EQ(m.days[1].countedNet, c.counted);
-        EXPECT_EQ(m.days[1].net, static_cast<std::int32_t>(c.net));
-        EXPECT_EQ(m.pay[HoursWorked], c.sum);
+        for (int d = 1; d <= c.days; ++d) {
+            TsaldeklonRec& r = Day(2018, 1, static_cast<std::uint32_t>(d));
+            r.TimeFrom = H;
+            r.TimeTo = H + c.net;
+        }
+        const MonthSummary m = Sum(2018, 1);
+        EXPECT_EQ(m.days[0].net, static_cast<std::int64_t>(c.net));
+        EXPECT_EQ(EHoursStr(m.hours.net, 0), c.sum) << c.net << " x " << c.days;
+        EXPECT_EQ(Kronor(m.pay.wage), c.wage) << c.net << " x " << c.days;
     }
 }
 
@@ -119,52 +134,117 @@ TEST_F(MonthSummaryTest, EveningSupplementAtItsRateNotRaisedByHolidayPay) {
     Day(2019, 1, 2).Obvard = 2 * H;
     for (bool holidayPay : {false, true}) {
         const MonthSummary m = Sum(2019, 1, holidayPay, 30);
-        EXPECT_EQ(m.pay[EveningHours], "2.00");
-        EXPECT_EQ(m.pay[EveningAmount], "38.80");
-        EXPECT_EQ(m.pay[NetPay], "27.16");
+        EXPECT_EQ(m.hours.supplement[0], 2 * H);
+        EXPECT_EQ(Kronor(m.pay.supplement[0]), "38.80");
+        EXPECT_EQ(Kronor(m.pay.net), "27.16");
     }
 }
 
-TEST_F(MonthSummaryTest, OvertimeIsShownAndCountedButNotPaid) {
+// Each amount is worked out exactly and rounded once, half an öre up: a
+// half öre that binary floating point would put just below goes up, and the
+// net pay is rounded from the exact amounts, not from the rounded ones.
+TEST_F(MonthSummaryTest, EachAmountIsRoundedOnceHalfAnOreUp) {
+    struct Case {
+        const char* what;
+        double rate;
+        std::uint32_t seconds;
+        int tax;
+        const char* amount;
+        const char* net;
+    } const cases[] = {
+        {"half an hour at 19.41 is 9.705", 19.41, 30 * M, 0, "9.71", "9.71"},
+        {"negative: away from zero", -19.41, 30 * M, 0, "-9.71", "-9.71"},
+        {"a second at 18 kr is half an öre", 18, 1, 0, "0.01", "0.01"},
+        {"a rate typed with six decimals", 0.123456, 10000 * H, 0, "1234.56", "1234.56"},
+        {"tax on the exact amount", 19.41, 30 * M, 30, "9.71", "6.79"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        s = std::make_unique<TPerson>();
+        SetDefaults(*s, 0);
+        s->obvardlon = c.rate;
+        Day(2019, 1, 2).Obvard = c.seconds;
+        const MonthSummary m = Sum(2019, 1, false, c.tax);
+        EXPECT_EQ(Kronor(m.pay.supplement[0]), c.amount);
+        EXPECT_EQ(Kronor(m.pay.net), c.net);
+    }
+    // Two halves of an öre: each amount shows 0.01, the net pays the exact
+    // sum of both, one öre.
+    s->obvardlon = s->obnattlon = 18;
+    Day(2019, 1, 2).Obvard = 1;
+    Day(2019, 1, 2).Obvardnatt = 1;
+    const MonthSummary m = Sum(2019, 1, false, 0);
+    EXPECT_EQ(Kronor(m.pay.supplement[0]), "0.01");
+    EXPECT_EQ(Kronor(m.pay.supplement[1]), "0.01");
+    EXPECT_EQ(Kronor(m.pay.net), "0.01");
+}
+
+TEST_F(MonthSummaryTest, RateThatCannotBePaidLeavesItsAmountAndTheNetOut) {
+    Work(2019, 1, 2, 16 * H, 20 * H, 0);
+    for (const double rate : {std::numeric_limits<double>::quiet_NaN(), 2e6, -1e300}) {
+        SCOPED_TRACE(rate);
+        s->obvardlon = rate;
+        const MonthSummary m = Sum(2019, 1);
+        EXPECT_EQ(Kronor(m.pay.wage), "540.92");
+        EXPECT_FALSE(m.pay.supplement[0]);
+        EXPECT_EQ(Kronor(m.pay.supplement[1]), "0.00");
+        EXPECT_FALSE(m.pay.net);
+    }
+    // The largest rate that is paid, on 31 days of the largest stored time.
+    s->timlon = MaxRate;
+    for (std::uint32_t d = 1; d <= 31; ++d) {
+        Day(2019, 1, d).TimeFrom = 0;
+        Day(2019, 1, d).TimeTo = 4294967295u;
+    }
+    s->obvardlon = 1;
+    const MonthSummary m = Sum(2019, 1, true, 0);
+    EXPECT_EQ(Kronor(m.pay.wage), "36984440595833.33");
+    EXPECT_TRUE(m.pay.net);
+}
+
+TEST_F(MonthSummaryTest, OvertimeIsSummedAsHoursButNotPaid) {
     Day(2019, 1, 2).Otenkel = 90 * M;
     Day(2019, 1, 3).Otkval = 2 * H;
+    Day(2019, 1, 4).Otkval = 20 * M;
     const MonthSummary m = Sum(2019, 1);
-    for (const std::string& t : m.pay) EXPECT_EQ(t, "0.00");
-    EXPECT_EQ(m.days[1].otenkelText, "01.50");
-    EXPECT_EQ(m.days[2].otkvalText, "02.00");
-    EXPECT_EQ(m.otenkelSeconds, 90 * M);
-    EXPECT_EQ(m.otkvalSeconds, 2 * H);
+    EXPECT_EQ(m.days[1].overtime[0], 90 * M);
+    EXPECT_EQ(m.days[2].overtime[1], 2 * H);
+    EXPECT_EQ(EHoursStr(m.hours.overtime[0], 0), "1.50");
+    EXPECT_EQ(EHoursStr(m.hours.overtime[1], 0), "2.33");
+    EXPECT_EQ(m.pay.wage, 0);
+    EXPECT_EQ(m.pay.net, 0);
     EXPECT_TRUE(m.HasTime());
 }
 
-TEST_F(MonthSummaryTest, DayLineTexts) {
-    // Midnight start and a 24:00 end show no time; a day whose end lies
-    // before start plus break works nothing but keeps its categories.
+TEST_F(MonthSummaryTest, DayLines) {
+    // A day whose end lies before start plus break works nothing but keeps
+    // its categories; a night shift's end passes 24:00.
     Work(2019, 1, 2, 0, 8 * H, 0);
     Work(2019, 1, 3, 16 * H, 24 * H, 30 * M);
     Work(2019, 1, 4, 22 * H, 2 * H, 0);
+    Work(2019, 1, 7, 22 * H, 30 * H, 0);
     SetShortText(Day(2019, 1, 4).info, "nattpass");
     const MonthSummary m = Sum(2019, 1);
-    EXPECT_EQ(m.days[1].fromText, "");
-    EXPECT_EQ(m.days[1].toText, "08:00");
-    EXPECT_EQ(m.days[2].fromText, "16:00");
-    EXPECT_EQ(m.days[2].toText, "");
-    EXPECT_EQ(m.days[2].netText, "07.50");
-    EXPECT_EQ(m.days[3].netText, "00.00");
+    EXPECT_EQ(m.days[1].timeFrom, 0u);
+    EXPECT_EQ(m.days[1].timeTo, 8 * H);
+    EXPECT_EQ(m.days[2].net, 7 * H + 30 * M);
     EXPECT_EQ(m.days[3].net, 0);
     EXPECT_EQ(m.days[3].info, "nattpass");
     EXPECT_TRUE(m.days[3].HasTime());
+    EXPECT_EQ(m.days[6].timeTo, 30 * H);
+    EXPECT_EQ(m.days[6].net, 8 * H);
+    EXPECT_EQ(m.days[6].supplement[1], 8 * H);  // the night, in the order of Categories
 }
 
 TEST_F(MonthSummaryTest, DaysTheMonthLacksAreCarriedAndSummed) {
-    // 30 February holds what a damaged file put there: it is summed as the
-    // window sums all 31 rows, but it is no day of the month.
+    // 30 February holds what a damaged file put there: it is summed as all
+    // 31 slots are, but it is no day of the month.
     Day(2019, 2, 30).Obhelg = H;
     const MonthSummary m = Sum(2019, 2);
     EXPECT_TRUE(m.days[27].inMonth);
     EXPECT_FALSE(m.days[28].inMonth);
     EXPECT_FALSE(m.days[29].inMonth);
-    EXPECT_EQ(m.pay[WeekendHours], "1.00");
+    EXPECT_EQ(m.hours.supplement[2], H);
     EXPECT_FALSE(m.HasTime());
     EXPECT_TRUE(Sum(2020, 2).days[28].inMonth);
 }
@@ -175,17 +255,21 @@ TEST_F(MonthSummaryTest, AnyMonthOfTheRecordNotOnlyTheShownOne) {
     const MonthSummary m = Sum(2025, 12);
     EXPECT_EQ(m.year, 2025u);
     EXPECT_EQ(m.month, 12u);
-    EXPECT_EQ(m.pay[HoursWorked], "6.00");
-    EXPECT_NE(m.pay[MajorHolidayHours], "0.00");
+    EXPECT_EQ(m.hours.net, 6 * H);
+    EXPECT_GT(m.hours.supplement[3], 0);
 }
 
 TEST_F(MonthSummaryTest, NothingOutsideTheRecordedMonths) {
     struct Case {
         std::uint32_t year, month;
-    } const cases[] = {{2017, 12}, {2100, 1}, {2018, 0}, {2018, 13}};
-    for (const Case& c : cases)
-        EXPECT_FALSE(SummarizeMonth(*s, c.year, c.month, false, 30)) << c.year << '-' << c.month;
-    s->Year = 2100;
+    } const cases[] = {
+        {SupportedYearFirst - 1, 12}, {SupportedYearLast + 1, 1}, {2018, 0}, {2018, 13}};
+    for (const Case& c : cases) {
+        EXPECT_FALSE(SummarizeMonth(*s, c.year, c.month, PayTermsOf(*s, false)))
+            << c.year << '-' << c.month;
+        EXPECT_FALSE(SumMonth(*s, c.year, c.month));
+    }
+    s->Year = SupportedYearLast + 1;
     EXPECT_FALSE(SummarizeShownMonth(*s, false));
 }
 
@@ -196,55 +280,29 @@ TEST_F(MonthSummaryTest, LaterYearsAreSummedFromTheirOwnDays) {
         std::uint32_t year, month;
     } const cases[] = {{2031, 1}, {2043, 12}, {2044, 1}, {2099, 12}};
     for (const Case& c : cases) {
-        TsaldeklonRec& day = DayRec(*s, c.year, c.month, 5);
-        day.TimeFrom = 8 * 3600;
-        day.TimeTo = 14 * 3600;
-        const auto m = SummarizeMonth(*s, c.year, c.month, false, 30);
-        ASSERT_TRUE(m) << c.year;
-        EXPECT_EQ(m->pay[HoursWorked], "6.00") << c.year;
-        EXPECT_EQ(m->days[4].fromText, "08:00") << c.year;
+        Work(c.year, c.month, 5, 8 * H, 14 * H, 0);
+        const MonthSummary m = Sum(c.year, c.month);
+        EXPECT_EQ(EHoursStr(m.hours.net, 0), "6.00") << c.year;
+        EXPECT_EQ(m.days[4].timeFrom, 8 * H) << c.year;
+        EXPECT_EQ(Kronor(m.pay.wage), "811.38") << c.year;
         // The same month in the data file's years holds nothing of it.
-        const auto early = SummarizeMonth(*s, 2018 + (c.year - 2031) % 13, c.month, false, 30);
-        EXPECT_EQ(early->pay[HoursWorked], "0.00") << c.year;
+        EXPECT_EQ(Sum(2018 + (c.year - 2031) % 13, c.month).hours.net, 0) << c.year;
     }
-    EXPECT_EQ(SummarizeMonth(*s, 2070, 3, false, 30)->pay[HoursWorked], "0.00");
+    EXPECT_EQ(Sum(2070, 3).hours.net, 0);
 }
 
-// Every figure equals what the window's summation gives for the same month,
-// where the window reads its net-time column ("0.00" for a day without
-// work): random months of random days.
-TEST_F(MonthSummaryTest, EqualsTheSummationOfTheWindowsColumn) {
-    std::mt19937 random(20180901);
-    for (int round = 0; round < 200; ++round) {
-        s = std::make_unique<TPerson>();
-        SetDefaults(*s, round % 10);
-        s->Year = 2018 + random() % 13;
-        s->Month = 1 + random() % 12;
-        s->timlon = (random() % 40000) / 100.0;
-        s->obvardlon = (random() % 10000) / 100.0;
-        std::array<std::string, 31> column;
-        for (std::uint32_t d = 1; d <= 31; ++d) {
-            TsaldeklonRec& r = Day(s->Year, s->Month, d);
-            if (random() % 3 != 0) {
-                r.TimeFrom = random() % 86400 / 60 * 60;
-                r.TimeTo = random() % 90000 / 60 * 60;
-                r.Break = random() % 4 * 900;
-                if (d <= static_cast<std::uint32_t>(GetDaysOfMonth(s->Year, s->Month)))
-                    SplitDay(s->Year, s->Month, d, r);
-            }
-            const std::int32_t net = NetTime(r);
-            column[d - 1] = net > 0 ? OTimeStr(net) : "0.00";
-        }
-        const bool holidayPay = random() % 2;
-        const int tax = random() % 100;
-        const auto m = SummarizeShownMonth(*s, holidayPay);
-        ASSERT_TRUE(m);
-        const auto window = MonthPay(*s, column, holidayPay, s->taxproc);
-        ASSERT_TRUE(window);
-        EXPECT_EQ(m->pay, *window) << "round " << round;
-        const auto other = SummarizeMonth(*s, s->Year, s->Month, holidayPay, tax);
-        EXPECT_EQ(other->pay, *MonthPay(*s, column, holidayPay, tax)) << "round " << round;
+// The largest values a damaged file can hold are summed without overflow.
+TEST_F(MonthSummaryTest, LargestStoredValuesAreSummedExactly) {
+    for (std::uint32_t d = 1; d <= 31; ++d) {
+        TsaldeklonRec& r = Day(2019, 1, d);
+        r.TimeTo = r.Otenkel = r.Obstorhelg = 4294967295u;
     }
+    const MonthSummary m = Sum(2019, 1, true, 30);
+    const std::int64_t sum = 31 * std::int64_t{4294967295u};
+    EXPECT_EQ(m.hours.net, sum);
+    EXPECT_EQ(m.hours.overtime[0], sum);
+    EXPECT_EQ(m.hours.supplement[3], sum);
+    EXPECT_EQ(EHoursStr(m.hours.net, 0), "36984440.60");
 }
 
 }  // namespace

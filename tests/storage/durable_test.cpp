@@ -66,6 +66,12 @@ std::vector<std::string> NamesIn(const fs::path& folder, const std::string& pref
     return names;
 }
 
+// Runs `true` under strace: 0 when strace can trace here, 127 when it is not
+// installed, another status when the machine forbids tracing (a container may).
+int TryStrace() {
+    return RunProgram({"strace", "-o", "/dev/null", "true"});
+}
+
 class DurableTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -115,7 +121,11 @@ protected:
 // --- The save under failing system calls ----------------------------------
 
 TEST_F(DurableTest, EveryFailingStepOfASaveIsReportedAndKeepsThePreviousFile) {
-    if (RunProgram({"strace", "-o", "/dev/null", "true"}) != 0) GTEST_SKIP() << "strace is not installed";
+    const int strace = TryStrace();
+    ASSERT_NE(strace, 127) << "strace is not installed; ./test installs it";
+    if (strace != 0) {
+        GTEST_SKIP() << "strace may not trace a program here (status " << strace << ")";
+    }
     ASSERT_TRUE(ReadSaldekFile(1).ok());
     SetShortText(Saldek.personnamn, "Gammal");
     ASSERT_TRUE(WriteSaldekFile().ok());
@@ -186,7 +196,11 @@ TEST_F(DurableTest, EveryFailingStepOfASaveIsReportedAndKeepsThePreviousFile) {
 }
 
 TEST_F(DurableTest, SaveFlushesTheFileThenRenamesThenFlushesTheFolder) {
-    if (RunProgram({"strace", "-o", "/dev/null", "true"}) != 0) GTEST_SKIP() << "strace is not installed";
+    const int strace = TryStrace();
+    ASSERT_NE(strace, 127) << "strace is not installed; ./test installs it";
+    if (strace != 0) {
+        GTEST_SKIP() << "strace may not trace a program here (status " << strace << ")";
+    }
     ASSERT_TRUE(ReadSaldekFile(2).ok());
     ASSERT_TRUE(WriteSaldekFile().ok());
     const fs::path calls = root / "calls.txt";

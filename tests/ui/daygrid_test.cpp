@@ -2,10 +2,10 @@
 // keystroke, which cells can become current, and how the days are drawn.
 
 #include <QImage>
-#include <QUndoStack>
-#include <functional>
 #include <QPalette>
 #include <QPixmap>
+#include <QUndoStack>
+#include <functional>
 
 #include "edithistory.h"
 #include "windowfixture.h"
@@ -41,15 +41,16 @@ protected:
 
 TEST_F(DayGridTest, TypedTimesAreStoredAndTheDayWorkedOutAtEveryKeystroke) {
     openJanuary2018();
-    // Cells the split does not assign on a weekday keep what they hold.
-    grid()->setCells(DayColumn::Weekend, Wednesday, QStringLiteral("kvar"));
-    grid()->setCells(DayColumn::MajorHoliday, Wednesday, QStringLiteral("kvar"));
+    // Categories the split does not assign on a weekday keep what they hold.
+    day(Year, Month, Wednesday).Obhelg = 4242;
+    day(Year, Month, Wednesday).Obstorhelg = 4242;
 
     struct Step {
         int col;
         char key;
         std::uint32_t stored;  // the typed column's field afterwards
         const char* editor;
+        const char* cell;     // what the cell below the editor holds: the stored value
         const char* net;      // column 4, or null to skip
         const char* evening;  // column 7
         const char* night;    // column 8
@@ -59,18 +60,18 @@ TEST_F(DayGridTest, TypedTimesAreStoredAndTheDayWorkedOutAtEveryKeystroke) {
     // an end of 2 lies before the start, so it is the next morning for a
     // moment; the cell left holds what was meant.
     const Step steps[] = {
-        {DayColumn::Start, '1', 3600, "1", "0.00", nullptr, nullptr},
-        {DayColumn::Start, '6', 57600, "16", "0.00", nullptr, nullptr},
-        {DayColumn::Start, '0', 7200, "160", "0.00", nullptr, nullptr},
-        {DayColumn::Start, '0', 57600, "1600", "0.00", nullptr, nullptr},
-        {DayColumn::End, '2', 93600, "2", "10.00", nullptr, nullptr},
-        {DayColumn::End, '3', 82800, "23", "07.00", "04.00", "01.00"},
-        {DayColumn::End, '3', 95580, "233", "10.55", nullptr, nullptr},
-        {DayColumn::End, '0', 84600, "2330", "07.50", "04.00", "01.50"},
-        {DayColumn::Break, '0', 0, "0", "07.50", "04.00", "01.50"},
-        {DayColumn::Break, '0', 0, "00", "07.50", "04.00", "01.50"},
-        {DayColumn::Break, '3', 180, "003", "07.45", "04.00", "01.50"},
-        {DayColumn::Break, '0', 1800, "0030", "07.00", "04.00", "01.50"},
+        {DayColumn::Start, '1', 3600, "1", "01:00", "0.00", nullptr, nullptr},
+        {DayColumn::Start, '6', 57600, "16", "16:00", "0.00", nullptr, nullptr},
+        {DayColumn::Start, '0', 7200, "160", "02:00", "0.00", nullptr, nullptr},
+        {DayColumn::Start, '0', 57600, "1600", "16:00", "0.00", nullptr, nullptr},
+        {DayColumn::End, '2', 93600, "2", "26:00", "10.00", nullptr, nullptr},
+        {DayColumn::End, '3', 82800, "23", "23:00", "07.00", "04.00", "01.00"},
+        {DayColumn::End, '3', 95580, "233", "26:33", "10.55", nullptr, nullptr},
+        {DayColumn::End, '0', 84600, "2330", "23:30", "07.50", "04.00", "01.50"},
+        {DayColumn::Break, '0', 0, "0", "00:00", "07.50", "04.00", "01.50"},
+        {DayColumn::Break, '0', 0, "00", "00:00", "07.50", "04.00", "01.50"},
+        {DayColumn::Break, '3', 180, "003", "00:03", "07.45", "04.00", "01.50"},
+        {DayColumn::Break, '0', 1800, "0030", "00:30", "07.00", "04.00", "01.50"},
     };
     int col = -1;
     for (const Step& s : steps) {
@@ -86,7 +87,7 @@ TEST_F(DayGridTest, TypedTimesAreStoredAndTheDayWorkedOutAtEveryKeystroke) {
                                                                : d.Break;
         EXPECT_EQ(stored, s.stored);
         EXPECT_EQ(grid()->editor()->displayText(), QString::fromLatin1(s.editor));
-        EXPECT_EQ(grid()->Cells(s.col, Wednesday), QString::fromLatin1(s.editor));
+        EXPECT_EQ(grid()->Cells(s.col, Wednesday), QString::fromLatin1(s.cell));
         if (s.net) {
             EXPECT_EQ(grid()->Cells(DayColumn::Net, Wednesday), QString::fromLatin1(s.net));
         }
@@ -103,8 +104,9 @@ TEST_F(DayGridTest, TypedTimesAreStoredAndTheDayWorkedOutAtEveryKeystroke) {
     EXPECT_EQ(d.Break, 1800u);
     EXPECT_EQ(d.Obvard, 14400u);
     EXPECT_EQ(d.Obvardnatt, 5400u);
-    EXPECT_EQ(grid()->Cells(DayColumn::Weekend, Wednesday), QStringLiteral("kvar"));
-    EXPECT_EQ(grid()->Cells(DayColumn::MajorHoliday, Wednesday), QStringLiteral("kvar"));
+    EXPECT_EQ(d.Obhelg, 4242u);
+    EXPECT_EQ(d.Obstorhelg, 4242u);
+    EXPECT_EQ(grid()->Cells(DayColumn::Weekend, Wednesday), QStringLiteral("01.18"));
     // Nothing else in the month moved.
     EXPECT_EQ(grid()->Cells(DayColumn::Net, Wednesday + 1), QStringLiteral("0.00"));
     // The cell left shows the stored value, not the text as typed.
@@ -126,16 +128,17 @@ TEST_F(DayGridTest, AmountChangesOnlyItsOwnField) {
     texts[DayColumn::OvertimeSimple] = QStringLiteral("02.50");
     EXPECT_EQ(rowTexts(Wednesday), texts);
 
-    // Hundredths become whole minutes: 01.33 is 1 h 19 min, offered as 01.32.
+    // Hundredths are taken to the nearest minute: 01.33 is 1 h 20 min,
+    // offered as 01.33 again.
     typeInto(DayColumn::OvertimeQualified, Wednesday, QStringLiteral("0133"));
-    EXPECT_EQ(day(Year, Month, Wednesday).Otkval, 4740u);
+    EXPECT_EQ(day(Year, Month, Wednesday).Otkval, 4800u);
     QLineEdit* editor = clickCell(DayColumn::Start, Wednesday + 1);
     ASSERT_NE(editor, nullptr);
     editor = clickCell(DayColumn::OvertimeQualified, Wednesday);
     ASSERT_NE(editor, nullptr);
-    EXPECT_EQ(editor->displayText(), QStringLiteral("01.32"));
+    EXPECT_EQ(editor->displayText(), QStringLiteral("01.33"));
     clickCell(DayColumn::Start, Wednesday + 1);
-    EXPECT_EQ(day(Year, Month, Wednesday).Otkval, 4740u);
+    EXPECT_EQ(day(Year, Month, Wednesday).Otkval, 4800u);
 
     TsaldeklonRec after = day(Year, Month, Wednesday);
     after.Otenkel = before.Otenkel;
@@ -159,19 +162,34 @@ TEST_F(DayGridTest, EndPastMidnightIsOfferedWithItsTrueHoursOnTheNextVisit) {
     EXPECT_EQ(grid()->Cells(DayColumn::Net, Wednesday), QStringLiteral("08.00"));
 }
 
-TEST_F(DayGridTest, VisitWithoutTypingStoresTheOfferedTextAndWorksTheDayOut) {
-    openJanuary2018();
+// The text an editor opens with is the stored value formatted; leaving it as
+// it was reads nothing back, so a value the text cannot express exactly
+// stays as it is, whichever way the cell is left.
+TEST_F(DayGridTest, VisitWithoutTypingChangesNothing) {
+    TSaldekLonDlg& w = openJanuary2018();
     typeInto(DayColumn::Start, Wednesday, QStringLiteral("1600"));
     typeInto(DayColumn::End, Wednesday, QStringLiteral("2330"));
     clickCell(DayColumn::Start, Wednesday + 1);
     // Seconds and a stray supplement, as only an outside change leaves them.
-    day(Year, Month, Wednesday).TimeFrom = 57630;
-    day(Year, Month, Wednesday).Obvard = 1;
-
-    clickCell(DayColumn::Start, Wednesday);
-    clickCell(DayColumn::Start, Wednesday + 1);
-    EXPECT_EQ(day(Year, Month, Wednesday).TimeFrom, 57600u);
-    EXPECT_EQ(day(Year, Month, Wednesday).Obvard, 14400u);
+    TsaldeklonRec& d = day(Year, Month, Wednesday);
+    d.TimeFrom = 57630;
+    d.Obvard = 1;
+    d.Otenkel = 4830;  // 1 h 20 min 30 s, shown 01.34
+    d.Otkval = 4800;   // 1 h 20 min, shown 01.33
+    const TsaldeklonRec before = d;
+    const int steps = w.History().stack().count();
+    for (int col : {DayColumn::Start, DayColumn::OvertimeSimple, DayColumn::OvertimeQualified}) {
+        QLineEdit* editor = clickCell(col, Wednesday);
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClick(editor, Qt::Key_Tab);
+        clickCell(col, Wednesday);
+        QTest::keyClick(grid()->editor(), Qt::Key_Return);
+        clickCell(col, Wednesday);
+        click(w.BitBtn3);
+    }
+    EXPECT_EQ(std::memcmp(&d, &before, sizeof before), 0);
+    EXPECT_EQ(grid()->Cells(DayColumn::OvertimeSimple, Wednesday), QStringLiteral("01.34"));
+    EXPECT_EQ(w.History().stack().count(), steps);
 }
 
 // However the editor leaves its cell, by key or by mouse, within the grid or
@@ -197,8 +215,8 @@ TEST_F(DayGridTest, EveryWayOfLeavingACellTakesItsTextAsOneStep) {
         {"Ctrl+Tab", key(Qt::Key_Tab, Qt::ControlModifier), false},
         {"click on the same day's note", [&] { clickCell(DayColumn::Note, row); }, true},
         {"click on another day", [&] { clickCell(DayColumn::End, row + 5); }, true},
-        {"click on the name box",
-         [&w] { QTest::mouseClick(w.LabeledEdit15, Qt::LeftButton); }, false},
+        {"click on the name box", [&w] { QTest::mouseClick(w.LabeledEdit15, Qt::LeftButton); },
+         false},
     };
     for (const Way& way : ways) {
         SCOPED_TRACE(way.name);
@@ -260,15 +278,16 @@ TEST_F(DayGridTest, NegativeTextIsRefusedWithoutAnErrorBox) {
     QTest::keyClicks(editor, QStringLiteral("-"));
     EXPECT_EQ(day(Year, Month, Wednesday).Otenkel, 0u);
 
-    // The transfer skips such a cell, and one whose number is too large for
-    // the record, and takes the rest of the month.
-    grid()->setCells(DayColumn::Break, Wednesday, QStringLiteral("-0:30"));
-    grid()->setCells(DayColumn::Start, Wednesday, QStringLiteral("99999999999:00"));
-    grid()->setCells(DayColumn::Note, 20, QStringLiteral("efter"));
+    // A number too large for the record is refused the same way, and the
+    // save that follows takes the day as it is stored.
+    editor = clickCell(DayColumn::Start, Wednesday);
+    QTest::keyClicks(editor, QStringLiteral("9999999999"));
+    typeInto(DayColumn::Note, 20, QStringLiteral("efter"));
     window->LabeledEdit15->setText(QStringLiteral("Namn"));
     click(window->BitBtn1);
     EXPECT_EQ(day(Year, Month, Wednesday).Break, 1800u);
     EXPECT_EQ(day(Year, Month, Wednesday).TimeFrom, 8u * 3600);
+    EXPECT_EQ(DayRec(*readSlot(0), Year, Month, Wednesday).TimeFrom, 8u * 3600);
     EXPECT_EQ(ShortText(day(Year, Month, 20).info), "efter");
     EXPECT_EQ(ShortText(Saldek.personnamn), "Namn");
     EXPECT_TRUE(errors.isEmpty());

@@ -3,16 +3,17 @@
 //
 // The model keeps, per person slot, what its data file must hold (or that
 // there is none), and for the person on screen the record in memory and the
-// texts the window holds: the month's cells, the rate and identity boxes,
-// the tax percent, the year and person boxes, and the open cell editor. It
-// follows each action as the window's rules say: a typed text is read as
-// clock time or decimal hours, a negative one or one that is no time is
-// refused, an end earlier than the start is the next morning, a start, end
-// or break works the day out again, a cell left shows its stored value,
-// Escape gives the day back as it was when the edit began, a number typed
-// into a spin's box and confirmed moves the spin as a step, digits typed into
-// the month box choose that month; every navigation takes the window into the
-// record, changes, and shows the record again; a person switch saves first.
+// texts the window holds: the rate and identity boxes, the tax percent, the
+// year and person boxes, and the open cell editor. It follows each action as
+// the window's rules say: a typed text is read as clock time or decimal
+// hours against the day as its edit began, a negative one or one that is no
+// time leaves that day, an end earlier than the start is the next morning, a
+// start, end or break works the day out again, a cell left without typing
+// stores nothing, Escape gives the day back as it was when the edit began, a
+// number typed into a spin's box and confirmed moves the spin as a step,
+// digits typed into the month box choose that month; every navigation takes
+// the boxes into the record (a rate only when its text was changed),
+// changes, and shows the record again; a person switch saves first.
 // Undo and redo follow a stack of whole cell edits and box edits (a box edit
 // ends when the box is left or Return is pressed in it); a person switch
 // empties the stack, a save does not.
@@ -35,6 +36,7 @@
 #include <cctype>
 #include <cerrno>
 #include <clocale>
+#include <cmath>
 #include <cstring>
 #include <deque>
 #include <iostream>
@@ -47,6 +49,7 @@
 #include "edithistory.h"
 #include "esmall.h"
 #include "etider.h"
+#include "monthsummary.h"
 #include "textlimits.h"
 #include "windowfixture.h"
 
@@ -86,17 +89,18 @@ struct Model {
     int slot = 0;
 
     // The window's texts and positions.
-    std::array<std::array<QString, DayRows + 1>, DayColumn::Count> cells;
     std::array<QString, 5> rateText;
+    std::array<QString, 5> rateShown;  // what the window last wrote into each rate box
     std::array<QString, 3> identText;  // personnummer, namn, område
     int tax = 30, yearBox = 2018, personBox = 0, monthIndex = 8;
     int curCol = DayColumn::Start, curRow = 1;
     bool editorOpen = false;
     int edCol = 0, edRow = 0;
     QString edText;
+    bool edTyped = false;    // whether the open editor's text was changed by typing
     TsaldeklonRec edBase{};  // the day when the open edit began
-    int refused = 0;      // texts that read negative or are no time
-    int nightShifts = 0;  // ends moved into the next morning
+    int refused = 0;         // texts that read negative or are no time
+    int nightShifts = 0;     // ends moved into the next morning
 
     // The undo history: steps [0, done) are done, the rest can be redone.
     struct Step {
@@ -148,9 +152,6 @@ struct Model {
         }
         DayRec(*rec, step.year, step.month, static_cast<std::uint32_t>(step.row)) =
             after ? step.after : step.before;
-        if (step.year != rec->Year || step.month != rec->Month) return;
-        for (int c = DayColumn::Start; c < DayColumn::Count; ++c)
-            cells[c][step.row] = CellText(day(step.row), c);
     }
     // Ctrl+Z or a redo key: an open cell edit and a box's edit so far are
     // taken as steps first; an editor that was open opens again.
@@ -186,24 +187,21 @@ struct Model {
 
     static QString CellText(const TsaldeklonRec& day, int col) {
         if (col == DayColumn::Note) return Q(ShortText(day.info));
-        if (col == DayColumn::Net) {
-            const std::int32_t net = NetTime(day);
-            return net > 0 ? Q(EHoursStr(net)) : QStringLiteral("0.00");
-        }
         const std::uint32_t v = day.*DayColumnField(col);
         const auto shown = static_cast<std::int32_t>(std::min<std::uint32_t>(v, INT32_MAX));
-        return Q(IsClockColumn(col) ? EClockStr(shown) : EHoursStr(shown));
+        return Q(IsClockColumn(col) ? EClockStr(shown) : EHoursStr(v));
     }
 
     static std::optional<std::int32_t> Reads(int col, const std::string& text) {
         return IsClockColumn(col) ? ReadClockText(text) : ReadHoursText(text);
     }
 
-    // A text handed over by the cell editor: stored into the day, and a
-    // start, end or break works the day out again.
+    // A text handed over by the open cell editor, read against the day as
+    // the edit began: stored into the day, and a start, end or break works
+    // the day out again.
     void storeCell(int col, int row, const QString& text) {
-        cells[col][row] = text;
         TsaldeklonRec& d = day(row);
+        d = edBase;
         if (col == DayColumn::Note) {
             SetShortText(d.info, text.toStdString());
             return;
@@ -211,7 +209,6 @@ struct Model {
         const auto read = Reads(col, text.toStdString());
         if (!read) {
             ++refused;
-            cells[col][row] = CellText(d, col);
             return;
         }
         auto value = static_cast<std::uint32_t>(*read);
@@ -220,28 +217,13 @@ struct Model {
             value += oneDay;
             ++nightShifts;
         }
-        if (col == DayColumn::Start) {
-            const bool editing = editorOpen && edCol == col && edRow == row;
-            std::uint32_t end = editing ? edBase.TimeTo : d.TimeTo;
-            if (end != 0 && end < oneDay && value > end) {
-                end += oneDay;
-                ++nightShifts;
-            }
-            if (end != d.TimeTo) {
-                d.TimeTo = end;
-                cells[DayColumn::End][row] = CellText(d, DayColumn::End);
-            }
+        if (col == DayColumn::Start && d.TimeTo != 0 && d.TimeTo < oneDay && value > d.TimeTo) {
+            d.TimeTo += oneDay;
+            ++nightShifts;
         }
         d.*DayColumnField(col) = value;
         if (!IsClockColumn(col) || row > days()) return;
-        const SplitResult split =
-            SplitDay(static_cast<int>(rec->Year), static_cast<int>(rec->Month), row, d);
-        cells[DayColumn::Net][row] =
-            split.net > 0 ? Q(EHoursStr(split.net)) : QStringLiteral("0.00");
-        for (int i = 0; i < split.count; ++i) {
-            const int c = CategoryColumn(split.assigned[static_cast<std::size_t>(i)]);
-            cells[c][row] = CellText(d, c);
-        }
+        SplitDay(static_cast<int>(rec->Year), static_cast<int>(rec->Month), row, d);
     }
 
     void openEditor(int col, int row) {
@@ -251,48 +233,35 @@ struct Model {
         edCol = col;
         edRow = row;
         edText = CellText(day(row), col);
+        edTyped = false;
         edBase = day(row);
     }
-    // The editor leaves its cell: its text is handed over once more, and the
-    // cell shows what is stored.
+    // The editor leaves its cell: a text typed is handed over once more
+    // (which changes nothing, being read against the same day); a text
+    // never typed into is not read at all.
     void leaveEditor() {
         if (!editorOpen) return;
-        storeCell(edCol, edRow, edText);
+        if (edTyped) storeCell(edCol, edRow, edText);
         editorOpen = false;
         if (std::memcmp(&edBase, &day(edRow), sizeof edBase) != 0) {
             Step step{true, rec->Year, rec->Month, edRow, edBase, day(edRow)};
             push(step);
         }
-        cells[edCol][edRow] = CellText(day(edRow), edCol);
     }
 
     void setData() {
-        for (int d = 1; d <= DayRows; ++d) {
-            for (int c = DayColumn::Start; c < DayColumn::Count; ++c)
-                cells[c][d] = CellText(day(d), c);
-        }
-        for (int i = 0; i < 5; ++i) rateText[i] = Q(RightRealStr(Rate(*rec, i), 0));
+        for (int i = 0; i < 5; ++i) rateText[i] = rateShown[i] = Q(RightRealStr(Rate(*rec, i), 0));
         for (int i = 0; i < 3; ++i) identText[i] = Q(ShortText(Ident(*rec, i)));
         tax = rec->taxproc;
         curRow = std::min(curRow, days());
     }
 
+    // The days are in the record already; of the rates only those the user
+    // changed are read.
     void getData() {
         leaveEditor();
-        for (int d = 1; d <= DayRows; ++d) {
-            TsaldeklonRec& rd = day(d);
-            for (int c = DayColumn::Start; c < DayColumn::Count; ++c) {
-                const std::string text = cells[c][d].toStdString();
-                if (c == DayColumn::Note) {
-                    SetShortText(rd.info, text);
-                } else if (DayColumnField(c)) {
-                    if (const auto v = Reads(c, text)) {
-                        rd.*DayColumnField(c) = static_cast<std::uint32_t>(*v);
-                    }
-                }
-            }
-        }
         for (int i = 0; i < 5; ++i) {
+            if (rateText[i] == rateShown[i]) continue;
             if (const auto v = RateOf(rateText[i])) Rate(*rec, i) = *v;
         }
         for (int i = 0; i < 3; ++i) SetShortText(Ident(*rec, i), identText[i].toStdString());
@@ -315,8 +284,8 @@ struct Model {
             // A new person opens on today's month (the file's years hold it).
             SetDefaults(*rec, n);
             const QDate today = TSaldekLonDlg::Today();
-            rec->Year = static_cast<std::uint32_t>(
-                std::clamp<int>(today.year(), TYearMin, TYearMax));
+            rec->Year =
+                static_cast<std::uint32_t>(std::clamp<int>(today.year(), TYearMin, TYearMax));
             rec->Month = static_cast<std::uint32_t>(today.month());
         }
     }
@@ -475,6 +444,7 @@ public:
             // same digit) is no change, and hands nothing over.
             if (editor->displayText() == model.edText) return;
             model.edText = editor->displayText();
+            model.edTyped = true;
             model.storeCell(model.edCol, model.edRow, model.edText);
         });
     }
@@ -520,6 +490,18 @@ public:
             << "/" << model.rec->obvardlon << " tax " << int(Saldek.taxproc) << "/"
             << int(model.rec->taxproc) << " name '" << ShortText(Saldek.personnamn) << "'/'"
             << ShortText(model.rec->personnamn) << "'\n"
+            << trail();
+        // The month's hours on screen are those of the person and month shown,
+        // and the caption names the tax percent in the box.
+        std::int64_t worked = 0;
+        for (int d = 1; d <= DayRows; ++d) {
+            const TsaldeklonRec& r = model.day(d);
+            const std::int64_t net = std::int64_t{r.TimeTo} - r.TimeFrom - r.Break;
+            if (net > 0) worked += net;
+        }
+        ASSERT_EQ(window->LabeledEdit5->text().toStdString(), EHoursStr(worked, 0)) << trail();
+        ASSERT_EQ(window->LabeledEdit13->EditLabel()->text().toStdString(),
+                  QStringLiteral("månadslön %1% skatt").arg(model.tax).toStdString())
             << trail();
         ASSERT_EQ(window->UpDown1->value(), model.yearBox) << trail();
         ASSERT_EQ(window->UpDown2->value(), model.personBox) << trail();
@@ -640,9 +622,6 @@ public:
         QTest::keyClick(grid()->editor(), Qt::Key_Escape);
         QCoreApplication::processEvents();
         model.day(row) = model.edBase;
-        for (int c = DayColumn::Start; c < DayColumn::Count; ++c) {
-            model.cells[c][row] = Model::CellText(model.day(row), c);
-        }
         model.openEditor(col, row);
         followEditor();
     }
@@ -655,8 +634,8 @@ public:
         const QString start = QString::asprintf("%02d%02d", startHour, pick(0, 1) * 30);
         const QString end = QString::asprintf("%d:%02d", endHour, pick(0, 3) * 15);
         const bool endFirst = pick(0, 1);
-        note("shift " + std::to_string(row) + " " + start.toStdString() + "-" +
-             end.toStdString() + (endFirst ? " end first" : ""));
+        note("shift " + std::to_string(row) + " " + start.toStdString() + "-" + end.toStdString() +
+             (endFirst ? " end first" : ""));
         for (int i = 0; i < 2; ++i) {
             const bool endNow = (i == 0) == endFirst;
             const int col = endNow ? DayColumn::End : DayColumn::Start;
@@ -941,11 +920,12 @@ public:
         focusMoves();
         click(window->BitBtn3);
         model.getData();
-        // A rate that is no number is named instead of summed, and gets the
-        // focus.
+        // A rate that is no number, or too large to pay, is named, and gets
+        // the focus.
         int notANumber = -1;
         for (int i = 4; i >= 0; --i) {
-            if (!RateOf(model.rateText[i])) notANumber = i;
+            const std::optional<double> rate = RateOf(model.rateText[i]);
+            if (!rate || !(std::fabs(*rate) <= MaxRate)) notANumber = i;
         }
         ASSERT_EQ(warnings.size(), notANumber < 0 ? 0 : 1) << trail();
         warnings.clear();

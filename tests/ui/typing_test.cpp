@@ -147,9 +147,12 @@ TEST_F(TypingTest, EdgesOfTheNightShiftRuleAndDaysThatStandOut) {
         bool standsOut;
     };
     const Case cases[] = {
-        {"2200", "2200", "", 79200, true},   {"2200", "0000", "", 0, true},
-        {"2200", "2400", "", 86400, false},  {"0800", "1200", "0500", 43200, true},
-        {"0800", "1600", "0030", 57600, false}, {"0100", "9000", "", 324000, true},
+        {"2200", "2200", "", 79200, true},
+        {"2200", "0000", "", 0, true},
+        {"2200", "2400", "", 86400, false},
+        {"0800", "1200", "0500", 43200, true},
+        {"0800", "1600", "0030", 57600, false},
+        {"0100", "9000", "", 324000, true},
         {"", "", "", 0, false},
     };
     TSaldekLonDlg& w = open();
@@ -187,11 +190,16 @@ TEST_F(TypingTest, RateWithACommaCountsAndOneThatIsNoNumberIsNamed) {
     QTest::keyClicks(w.LabeledEdit3, QStringLiteral("39 kr"));
     EXPECT_TRUE(w.LabeledEdit3->styleSheet().contains(QStringLiteral("red")));
     EXPECT_FALSE(w.LabeledEdit3->toolTip().isEmpty());
-    w.LabeledEdit9->clear();
+    // Nothing is paid at the old rate: the night amount and the net pay are
+    // empty, and "summera" names the field.
+    EXPECT_TRUE(w.LabeledEdit11->text().isEmpty());
+    EXPECT_TRUE(w.LabeledEdit13->text().isEmpty());
     click(w.BitBtn3);
     ASSERT_EQ(warnings.size(), 1);
     EXPECT_TRUE(warnings[0].contains(QStringLiteral("\"ob natt\""))) << warnings[0].toStdString();
-    EXPECT_TRUE(w.LabeledEdit9->text().isEmpty());  // nothing summed with the old rate
+    EXPECT_EQ(w.LabeledEdit9->text(), QStringLiteral("291.00"));
+    EXPECT_TRUE(w.LabeledEdit11->text().isEmpty());
+    EXPECT_TRUE(w.LabeledEdit13->text().isEmpty());
     warnings.clear();
 
     QTest::keyClick(w.LabeledEdit3, Qt::Key_Backspace);
@@ -340,8 +348,8 @@ TEST_F(TypingTest, ShortcutsDoWhatTheButtonsDoAndTheTooltipsNameThem) {
         const char* tip;
     };
     const Case tips[] = {
-        {w.BitBtn1, "spara (Ctrl+S)"},   {w.BitBtn2, "avsluta (Ctrl+Q)"},
-        {w.BitBtn3, "summera (F9)"},     {w.BitBtn4, "utskrift (Ctrl+P)"},
+        {w.BitBtn1, "spara (Ctrl+S)"},     {w.BitBtn2, "avsluta (Ctrl+Q)"},
+        {w.BitBtn3, "summera (F9)"},       {w.BitBtn4, "utskrift (Ctrl+P)"},
         {w.BitBtn5, "pdf (Ctrl+Shift+P)"},
     };
     for (const Case& c : tips) EXPECT_EQ(c.button->toolTip(), QString::fromUtf8(c.tip));
@@ -403,7 +411,76 @@ TEST_F(TypingTest, GridCellsSayTheirColumnDayAndValue) {
     typeInto(DayColumn::Start, 3, QStringLiteral("0800"));
     clickCell(DayColumn::Note, 20);
     const QModelIndex cell = grid()->model()->index(3, DayColumn::Start);
-    EXPECT_EQ(cell.data(Qt::AccessibleTextRole).toString(), QStringLiteral("starttid, 3 M 36: 08:00"));
+    EXPECT_EQ(cell.data(Qt::AccessibleTextRole).toString(),
+              QStringLiteral("starttid, 3 M 36: 08:00"));
     const QModelIndex note = grid()->model()->index(3, DayColumn::Note);
     EXPECT_EQ(note.data(Qt::AccessibleTextRole).toString(), QStringLiteral("övrig info, 3 M 36: "));
+}
+
+// Figures the hours texts cannot write exactly stay exact in the record,
+// whatever the clerk does next: an evening of 1 h 20 min (01.33 on screen),
+// a shift of 1 h 20 min, overtime typed as 1:20, and a shift of 25 hours.
+TEST_F(TypingTest, ExactFiguresSurviveSavingSummingExportingAndNavigating) {
+    TSaldekLonDlg& w = open();
+    struct Entry {
+        int col, row;
+        const char* keys;
+    };
+    // Tuesday 4, Wednesday 5, Thursday 6 and Tuesday 11 September 2018.
+    const Entry entries[] = {
+        {DayColumn::Start, 4, "1800"},          {DayColumn::End, 4, "1920"},
+        {DayColumn::Start, 5, "1700"},          {DayColumn::End, 5, "1820"},
+        {DayColumn::OvertimeSimple, 6, "1:20"}, {DayColumn::Start, 11, "0100"},
+        {DayColumn::End, 11, "2600"},
+    };
+    for (const Entry& e : entries) typeInto(e.col, e.row, QString::fromLatin1(e.keys));
+    leaveCell();
+
+    auto check = [&](const TSaldek& s, const char* after) {
+        SCOPED_TRACE(after);
+        const auto at = [&](int d) -> const TsaldeklonRec& { return DayRec(s, Year, Month, d); };
+        EXPECT_EQ(at(4).Obvard, 4800u);
+        EXPECT_EQ(at(5).TimeTo - at(5).TimeFrom, 4800u);
+        EXPECT_EQ(at(5).Obvard, 1200u);
+        EXPECT_EQ(at(6).Otenkel, 4800u);
+        EXPECT_EQ(at(11).TimeTo, 26u * 3600);
+    };
+    auto checkWindow = [&](const char* after) {
+        check(Saldek, after);
+        SCOPED_TRACE(after);
+        EXPECT_EQ(grid()->Cells(DayColumn::Evening, 4), QStringLiteral("01.33"));
+        EXPECT_EQ(grid()->Cells(DayColumn::Net, 5), QStringLiteral("01.33"));
+        EXPECT_EQ(grid()->Cells(DayColumn::OvertimeSimple, 6), QStringLiteral("01.33"));
+        EXPECT_EQ(grid()->Cells(DayColumn::Net, 11), QStringLiteral("25.00"));
+        EXPECT_EQ(grid()->Cells(DayColumn::End, 11), QStringLiteral("26:00"));
+        // 1 h 20 min twice and 25 hours; evening 1 h 20 min, 20 min and 4 h.
+        EXPECT_EQ(window->LabeledEdit5->text(), QStringLiteral("27.67"));
+        EXPECT_EQ(window->LabeledEdit6->text(), QStringLiteral("5.67"));
+    };
+    checkWindow("typed");
+    // Cells visited without typing read nothing back.
+    const std::pair<int, int> visits[] = {
+        {DayColumn::End, 4}, {DayColumn::OvertimeSimple, 6}, {DayColumn::End, 11}};
+    for (const auto& [col, row] : visits) {
+        clickCell(col, row);
+        leaveCell();
+    }
+    checkWindow("visited");
+    click(w.BitBtn1);
+    checkWindow("spara");
+    check(*readSlot(0), "saved file");
+    click(w.BitBtn3);
+    checkWindow("summera");
+    const QString pdf = home.path() + QStringLiteral("/september.pdf");
+    w.choosePdfFile = [&](const QString&) { return pdf; };
+    click(w.BitBtn5);
+    EXPECT_TRUE(QFileInfo::exists(pdf));
+    checkWindow("pdf");
+    chooseMonth(10);
+    chooseMonth(Month);
+    checkWindow("month switch");
+    click(w.BitBtn1);
+    window.reset();  // `w` is gone; the checks look at the window anew
+    open();
+    checkWindow("reopened");
 }

@@ -30,8 +30,9 @@ TEST_F(WindowTest, FirstStartOnAnEmptyFolderShowsANewPersonAndWritesNothing) {
     TSaldekLonDlg& w = open();
     EXPECT_TRUE(QFileInfo(folder).isDir());
     // Nothing but the lock of the person shown.
-    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden),
-              QStringList{QStringLiteral("saldek_lon0.dat.lock")});
+    EXPECT_EQ(
+        QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden),
+        QStringList{QStringLiteral("saldek_lon0.dat.lock")});
     EXPECT_TRUE(warnings.isEmpty());
 
     EXPECT_EQ(w.windowTitle(), QStringLiteral("bolvenda (saldeklon.se 2024-01-30)"));
@@ -241,12 +242,11 @@ TEST_F(WindowTest, TaxSpinStepsByTwoAndStopsAt98) {
     EXPECT_EQ(w.UpDown3->value(), 0);
 }
 
-TEST_F(WindowTest, MonthChangeShowsTheNewMonthAndKeepsTheLastSums) {
+TEST_F(WindowTest, MonthChangeShowsTheNewMonthAndItsSums) {
     TSaldekLonDlg& w = open();
     typeInto(DayColumn::Start, 3, QStringLiteral("0800"));
     typeInto(DayColumn::End, 3, QStringLiteral("1630"));
     typeInto(DayColumn::Break, 3, QStringLiteral("0030"));
-    click(w.BitBtn3);
     EXPECT_EQ(w.LabeledEdit5->text(), QStringLiteral("8.00"));
     EXPECT_EQ(w.LabeledEdit9->text(), QStringLiteral("1081.84"));
 
@@ -256,11 +256,15 @@ TEST_F(WindowTest, MonthChangeShowsTheNewMonthAndKeepsTheLastSums) {
     EXPECT_EQ(grid()->RowCount(), 29);  // February 2018
     EXPECT_EQ(grid()->Cells(DayColumn::Label, 5), QStringLiteral(" 5 M  6"));
     EXPECT_EQ(grid()->Cells(DayColumn::Net, 3), QStringLiteral("0.00"));
+    EXPECT_EQ(w.LabeledEdit5->text(), QStringLiteral("0.00"));
+    EXPECT_EQ(w.LabeledEdit9->text(), QStringLiteral("0.00"));
+
+    // The typed day went into September's records, and its sums come back
+    // with September.
+    EXPECT_EQ(day(2018, 9, 3).TimeTo, 59400u);
+    chooseMonth(9);
     EXPECT_EQ(w.LabeledEdit5->text(), QStringLiteral("8.00"));
     EXPECT_EQ(w.LabeledEdit9->text(), QStringLiteral("1081.84"));
-
-    // The typed day went into September's records.
-    EXPECT_EQ(day(2018, 9, 3).TimeTo, 59400u);
 }
 
 TEST_F(WindowTest, SummeraWritesTheElevenResultsAndHolidayPayRaisesTheWageOnly) {
@@ -268,8 +272,9 @@ TEST_F(WindowTest, SummeraWritesTheElevenResultsAndHolidayPayRaisesTheWageOnly) 
     typeInto(DayColumn::Start, 3, QStringLiteral("0800"));
     typeInto(DayColumn::End, 3, QStringLiteral("1630"));
     typeInto(DayColumn::Break, 3, QStringLiteral("0030"));
+    EXPECT_EQ(w.LabeledEdit13->text(), QStringLiteral("757.29"));
     QTest::mouseClick(w.CheckBox1, Qt::LeftButton);
-    EXPECT_TRUE(w.LabeledEdit13->text().isEmpty());  // the box alone sums nothing
+    EXPECT_EQ(w.LabeledEdit13->text(), QStringLiteral("851.16"));  // at once
     click(w.BitBtn3);
     EXPECT_EQ(w.LabeledEdit5->text(), QStringLiteral("8.00"));
     EXPECT_EQ(w.LabeledEdit9->text(), QStringLiteral("1081.84"));
@@ -279,11 +284,15 @@ TEST_F(WindowTest, SummeraWritesTheElevenResultsAndHolidayPayRaisesTheWageOnly) 
         EXPECT_EQ(e->text(), QStringLiteral("0.00")) << e->objectName().toStdString();
     }
 
-    // A new rate typed in the window counts at once.
+    // A new rate typed in the window counts at once; "summera" takes it
+    // into the record and shows the same.
     w.LabeledEdit1->setFocus();
     w.LabeledEdit1->selectAll();
     QTest::keyClicks(w.LabeledEdit1, QStringLiteral("100"));
     QTest::mouseClick(w.CheckBox1, Qt::LeftButton);
+    EXPECT_EQ(w.LabeledEdit9->text(), QStringLiteral("800.00"));
+    EXPECT_EQ(w.LabeledEdit13->text(), QStringLiteral("560.00"));
+    EXPECT_EQ(Saldek.timlon, 135.23);
     click(w.BitBtn3);
     EXPECT_EQ(w.LabeledEdit9->text(), QStringLiteral("800.00"));
     EXPECT_EQ(w.LabeledEdit13->text(), QStringLiteral("560.00"));
@@ -554,31 +563,64 @@ TEST_F(WindowTest, MonthNumberTypedIntoTheMonthBoxChoosesThatMonth) {
     EXPECT_EQ(grid()->Cells(DayColumn::Start, 3), QStringLiteral("08:00"));
 }
 
-// The net-pay caption names the percent the last summation applied, and
-// before the first summation the person's percent.
-TEST_F(WindowTest, NetPayCaptionNamesThePercentApplied) {
-    writeSlot(1, [](TSaldek& s) { s.taxproc = 32; });
+// The result fields always hold the sums of the person, month, rates,
+// holiday pay and tax percent on screen, and the caption names that percent:
+// after a person switch, a tax step, a typed tax percent, a rate typed.
+TEST_F(WindowTest, SumsOnScreenBelongToThePersonAndMonthOnScreen) {
+    writeSlot(2, [](TSaldek& s) {
+        s.taxproc = 32;
+        TsaldeklonRec& d = DayRec(s, 2018, 9, 3);
+        d.TimeFrom = 8 * 3600;
+        d.TimeTo = 12 * 3600;
+    });
     TSaldekLonDlg& w = open();
     EXPECT_EQ(NetPayCaption(w), QStringLiteral("månadslön 30% skatt"));
-    stepSpin(w.UpDown3, -1);
-    EXPECT_EQ(NetPayCaption(w), QStringLiteral("månadslön 28% skatt"));
-
     typeInto(DayColumn::Start, 3, QStringLiteral("0800"));
     typeInto(DayColumn::End, 3, QStringLiteral("1630"));
     typeInto(DayColumn::Break, 3, QStringLiteral("0030"));
-    typeIntoSpin(w.MaskEdit3, QStringLiteral("25"));
     click(w.BitBtn3);
-    EXPECT_EQ(NetPayCaption(w), QStringLiteral("månadslön 25% skatt"));
-    EXPECT_EQ(w.LabeledEdit13->text(), QStringLiteral("811.38"));
+    EXPECT_EQ(w.LabeledEdit13->text(), QStringLiteral("757.29"));
 
-    // The spin moves on, the sums stay, and so does the caption.
-    stepSpin(w.UpDown3, 1);
-    EXPECT_EQ(NetPayCaption(w), QStringLiteral("månadslön 25% skatt"));
-    stepSpin(w.UpDown2, 1);
-    EXPECT_EQ(w.UpDown3->value(), 32);
-    EXPECT_EQ(NetPayCaption(w), QStringLiteral("månadslön 25% skatt"));
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        const char *hours, *wage, *net, *caption;
+    };
+    const Step steps[] = {
+        {"tax stepped down", [&] { stepSpin(w.UpDown3, -1); }, "8.00", "1081.84", "778.92",
+         "månadslön 28% skatt"},
+        {"tax typed, then the box left",
+         [&] {
+             typeIntoSpin(w.MaskEdit3, QStringLiteral("25"));
+             w.BitBtn3->setFocus();
+         },
+         "8.00", "1081.84", "811.38", "månadslön 25% skatt"},
+        {"a new, empty person", [&] { stepSpin(w.UpDown2, 1); }, "0.00", "0.00", "0.00",
+         "månadslön 30% skatt"},
+        {"a person with a day and a tax of 32", [&] { stepSpin(w.UpDown2, 1); }, "4.00", "540.92",
+         "367.83", "månadslön 32% skatt"},
+        {"a rate typed",
+         [&] {
+             w.LabeledEdit1->setFocus();
+             w.LabeledEdit1->selectAll();
+             QTest::keyClicks(w.LabeledEdit1, QStringLiteral("100,5"));
+         },
+         "4.00", "402.00", "273.36", "månadslön 32% skatt"},
+        {"back to person 0", [&] { stepSpin(w.UpDown2, -2); }, "8.00", "1081.84", "811.38",
+         "månadslön 25% skatt"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(w.LabeledEdit5->text(), QString::fromUtf8(step.hours));
+        EXPECT_EQ(w.LabeledEdit9->text(), QString::fromUtf8(step.wage));
+        EXPECT_EQ(w.LabeledEdit13->text(), QString::fromUtf8(step.net));
+        EXPECT_EQ(NetPayCaption(w), QString::fromUtf8(step.caption));
+    }
+    // "summera" shows the same figures.
     click(w.BitBtn3);
-    EXPECT_EQ(NetPayCaption(w), QStringLiteral("månadslön 32% skatt"));
+    EXPECT_EQ(w.LabeledEdit13->text(), QStringLiteral("811.38"));
 }
 
 // A damaged or foreign file whose year or month is out of range opens; the
@@ -666,7 +708,8 @@ TEST_F(WindowTest, PdfButtonOffersAFileWithTheShownNameAndSaysAFailure) {
     EXPECT_EQ(QFileInfo(offered).fileName(), QStringLiteral("tidrapport-2018-09-Berit.pdf"));
     EXPECT_FALSE(QFileInfo(offered).absolutePath().startsWith(home.path()))
         << "offered in the hidden data folder: " << offered.toStdString();
-    EXPECT_TRUE(QDir(folder).entryList({QStringLiteral("*.dat"), QStringLiteral("*.pdf")}).isEmpty());
+    EXPECT_TRUE(
+        QDir(folder).entryList({QStringLiteral("*.dat"), QStringLiteral("*.pdf")}).isEmpty());
 
     const QString pdf = home.path() + QStringLiteral("/tidrapport.pdf");
     w.choosePdfFile = [&](const QString&) { return pdf; };

@@ -150,6 +150,20 @@ TEST(RightRealStr, ValuesNoAmountReaches) {
     EXPECT_EQ(RightRealStr(std::numeric_limits<double>::quiet_NaN(), 0), "NAN");
 }
 
+// Amounts in öre written as RightRealStr writes kronor at width 0.
+TEST(KronorStr, OreAsKronorWithTwoDecimals) {
+    struct Case {
+        std::int64_t ore;
+        const char* text;
+    } const cases[] = {
+        {0, "0.00"},           {1, "0.01"},
+        {10, "0.10"},          {108184, "1081.84"},
+        {-200, "-2.00"},       {-5, "-0.05"},
+        {2163680, "21636.80"}, {std::numeric_limits<std::int64_t>::min(), "-92233720368547758.08"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(KronorStr(c.ore), c.text) << c.ore;
+}
+
 TEST(RealStr, DecimalPointIgnoresTheLocale) {
     const char* const commaLocales[] = {"sv_SE.UTF-8", "de_DE.UTF-8", "sv_SE.utf8", "de_DE.utf8"};
     const std::string previous = std::setlocale(LC_ALL, nullptr);
@@ -173,7 +187,9 @@ TEST(RealStr, DecimalPointIgnoresTheLocale) {
             if (std::setlocale(LC_ALL, "sv_SE.UTF-8") != nullptr) chosen = "sv_SE.UTF-8";
         }
     }
-    if (chosen == nullptr) GTEST_SKIP() << "no locale with a decimal comma could be had";
+    if (chosen == nullptr && !built.empty()) std::filesystem::remove_all(built);
+    ASSERT_NE(chosen, nullptr) << "no locale with a decimal comma is installed, and localedef "
+                                  "could not build sv_SE.UTF-8 (./test installs locales)";
     const std::string amount = RightRealStr(1234.5, 0);
     const std::string hours = RealStr(7.5, 5);
     std::setlocale(LC_ALL, previous.c_str());

@@ -507,7 +507,13 @@ TEST(TypedTimeText, ReadsWhatWasMeant) {
         {"7,5", 25200 + 300, 27000},
         {"02.50", 7200 + 3000, 9000},
         {"0250", 7200 + 3000, 9000},
-        {"01.33", 3600 + 1980, 4740},
+        // Hundredths to the nearest minute: the figure shown for 1 h 20 min
+        // means 1 h 20 min again.
+        {"01.33", 3600 + 1980, 4800},
+        {"01.32", 3600 + 1920, 4740},
+        {"0.01", 60, 60},
+        {"0.125", 7500, 480},
+        {"7,999", 25200 + 59940, 28800},
         {"07:75", 29700, 29700},
         {"", 0, 0},
         {"  :  ", 0, 0},
@@ -534,11 +540,39 @@ TEST(TypedTimeText, StoredTimesAreShownWithTheirTrueHours) {
     EXPECT_EQ(EClockStr(86400), "24:00");
     EXPECT_EQ(EClockStr(108000), "30:00");
     EXPECT_EQ(EClockStr(360000), "100:00");
-    EXPECT_EQ(EHoursStr(27000), "07.50");
-    EXPECT_EQ(EHoursStr(90000), "25.00");
-    EXPECT_EQ(EHoursStr(4740), "01.32");
+    EXPECT_EQ(EClockStr(133143986145), "36984440:35");
     // What is shown reads back as the same value.
     for (const std::int32_t s : {0, 60, 27000, 86400, 108000, 359940, 2147483580}) {
         EXPECT_EQ(ReadClockText(EClockStr(s)), s) << s;
+    }
+}
+
+// The one text of decimal hours: hundredths rounded half up from the exact
+// seconds, the true hours however many, zero-filled to the width asked.
+TEST(TypedTimeText, HoursTextOfASpan) {
+    struct Case {
+        std::int64_t seconds;
+        int width;
+        const char* text;
+    } const cases[] = {
+        {0, 5, "00.00"},
+        {0, 0, "0.00"},
+        {27000, 5, "07.50"},
+        {27000, 0, "7.50"},
+        {4800, 5, "01.33"},
+        {4740, 5, "01.32"},
+        {26400, 0, "7.33"},
+        {90000, 5, "25.00"},
+        {108000, 0, "30.00"},
+        {17, 5, "00.00"},
+        {18, 5, "00.01"},
+        {-3600, 5, "00.00"},
+        {2147483647, 5, "596523.24"},
+        {133143986145, 0, "36984440.60"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(EHoursStr(c.seconds, c.width), c.text) << c.seconds;
+    // Every whole minute up to 100 hours reads back as itself, typed as shown.
+    for (std::int32_t minutes = 0; minutes <= 6000; ++minutes) {
+        EXPECT_EQ(ReadHoursText(EHoursStr(minutes * 60)), minutes * 60) << minutes;
     }
 }

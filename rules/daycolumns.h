@@ -1,6 +1,7 @@
 #pragma once
-// The twelve columns of the day grid: what each holds and how it is edited.
-// Row 0 holds the headers, rows 1..31 the days of the month.
+// The twelve columns of the day grid: what each holds and how it is typed
+// into. Row 0 holds the headers, rows 1..31 the days of the month. The grid,
+// the rule for a typed cell and `saldeklon split` all name columns here.
 
 #include <array>
 #include <cstdint>
@@ -27,7 +28,7 @@ enum Column : int {
 };
 }  // namespace DayColumn
 
-// The grid holds a text for every day slot of a month, 31 whatever its length.
+// Day slots of a month, 31 whatever its length.
 inline constexpr int DayRows = 31;
 
 // Start, end and break: clock times read as hours and minutes.
@@ -42,6 +43,10 @@ constexpr bool IsHoursColumn(int c) {
 constexpr bool IsComputedColumn(int c) {
     return c == DayColumn::Net || (c >= DayColumn::Evening && c <= DayColumn::MajorHoliday);
 }
+// The cells a person types into: the three times, the overtime and the note.
+constexpr bool IsTypedColumn(int c) {
+    return c > DayColumn::Label && c < DayColumn::Count && !IsComputedColumn(c);
+}
 
 // Header texts of row 0; the trailing blanks belong to them.
 inline constexpr std::array<std::string_view, DayColumn::Count> DayColumnHeader = {
@@ -50,13 +55,12 @@ inline constexpr std::array<std::string_view, DayColumn::Count> DayColumnHeader 
     "obvanatt",  "obhelg ",  "obsthelg", "övrig info...................................",
 };
 
-// Texts the column widths are measured on (each plus one "X"); the note's is
-// two full stops shorter than its header.
-inline constexpr std::array<std::string_view, DayColumn::Count> DayColumnWidthText = {
-    "dag      ", "starttid", "sluttid ", "rast    ",
-    "timtid ",   "ötenkel",  "ötkval ",  "obvard ",
-    "obvanatt",  "obhelg ",  "obsthelg", "övrig info.................................",
-};
+// The header without its trailing blanks: "obvard".
+constexpr std::string_view DayColumnName(int c) {
+    std::string_view name = DayColumnHeader[static_cast<std::size_t>(c)];
+    while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+    return name;
+}
 
 // The day record's field behind a column; null for the label, the net time
 // and the note.
