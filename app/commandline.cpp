@@ -275,6 +275,12 @@ QString ReadRequest(const QCommandLineParser& parser, ExportRequest& r) {
 }
 
 int RunExport(const ExportRequest& r) {
+    // Without a home the data folder is nowhere; the current folder is not
+    // read in its stead.
+    if (const std::string why = DataFolder::MissingHome(); !why.empty()) {
+        PrintError(QString::fromLocal8Bit(why));
+        return ExitFailed;
+    }
     // An export only reads: the data folder is found, not made or tidied.
     const DataFolder folder = DataFolder::Locate(DataFolder::Use::ReadOnly);
     std::vector<ExportPerson> persons;

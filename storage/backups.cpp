@@ -111,20 +111,9 @@ FileResult Backups::Keep(const std::string& path, const std::string& stem,
     struct stat st {};
     if (::lstat(path.c_str(), &st) != 0) return {FileResult::Saved, {}, {}, {}};  // first save
     const std::string folder = folder_.BackupFolder();
-    // Made or checked afresh each save: the user may remove it. A link in
-    // its place is not followed, so nothing is written outside the folder.
-    struct stat bst {};
-    if (::lstat(folder.c_str(), &bst) == 0 && !S_ISDIR(bst.st_mode)) {
-        return Failure("Säkerhetskopian kunde inte göras i", folder, ENOTDIR);
-    }
-    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
-        return Failure("Säkerhetskopian kunde inte göras i", folder, errno);
-    }
-    const int dfd = OpenBackupFolder(folder);
-    if (dfd < 0) return Failure("Säkerhetskopian kunde inte göras i", folder, errno);
-    if (::fstat(dfd, &bst) == 0 && (bst.st_mode & 077) != 0 && bst.st_uid == ::geteuid()) {
-        ::fchmod(dfd, 0700);
-    }
+    FileResult failure;
+    const int dfd = OpenMadeFolder(&failure);
+    if (dfd < 0) return failure;
 
     const std::vector<Version> versions = ListVersions(dfd, stem);
     // The same bytes as the newest version are no new version: saving an
@@ -161,6 +150,67 @@ FileResult Backups::Keep(const std::string& path, const std::string& stem,
     if (err != 0) return Failure("Säkerhetskopian kunde inte göras:", folder + "/" + chosen, err);
     *made = folder + "/" + chosen;
     return {FileResult::Saved, {}, {}, {}};
+}
+
+int Backups::OpenMadeFolder(FileResult* failure) const {
+    const std::string folder = folder_.BackupFolder();
+    // Made or checked afresh each time: the user may remove it. A link in
+    // its place is not followed, so nothing is written outside the folder.
+    struct stat bst {};
+    if (::lstat(folder.c_str(), &bst) == 0 && !S_ISDIR(bst.st_mode)) {
+        *failure = Failure("Säkerhetskopian kunde inte göras i", folder, ENOTDIR);
+        return -1;
+    }
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+        *failure = Failure("Säkerhetskopian kunde inte göras i", folder, errno);
+        return -1;
+    }
+    const int dfd = OpenBackupFolder(folder);
+    if (dfd < 0) {
+        *failure = Failure("Säkerhetskopian kunde inte göras i", folder, errno);
+        return -1;
+    }
+    if (::fstat(dfd, &bst) == 0 && (bst.st_mode & 077) != 0 && bst.st_uid == ::geteuid()) {
+        ::fchmod(dfd, 0700);
+    }
+    return dfd;
+}
+
+FileResult Backups::KeepUnsaved(const std::string& stem, const std::vector<unsigned char>& bytes,
+                                std::string* made) const {
+    made->clear();
+    const std::string folder = folder_.BackupFolder();
+    FileResult failure;
+    const int dfd = OpenMadeFolder(&failure);
+    if (dfd < 0) return failure;
+    const std::time_t now = std::time(nullptr);
+    struct tm t {};
+    gmtime_r(&now, &t);
+    char when[32];
+    std::strftime(when, sizeof when, "%Y%m%dT%H%M%SZ", &t);
+    // A second copy within the same second gets a number after the moment.
+    std::string chosen;
+    int fd = -1;
+    for (int n = 1; n < 100 && fd < 0; ++n) {
+        chosen = stem + "-osparat-" + when + (n == 1 ? "" : "-" + std::to_string(n)) + ".dat";
+        fd = ::openat(dfd, chosen.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                      0600);
+        if (fd < 0 && errno != EEXIST) break;
+    }
+    const std::string path = folder + "/" + chosen;
+    int err = fd < 0 ? errno : 0;
+    if (fd >= 0) {
+        if (!WriteAllBytes(fd, bytes.data(), bytes.size())) err = errno;
+        if (err == 0 && ::fdatasync(fd) != 0) err = errno;
+        if (::close(fd) != 0 && err == 0) err = errno;
+        if (err == 0) err = FlushFolder(folder);
+        // A copy that is not whole is no copy: it goes.
+        if (err != 0) ::unlinkat(dfd, chosen.c_str(), 0);
+    }
+    ::close(dfd);
+    if (err != 0) return Failure("De osparade ändringarna kunde inte sparas undan i", path, err);
+    *made = path;
+    return {FileResult::Saved, {}, {path}, {}};
 }
 
 void Backups::Prune(const std::string& stem) const {

@@ -29,6 +29,13 @@ public:
     // or a copy where the file system has no second names.
     FileResult Keep(const std::string& path, const std::string& stem, std::string* made) const;
 
+    // Writes `bytes`, the window's unsaved version of file `stem`, as a new
+    // file backup/<stem>-osparat-20261213T130512Z.dat (the moment in UTC),
+    // flushed, for the user alone. These copies are never rotated away.
+    // `made` gets its path.
+    FileResult KeepUnsaved(const std::string& stem, const std::vector<unsigned char>& bytes,
+                           std::string* made) const;
+
     // Removes the oldest versions of `stem` beyond ten.
     void Prune(const std::string& stem) const;
 
@@ -41,5 +48,9 @@ public:
     static std::string VersionName(const std::string& stem, long long number, std::time_t utc);
 
 private:
+    // Makes the backup folder, or checks it, and opens it; -1 and `failure`
+    // when that fails.
+    int OpenMadeFolder(FileResult* failure) const;
+
     DataFolder folder_;
 };

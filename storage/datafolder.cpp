@@ -68,18 +68,27 @@ bool IsFolder(const std::string& path) {
 // The per-user data folder: $XDG_DATA_HOME when absolute (a relative one is
 // ignored, as the XDG rules say), else the home's .local/share. Empty when
 // there is no home at all.
-std::string UserDataFolder() {
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && xdg[0] == '/') return xdg;
-    std::string home;
+// The home folder: $HOME when absolute, else the account's from the
+// password database; empty when neither names one.
+std::string HomeFolder() {
     const char* envHome = std::getenv("HOME");
-    if (envHome && envHome[0] == '/') {
-        home = envHome;
-    } else if (const passwd* pw = ::getpwuid(::getuid());
-               pw && pw->pw_dir && pw->pw_dir[0] == '/') {
-        home = pw->pw_dir;
-    }
-    if (home.empty()) return {};
+    if (envHome && envHome[0] == '/') return envHome;
+    if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir && pw->pw_dir[0] == '/')
+        return pw->pw_dir;
+    return {};
+}
+
+bool HasAbsoluteXdgDataHome() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    return xdg && xdg[0] == '/';
+}
+
+std::string UserDataFolder() {
+    if (HasAbsoluteXdgDataHome()) return std::getenv("XDG_DATA_HOME");
+    std::string home = HomeFolder();
+    // A home that does not exist is a wrong setting, not a place to make:
+    // the user's data would end up where nobody looks for it.
+    if (home.empty() || !IsFolder(home)) return {};
     while (home.size() > 1 && home.back() == '/') home.pop_back();
     if (home == "/") home.clear();
     return home + "/.local/share";
@@ -140,6 +149,17 @@ DataFolder DataFolder::Locate(Use use) {
     }
     if (IsFolder(appData)) return DataFolder(appData + '/');
     return DataFolder();
+}
+
+std::string DataFolder::MissingHome() {
+    if (!UserDataFolder().empty()) return {};
+    const std::string home = HomeFolder();
+    const std::string where = home.empty() ? std::string("ingen hemmapp är angiven (HOME saknas)")
+                                           : "hemmappen " + home + " finns inte";
+    return "Uppgifterna har ingen plats att sparas på: " + where +
+           ", och XDG_DATA_HOME anger ingen absolut sökväg. Programmet skriver inte i "
+           "den aktuella mappen i stället. Ange en befintlig hemmapp i HOME eller en mapp i "
+           "XDG_DATA_HOME.";
 }
 
 std::string DataFolder::Folder() const {

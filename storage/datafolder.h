@@ -25,9 +25,16 @@ public:
     // Finds the data folder: "bolvenda64" inside $XDG_DATA_HOME when that is
     // an absolute path, else inside ~/.local/share (without HOME the
     // account's home from the password database). Where the sub-folder can
-    // be neither found nor made, the per-user data folder itself; without
-    // any home, the current folder.
+    // be neither found nor made, the per-user data folder itself. A home
+    // that does not exist is never made. Without a usable home (see
+    // MissingHome, which the program asks first) the current folder is
+    // named, and the program refuses to start rather than use it.
     static DataFolder Locate(Use use);
+
+    // Why no per-user data folder can be found, in Swedish: no absolute
+    // $XDG_DATA_HOME, and a home folder that is not given or does not
+    // exist. Empty when there is one.
+    static std::string MissingHome();
 
     // The folder at `path`, which ends in "/", or the current folder when
     // `path` is empty.

@@ -113,8 +113,11 @@ FileResult PersonStore::Save(const TPerson& person, bool overwriteChanges) {
         }
     }
     if (ReadOnly()) {
-        return {
-            FileResult::HeldElsewhere, "Personen hålls av ett annat fönster", {DataFilePath()}, {}};
+        // A lock that could not be made is no other window's.
+        const std::string why = LockProblem().empty()
+                                    ? std::string("Personen hålls av ett annat fönster")
+                                    : "Personen kunde inte låsas: " + LockProblem();
+        return {FileResult::HeldElsewhere, why, {DataFilePath()}, {}};
     }
 
     // The files whose bytes change (their new bytes in `made`).
@@ -168,4 +171,18 @@ FileResult PersonStore::Save(const TPerson& person, bool overwriteChanges) {
         e.exact = true;
     }
     return {FileResult::Saved, {}, {}, {}};
+}
+
+FileResult PersonStore::KeepUnsaved(const TPerson& person, std::vector<std::string>* made) {
+    made->clear();
+    for (Entry& e : files_) {
+        const bool exists = e.file.Existed();
+        if (!e.kind->Compose(person, exists ? &e.known : nullptr, e.made)) continue;
+        if (exists && e.exact && e.made == e.known) continue;
+        std::string path;
+        const FileResult kept = backups_.KeepUnsaved(FileStem(e.file.Name()), e.made, &path);
+        if (!kept.ok()) return kept;
+        made->push_back(path);
+    }
+    return {FileResult::Saved, {}, *made, {}};
 }

@@ -83,6 +83,18 @@ public:
     // Whether the person is shown read-only: its lock was asked for and is
     // not held.
     bool ReadOnly() const { return lock_.Asked() && !lock_.Held(); }
+    // Why the lock could not be made at all, with the system's reason; empty
+    // when it is held, or held by another copy.
+    const std::string& LockProblem() const { return lock_.Problem(); }
+
+    // Keeps the person's data that differs from the files (what a save
+    // would write) as copies in backup/, one for each file it concerns,
+    // named after the file with "osparat" and the moment in UTC:
+    // backup/saldek_lon3-osparat-20261213T130512Z.dat, in the file's own
+    // layout. Done before the person is read again over unsaved changes,
+    // so that they are not lost. `made` gets the copies' paths; none when
+    // nothing differs.
+    FileResult KeepUnsaved(const TPerson& person, std::vector<std::string>* made);
 
 private:
     struct Entry {

@@ -16,6 +16,8 @@
 #include <cstring>
 #include <vector>
 
+#include "fileio.h"
+
 namespace {
 
 bool IsOurs(QLockFile& lock) {
@@ -98,13 +100,40 @@ bool SlotLock::Take(bool force, SlotHolder* holder) {
         return true;
     }
     FillHolder(path, holder);
-    if (holder && lock->error() != QLockFile::LockFailedError) {
-        holder->problem =
-            "låsfilen " + LockPathBytes() + " kunde inte skapas" +
-            (lock->error() == QLockFile::PermissionError ? std::string(": ") + std::strerror(EACCES)
-                                                         : std::string());
-    }
+    problem_ = WhyNotMade(static_cast<int>(lock->error()));
+    if (holder) holder->problem = problem_;
     return false;
+}
+
+std::string SlotLock::WhyNotMade(int qtError) const {
+    const std::string path = LockPathBytes();
+    const std::string failed = "låsfilen " + path + " kunde inte skapas: ";
+    if (qtError == QLockFile::LockFailedError) {
+        // Something is at the lock's place. A lock file is another copy's
+        // lock; anything else (a folder, say) is no lock, and no copy can
+        // ever take it.
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return {};
+        return failed + ErrnoText(S_ISDIR(st.st_mode) ? EISDIR : EEXIST);
+    }
+    // Qt keeps no reason for a lock file it could not create or fill (a
+    // read-only folder or file system, a full disk). A file made and filled
+    // the same way beside it tells the system's reason.
+    std::string probe = path + ".prov-XXXXXX";
+    const int fd = ::mkstemp(probe.data());
+    int err = fd < 0 ? errno : 0;
+    if (fd >= 0) {
+        const std::string filling(128, 'x');
+        if (!WriteAllBytes(fd, reinterpret_cast<const unsigned char*>(filling.data()),
+                           filling.size()))
+            err = errno;
+        if (::close(fd) != 0 && err == 0) err = errno;
+        ::unlink(probe.c_str());
+    }
+    if (err != 0) return failed + ErrnoText(err);
+    // The probe went through: the trouble passed, or it is one Qt alone
+    // meets. Still no lock, and no other copy holds it.
+    return "låsfilen " + path + " kunde inte skapas";
 }
 
 void SlotLock::Release() {

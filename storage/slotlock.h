@@ -48,12 +48,22 @@ public:
     // whose lock was asked for and is not held is shown read-only.
     bool Asked() const { return asked_; }
 
+    // Why the last Take could not make the lock at all, with the system's
+    // reason ("låsfilen ... kunde inte skapas: Read-only file system");
+    // empty when it was taken, or is held by another copy.
+    const std::string& Problem() const { return problem_; }
+
 private:
     std::string LockPathBytes() const;
 
     DataFolder folder_;
     std::string fileName_;
     std::unique_ptr<QLockFile> lock_;
+    // Finds out why the lock file could not be made, the way Qt tried to
+    // make it; empty when it is held by another copy after all.
+    std::string WhyNotMade(int qtError) const;
+
     bool asked_ = false;
+    std::string problem_;
     int folderFd_ = -1;  // the data folder, for lock paths Qt cannot spell
 };

@@ -564,7 +564,21 @@ bool TSaldekLonDlg::saveRecord(const QString& failureTail) {
     if (saved.status == FileResult::HeldElsewhere) {
         // The holder may have gone since; otherwise the user may take over.
         SlotHolder holder;
-        if (!store_->TakeLock(false, &holder)) {
+        if (!store_->TakeLock(false, &holder) && !holder.problem.empty()) {
+            // The lock cannot be made at all (a read-only folder, a full
+            // disk): there is no other window to take the person from.
+            showReadOnlyState();
+            warn(QStringLiteral("Uppgifterna kunde inte sparas i filen\n%1\n\n"
+                                "Personen i plats %2 kunde inte låsas: %3.\n\n"
+                                "Den visas skrivskyddad tills låset kan göras; inget annat "
+                                "fönster har den.")
+                     .arg(ShownPath(store_->DataFilePath()))
+                     .arg(shownSlot_)
+                     .arg(Local(holder.problem)) +
+                 failureTail);
+            return false;
+        }
+        if (!store_->HoldsLock()) {
             const QString text =
                 QStringLiteral("Personen i plats %1 är öppen i ett annat fönster hos %2.\n\n"
                                "Vill du ta över personen? Det andra fönstret kan då inte "
@@ -574,6 +588,7 @@ bool TSaldekLonDlg::saveRecord(const QString& failureTail) {
             if (!questions().AskTakeOver(text)) return false;
             store_->TakeLock(true);
         }
+        showReadOnlyState();
         saved = store_->Save(Saldek);
     }
     if (saved.status == FileResult::ChangedOnDisk) {
@@ -583,9 +598,30 @@ bool TSaldekLonDlg::saveRecord(const QString& failureTail) {
                                                                   paths.join(QLatin1Char('\n')));
         if (choice == ChangedChoice::Cancel) return false;
         if (choice == ChangedChoice::LoadOther) {
+            // The window's unsaved changes are kept as a copy before the
+            // other version replaces them on screen.
+            std::vector<std::string> copies;
+            const FileResult kept = store_->KeepUnsaved(Saldek, &copies);
+            if (!kept.ok()) {
+                warn(QStringLiteral("De osparade ändringarna kunde inte sparas undan:\n%1\n\n"
+                                    "Den andra versionen läses därför inte in; ändringarna "
+                                    "finns kvar i fönstret.")
+                         .arg(Local(kept.reason)));
+                return false;
+            }
             const QString notice = loadSlot(shownSlot_);
             showLoaded();
-            if (!notice.isEmpty()) warn(notice);
+            QStringList shown;
+            for (const std::string& copy : copies) shown << ShownPath(copy);
+            QString text = QStringLiteral("Den andra versionen är inläst.");
+            if (!shown.isEmpty()) {
+                text += QStringLiteral(
+                            "\n\nFönstrets ändringar som inte var sparade finns kvar som "
+                            "kopia i samma format som datafilen:\n%1")
+                            .arg(shown.join(QLatin1Char('\n')));
+            }
+            if (!notice.isEmpty()) text += QStringLiteral("\n\n") + notice;
+            warn(text);
             return false;
         }
         saved = store_->Save(Saldek, true);
@@ -599,7 +635,38 @@ bool TSaldekLonDlg::saveRecord(const QString& failureTail) {
         return false;
     }
     *savedState_ = Saldek;
+    showReadOnlyState();
     return true;
+}
+
+void TSaldekLonDlg::showReadOnlyState() {
+    if (!store_) return;
+    const bool readOnly = store_->ReadOnly();
+    QString title = QString::fromUtf8(MakerCaption.data(), static_cast<int>(MakerCaption.size()));
+    if (readOnly) {
+        title += QStringLiteral(" \u2013 skrivskyddad (plats %1)").arg(shownSlot_);
+    }
+    if (windowTitle() != title) setWindowTitle(title);
+    if (saveIcon_.isNull() && !readOnly) saveIcon_ = BitBtn1->icon();
+    // The button says the state itself: its picture gives way to the word.
+    BitBtn1->setText(readOnly ? QStringLiteral("skrivskyddad") : QStringLiteral("spara"));
+    BitBtn1->setIcon(readOnly ? QIcon() : saveIcon_);
+    const QString why =
+        store_->LockProblem().empty()
+            ? QStringLiteral("ett annat fönster har den")
+            : QStringLiteral("den kunde inte låsas: %1").arg(Local(store_->LockProblem()));
+    BitBtn1->setToolTip(readOnly ? QStringLiteral("Personen är skrivskyddad här, %1. Att spara "
+                                                  "försöker låsa den igen.")
+                                       .arg(why)
+                                 : QString());
+    BitBtn1->setAccessibleName(readOnly ? QStringLiteral("Spara (skrivskyddad)")
+                                        : QStringLiteral("Spara"));
+}
+
+void TSaldekLonDlg::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    // Another copy may have taken the person over meanwhile.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) showReadOnlyState();
 }
 
 QString TSaldekLonDlg::loadSlot(int slot) {
@@ -656,6 +723,7 @@ QString TSaldekLonDlg::showOpened(int slot, const SlotOpening& opening) {
                      .arg(slot)
                      .arg(HolderText(holder), dataFile);
     }
+    showReadOnlyState();
     return notes.join(QStringLiteral("\n\n"));
 }
 

@@ -4,6 +4,7 @@
 // printing. The window works on the one person `Saldek`, whose files the
 // person store of the slot shown reads, writes and locks.
 
+#include <QIcon>
 #include <QWidget>
 #include <array>
 #include <cstdint>
@@ -156,6 +157,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -203,6 +205,9 @@ private:
     // Shows the record just loaded: year, month, grid and fields.
     void showLoaded();
     void rememberSavedState();
+    // The title and "spara" say whether the person is read-only here, and
+    // why, for as long as it is.
+    void showReadOnlyState();
     // Shows a warning; a spin held down stops repeating first.
     void warn(const QString& text);
     void updateNetPayCaption();
@@ -213,6 +218,7 @@ private:
     std::unique_ptr<PersonStore> store_;    // the person shown
     PersonQuestions* questions_ = nullptr;  // who answers; null: the window itself
     std::unique_ptr<TPerson> savedState_;   // the person's data as last loaded or saved
+    QIcon saveIcon_;                        // the picture on "spara"
     int shownSlot_ = 0;                     // the person slot loaded last
 };
 
