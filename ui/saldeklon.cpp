@@ -647,10 +647,11 @@ void TSaldekLonDlg::showReadOnlyState() {
         title += QStringLiteral(" \u2013 skrivskyddad (plats %1)").arg(shownSlot_);
     }
     if (windowTitle() != title) setWindowTitle(title);
-    if (saveIcon_.isNull() && !readOnly) saveIcon_ = BitBtn1->icon();
+    if (!readOnly && !saveLook_) saveLook_ = {BitBtn1->icon(), BitBtn1->toolTip()};
+    const auto [icon, tip] = saveLook_.value_or(SaveLook{});
     // The button says the state itself: its picture gives way to the word.
     BitBtn1->setText(readOnly ? QStringLiteral("skrivskyddad") : QStringLiteral("spara"));
-    BitBtn1->setIcon(readOnly ? QIcon() : saveIcon_);
+    BitBtn1->setIcon(readOnly ? QIcon() : icon);
     const QString why =
         store_->LockProblem().empty()
             ? QStringLiteral("ett annat fönster har den")
@@ -658,7 +659,7 @@ void TSaldekLonDlg::showReadOnlyState() {
     BitBtn1->setToolTip(readOnly ? QStringLiteral("Personen är skrivskyddad här, %1. Att spara "
                                                   "försöker låsa den igen.")
                                        .arg(why)
-                                 : QString());
+                                 : tip);
     BitBtn1->setAccessibleName(readOnly ? QStringLiteral("Spara (skrivskyddad)")
                                         : QStringLiteral("Spara"));
 }

@@ -218,7 +218,12 @@ private:
     std::unique_ptr<PersonStore> store_;    // the person shown
     PersonQuestions* questions_ = nullptr;  // who answers; null: the window itself
     std::unique_ptr<TPerson> savedState_;   // the person's data as last loaded or saved
-    QIcon saveIcon_;                        // the picture on "spara"
+    // The picture and tooltip of "spara" while the person can be saved.
+    struct SaveLook {
+        QIcon icon;
+        QString toolTip;
+    };
+    std::optional<SaveLook> saveLook_;
     int shownSlot_ = 0;                     // the person slot loaded last
 };
 

@@ -166,6 +166,32 @@ TEST_F(CommandLineTest, DataFilesAreOnlyRead) {
     EXPECT_EQ(QDir(dataDir).entryList(QDir::Files | QDir::Hidden).size(), 3);
 }
 
+// Without a usable home the export refuses, and does not read the data
+// files that happen to lie in the current folder.
+TEST_F(CommandLineTest, NoHomeIsRefusedRatherThanTheCurrentFolderRead) {
+    const QString current = home.filePath(QStringLiteral("aktuell"));
+    ASSERT_TRUE(QDir().mkpath(current));
+    ASSERT_TRUE(QFile::copy(DataFile(0), current + QStringLiteral("/saldek_lon0.dat")));
+    QProcessEnvironment env = Environment();
+    env.remove(QStringLiteral("XDG_DATA_HOME"));
+    env.insert(QStringLiteral("HOME"), QStringLiteral("/nonexistent"));
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(current);
+    p.start(QStringLiteral(SALDEKLON_PROGRAM),
+            Export(QStringLiteral("--month 2018-09"), QStringLiteral("--person 0"),
+                   QStringLiteral("csv"), Out(QStringLiteral("ut.csv"))));
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QString err = QString::fromUtf8(p.readAllStandardError());
+    EXPECT_EQ(p.exitCode(), 1) << err.toStdString();
+    EXPECT_TRUE(err.contains(QStringLiteral("hemmappen /nonexistent finns inte")))
+        << err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(Out(QStringLiteral("ut.csv"))));
+    EXPECT_EQ(QDir(current).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{QStringLiteral("saldek_lon0.dat")});
+    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/nonexistent")));
+}
+
 TEST_F(CommandLineTest, MonthsAndYearsAfter2030AreExported) {
     // Slot 0 worked in January 2031 and March 2040 too: its continuation
     // file for 2031..2043 holds those days where the data file holds 2018

@@ -150,10 +150,10 @@ TEST_F(DurableTest, EveryFailingStepOfASaveIsReportedAndKeepsThePreviousFile) {
     std::string closeAt;
     {
         const fs::path calls = root / "calls.txt";
-        ASSERT_EQ(RunProgram({"strace", "-f", "-qq", "-o", calls.string(), "-e",
-                              "trace=fdatasync,close", STORAGE_CHILD, "save", "1", "Ny",
-                              report.string()}),
-                  0);
+        ASSERT_EQ(
+            RunProgram({"strace", "-f", "-qq", "-o", calls.string(), "-e", "trace=fdatasync,close",
+                        STORAGE_CHILD, "save", "1", "Ny", report.string()}),
+            0);
         std::ifstream in(calls);
         int closes = 0;
         bool flushed = false;
@@ -171,10 +171,9 @@ TEST_F(DurableTest, EveryFailingStepOfASaveIsReportedAndKeepsThePreviousFile) {
         SCOPED_TRACE(c.calls);
         std::string inject = std::string("inject=") + c.calls + ":error=" + c.error;
         if (std::string(c.calls) == "close") inject += ":when=" + closeAt;
-        const int status =
-            RunProgram({"strace", "-f", "-qq", "-o", "/dev/null", "-e",
-                        std::string("trace=") + c.calls, "-e", inject, STORAGE_CHILD, "save",
-                        "1", "Ny", report.string()});
+        const int status = RunProgram({"strace", "-f", "-qq", "-o", "/dev/null", "-e",
+                                       std::string("trace=") + c.calls, "-e", inject, STORAGE_CHILD,
+                                       "save", "1", "Ny", report.string()});
         EXPECT_EQ(status, 1) << "the save must fail";
         const std::string said = ReadText(report);
         EXPECT_NE(said.find(c.reason), std::string::npos) << said;
@@ -205,8 +204,8 @@ TEST_F(DurableTest, SaveFlushesTheFileThenRenamesThenFlushesTheFolder) {
     ASSERT_TRUE(WriteSaldekFile().ok());
     const fs::path calls = root / "calls.txt";
     ASSERT_EQ(RunProgram({"strace", "-f", "-qq", "-o", calls.string(), "-e",
-                   "trace=fdatasync,fsync,rename,renameat,renameat2,openat", STORAGE_CHILD,
-                   "save", "2", "Ny", (root / "report.txt").string()}),
+                          "trace=fdatasync,fsync,rename,renameat,renameat2,openat", STORAGE_CHILD,
+                          "save", "2", "Ny", (root / "report.txt").string()}),
               0);
     // The save's calls, from the opening of its temporary file on.
     std::vector<std::string> lines;
@@ -219,15 +218,14 @@ TEST_F(DurableTest, SaveFlushesTheFileThenRenamesThenFlushesTheFolder) {
     };
     const std::size_t temp =
         find(0, [](const std::string& l) { return l.find(".dat.tmp-") != std::string::npos; });
-    const std::size_t flush = find(temp, [](const std::string& l) {
-        return l.find("fdatasync(") != std::string::npos;
-    });
-    const std::size_t rename = find(flush, [](const std::string& l) {
-        return l.find("rename") != std::string::npos;
-    });
+    const std::size_t flush =
+        find(temp, [](const std::string& l) { return l.find("fdatasync(") != std::string::npos; });
+    const std::size_t rename =
+        find(flush, [](const std::string& l) { return l.find("rename") != std::string::npos; });
     const std::string folderOpen = "\"" + folder.string() + "\", O_RDONLY";
     const std::size_t open = find(rename, [&](const std::string& l) {
-        return l.find(folderOpen) != std::string::npos && l.find("O_DIRECTORY") != std::string::npos;
+        return l.find(folderOpen) != std::string::npos &&
+               l.find("O_DIRECTORY") != std::string::npos;
     });
     const std::size_t folderFlush = find(open, [](const std::string& l) {
         return l.find("fsync(") != std::string::npos && l.find(" = 0") != std::string::npos;
@@ -276,6 +274,13 @@ TEST_F(DurableTest, DataFolderFollowsTheRulesForItsPlace) {
         {"Latin-1 bytes", latin1, latin1 + "/bolvenda64/"},
     };
     ::setenv("HOME", home.c_str(), 1);
+    // A home that does not exist is no place for the data: it is not made.
+    ::unsetenv("XDG_DATA_HOME");
+    EXPECT_NE(DataFolder::MissingHome().find(home + " finns inte"), std::string::npos);
+    DataFolder::Locate(DataFolder::Use::Window);
+    EXPECT_FALSE(fs::exists(home));
+    fs::create_directories(home);
+    EXPECT_EQ(DataFolder::MissingHome(), "");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         if (c.xdg) {
