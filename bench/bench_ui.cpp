@@ -181,8 +181,8 @@ BENCHMARK(BM_SetGetData)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // The year spin stepped up from 2030 to 2031 with a key press: the month
 // shown goes back into the person, and December 2031 comes into the window
-// from a block of later years made afresh for it (the block is dropped again,
-// untimed, after the step back down).
+// from the person's later years. Looking at them makes no block of years;
+// one typed into would be dropped again, untimed, after the step back down.
 void BM_YearSwitchTo2031(benchmark::State& state) {
     Window window;
     SpinEdit* year = window->UpDown1;
@@ -198,7 +198,7 @@ void BM_YearSwitchTo2031(benchmark::State& state) {
         const auto start = Clock::now();
         QTest::keyClick(year, Qt::Key_Up);
         state.SetIterationTime(Seconds(start, Clock::now()));
-        if (Saldek.Year != 2031 || !Saldek.later[0]) state.SkipWithError("no step to 2031");
+        if (Saldek.Year != 2031) state.SkipWithError("no step to 2031");
         QCoreApplication::processEvents();
         QTest::keyClick(year, Qt::Key_Down);
         Saldek.later[0].reset();
