@@ -377,11 +377,11 @@ bool DrawTimeReport(const ReportPerson& person, const MonthSummary& month, Repor
     return false;
 }
 
-bool SaldekLonPrintX(const TSaldek& s, ReportCanvas& canvas) {
+bool SaldekLonPrintX(const TPerson& s, ReportCanvas& canvas) {
     return SaldekLonPrintX(s, canvas, BuiltInRules());
 }
 
-bool SaldekLonPrintX(const TSaldek& s, ReportCanvas& canvas, const RuleSet& rules) {
+bool SaldekLonPrintX(const TPerson& s, ReportCanvas& canvas, const RuleSet& rules) {
     const std::optional<MonthSummary> month = SummarizeShownMonth(s, false, rules);
     if (!month) return false;
     return DrawTimeReport(ReportPersonOf(s), *month, canvas);

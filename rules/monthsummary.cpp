@@ -70,8 +70,9 @@ PayTerms PayTermsOf(const TSaldek& s, bool holidayPay) {
     return terms;
 }
 
-std::optional<MonthHours> SumMonth(const TSaldek& s, std::uint32_t year, std::uint32_t month) {
-    if (year < TYearMin || year > TYearMax || month < 1 || month > 12) return std::nullopt;
+std::optional<MonthHours> SumMonth(const TPerson& s, std::uint32_t year, std::uint32_t month) {
+    if (year < SupportedYearFirst || year > SupportedYearLast || month < 1 || month > 12)
+        return std::nullopt;
     // All 31 slots are summed, whatever the month's length; the slots a
     // month lacks normally hold 0. Each day counts its exact seconds: 31
     // days of the largest stored values stay far inside 64 bits.
@@ -120,7 +121,7 @@ MonthAmounts PayFor(const MonthHours& hours, const PayTerms& terms) {
 namespace {
 
 // The month's days, sums and pay of the four fields the record stores.
-std::optional<MonthSummary> SummarizeRecord(const TSaldek& s, std::uint32_t year,
+std::optional<MonthSummary> SummarizeRecord(const TPerson& s, std::uint32_t year,
                                             std::uint32_t month, const PayTerms& terms) {
     const std::optional<MonthHours> hours = SumMonth(s, year, month);
     if (!hours) return std::nullopt;
@@ -154,7 +155,7 @@ std::optional<MonthSummary> SummarizeRecord(const TSaldek& s, std::uint32_t year
 
 }  // namespace
 
-std::optional<MonthSummary> SummarizeMonth(const TSaldek& s, std::uint32_t year,
+std::optional<MonthSummary> SummarizeMonth(const TPerson& s, std::uint32_t year,
                                            std::uint32_t month, const PayTerms& terms) {
     return SummarizeMonth(s, year, month, terms, BuiltInRules());
 }
@@ -183,14 +184,14 @@ std::optional<MicroKronor> PerHour(const Rate& rate, std::optional<Category> bui
 
 }  // namespace
 
-std::optional<MonthSummary> SummarizeMonth(const TSaldek& s, std::uint32_t year,
+std::optional<MonthSummary> SummarizeMonth(const TPerson& s, std::uint32_t year,
                                            std::uint32_t month, const PayTerms& terms,
                                            const RuleSet& rules) {
     DaySplitMemo memo;
     return SummarizeMonth(s, year, month, terms, rules, memo);
 }
 
-std::optional<MonthSummary> SummarizeMonth(const TSaldek& s, std::uint32_t year,
+std::optional<MonthSummary> SummarizeMonth(const TPerson& s, std::uint32_t year,
                                            std::uint32_t month, const PayTerms& terms,
                                            const RuleSet& rules, DaySplitMemo& memo) {
     if (memo.rules != &rules || memo.year != year || memo.month != month) {
@@ -285,11 +286,11 @@ std::optional<MonthSummary> SummarizeMonth(const TSaldek& s, std::uint32_t year,
     return result;
 }
 
-std::optional<MonthSummary> SummarizeShownMonth(const TSaldek& s, bool holidayPay) {
+std::optional<MonthSummary> SummarizeShownMonth(const TPerson& s, bool holidayPay) {
     return SummarizeShownMonth(s, holidayPay, BuiltInRules());
 }
 
-std::optional<MonthSummary> SummarizeShownMonth(const TSaldek& s, bool holidayPay,
+std::optional<MonthSummary> SummarizeShownMonth(const TPerson& s, bool holidayPay,
                                                 const RuleSet& rules) {
     return SummarizeMonth(s, s.Year, s.Month, PayTermsOf(s, holidayPay), rules);
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "daysplit.h"
+#include "person.h"
 #include "ruleset.h"
 #include "saldek.h"
 
@@ -122,16 +123,16 @@ struct MonthSummary {
     bool HasTime() const;
 };
 
-// The month's sums; nothing when the month lies outside the record's years
-// or 1..12.
-std::optional<MonthHours> SumMonth(const TSaldek& s, std::uint32_t year, std::uint32_t month);
+// The month's sums; nothing when the month lies outside the supported years
+// (2018..2099) or 1..12.
+std::optional<MonthHours> SumMonth(const TPerson& s, std::uint32_t year, std::uint32_t month);
 
 // The month's pay for its sums.
 MonthAmounts PayFor(const MonthHours& hours, const PayTerms& terms);
 
-// Day lines, sums and pay of month/year of s. Nothing when the month lies
-// outside the record's years or 1..12.
-std::optional<MonthSummary> SummarizeMonth(const TSaldek& s, std::uint32_t year,
+// Day lines, sums and pay of month/year of the person. Nothing when the
+// month lies outside the supported years (2018..2099) or 1..12.
+std::optional<MonthSummary> SummarizeMonth(const TPerson& s, std::uint32_t year,
                                            std::uint32_t month, const PayTerms& terms);
 
 // The same under a rule set: each category's month total rounded by its
@@ -167,8 +168,8 @@ std::optional<MonthSummary> SummarizeMonth(const TSaldek& s, std::uint32_t year,
                                            const RuleSet& rules, DaySplitMemo& memo);
 
 // The month the record shows (Year/Month), at the record's rates and tax.
-std::optional<MonthSummary> SummarizeShownMonth(const TSaldek& s, bool holidayPay);
-std::optional<MonthSummary> SummarizeShownMonth(const TSaldek& s, bool holidayPay,
+std::optional<MonthSummary> SummarizeShownMonth(const TPerson& s, bool holidayPay);
+std::optional<MonthSummary> SummarizeShownMonth(const TPerson& s, bool holidayPay,
                                                 const RuleSet& rules);
 
 // The built-in rules with their usual codes and captions, for a caller that

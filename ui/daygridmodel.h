@@ -13,8 +13,8 @@
 #include <optional>
 
 #include "daycolumns.h"
+#include "person.h"
 #include "ruleset.h"
-#include "saldek.h"
 
 class DayGridModel : public QAbstractTableModel {
     Q_OBJECT
@@ -23,9 +23,10 @@ public:
 
     explicit DayGridModel(QObject* parent = nullptr);
 
-    // The record whose shown month the grid shows; null shows no days. The
-    // record outlives the model, or is taken away first.
-    void setRecord(TSaldek* record);
+    // The person whose shown month the grid shows, of any supported year;
+    // null shows no days. The person outlives the model, or is taken away
+    // first.
+    void setRecord(TPerson* record);
     // The record's shown month or its days changed as a whole (another
     // month, another person): every cell and label is read again, and an
     // open edit is forgotten.
@@ -33,7 +34,7 @@ public:
 
     // The day record behind a row of the shown month; null while the
     // record's month is out of range or for a row that is no day slot.
-    TsaldeklonRec* shownDay(int row) const;
+    const TsaldeklonRec* shownDay(int row) const;
     // Days of the shown month; 0 while it is out of range.
     int daysShown() const;
 
@@ -92,10 +93,12 @@ signals:
 private:
     // Tells the views which cells of the row differ between the two days.
     void dayChanged(int row, const TsaldeklonRec& before, const TsaldeklonRec& after);
+    // shownDay for writing: a day of a later year makes its block of years.
+    TsaldeklonRec* writableDay(int row);
     // The day at the start of the open edit of the cell, or null.
     const TsaldeklonRec* editBase(int col, int row) const;
 
-    TSaldek* record_ = nullptr;
+    TPerson* record_ = nullptr;
     // A rule set other than the built-in one, or null.
     std::shared_ptr<const RuleSet> rules_;
     struct OpenEdit {

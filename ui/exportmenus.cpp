@@ -18,8 +18,9 @@
 #include <algorithm>
 
 #include "exports.h"
+#include "person.h"
+#include "personstore.h"
 #include "qtreport.h"
-#include "saldek.h"
 #include "saldeklon.h"
 #include "spinedit.h"
 
@@ -128,13 +129,14 @@ void ExportMenus::exportMonth(ExportFormat format, const QString& caption, const
     std::vector<ExportPerson> persons;
     QString error;
     QStringList warnings;
+    const DataFolder& folder = window_.Store().Folder();
     auto rules = std::make_shared<PersonRules>();
     rules->settings = window_.Settings();
     rules->catalog = std::make_shared<const RuleSetCatalog>(LoadRuleSets());
-    const bool written =
-        PersonsBesideCurrent(window_.UpDown2->value(), Saldek, persons, &error, std::move(rules)) &&
-        ExportMonth(format, persons, true, Saldek.Year, Saldek.Month,
-                    window_.CheckBox1->isChecked(), path, &error, &warnings);
+    const bool written = PersonsBesideCurrent(folder, window_.UpDown2->value(), Saldek, persons,
+                                              &error, std::move(rules)) &&
+                         ExportMonth(folder, format, persons, true, Saldek.Year, Saldek.Month,
+                                     window_.CheckBox1->isChecked(), path, &error, &warnings);
     // What the settings file holds unused is said either way.
     if (!written) {
         warn(QStringLiteral("Exporten kunde inte skrivas.\n\n%1")
@@ -175,10 +177,10 @@ void ExportMenus::personYearPdf() {
     auto rules = std::make_shared<PersonRules>();
     rules->settings = window_.Settings();
     rules->catalog = std::make_shared<const RuleSetCatalog>(LoadRuleSets());
-    const ExportPerson person{window_.UpDown2->value(), std::make_shared<TSaldek>(Saldek),
+    const ExportPerson person{window_.UpDown2->value(), std::make_shared<TPerson>(Saldek),
                               std::move(rules)};
     QString error;
-    if (!ExportYearPdf(person, Saldek.Year, path, &error))
+    if (!ExportYearPdf(window_.Store().Folder(), person, Saldek.Year, path, &error))
         warn(QStringLiteral("Exporten kunde inte skrivas.\n\n%1").arg(error));
 }
 

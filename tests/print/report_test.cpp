@@ -13,9 +13,9 @@
 #include "caption.h"
 #include "etider.h"
 #include "monthsummary.h"
+#include "person.h"
 #include "recordingcanvas.h"
 #include "ruleset.h"
-#include "saldek.h"
 
 namespace {
 
@@ -50,7 +50,7 @@ protected:
     static void SetUpTestSuite() { ReadClockDate(StampClock); }
 
     void SetUp() override {
-        std::memset(s.get(), 0, sizeof(TSaldek));
+        std::memset(static_cast<TSaldek*>(s.get()), 0, sizeof(TSaldek));
         s->Year = 2018;
         s->Month = 9;
         SetShortText(s->personnamn, "Anna Andersson");
@@ -77,7 +77,7 @@ protected:
         return out;
     }
 
-    std::unique_ptr<TSaldek> s = std::make_unique<TSaldek>();
+    std::unique_ptr<TPerson> s = std::make_unique<TPerson>();
     RecordingCanvas canvas;
 };
 
@@ -497,7 +497,7 @@ TEST_F(ReportTest, MonthOutOfRangeBeginsNoJob) {
     struct Case {
         std::uint32_t year, month;
     };
-    const Case cases[] = {{2017, 9}, {2031, 9}, {2018, 0}, {2018, 13}, {0, 0}, {4294967295u, 1}};
+    const Case cases[] = {{2017, 9}, {2100, 9}, {2018, 0}, {2018, 13}, {0, 0}, {4294967295u, 1}};
     for (const Case& c : cases) {
         s->Year = c.year;
         s->Month = c.month;
@@ -505,7 +505,7 @@ TEST_F(ReportTest, MonthOutOfRangeBeginsNoJob) {
         EXPECT_FALSE(SaldekLonPrintX(*s, page)) << c.year << "-" << c.month;
         EXPECT_TRUE(page.ops.empty()) << c.year << "-" << c.month;
     }
-    for (std::uint32_t year : {2018u, 2030u}) {
+    for (std::uint32_t year : {2018u, 2030u, 2031u, 2099u}) {
         s->Year = year;
         s->Month = 12;
         RecordingCanvas page;
