@@ -59,7 +59,7 @@ BENCHMARK(BM_GrundDay)->DenseRange(0, 2)->Unit(benchmark::kNanosecond);
 // each split from its times, summed, rounded and paid; the rule set as the
 // window and the exports hand it over, a copy with the person's rates.
 void BM_MonthSummaryKommunalAb(benchmark::State& state) {
-    auto person = std::make_unique<TSaldek>();
+    auto person = std::make_unique<TPerson>();
     SetDefaults(*person, 0);
     person->timlon = 150;
     for (std::uint32_t day = 1; day <= 31; ++day) {

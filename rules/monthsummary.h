@@ -142,7 +142,7 @@ std::optional<MonthSummary> SummarizeMonth(const TPerson& s, std::uint32_t year,
 // from the exact amounts. The built-in rules give exactly what the
 // four-argument form gives. Throws std::invalid_argument for a rule set
 // beyond the split's limits.
-std::optional<MonthSummary> SummarizeMonth(const TSaldek& s, std::uint32_t year,
+std::optional<MonthSummary> SummarizeMonth(const TPerson& s, std::uint32_t year,
                                            std::uint32_t month, const PayTerms& terms,
                                            const RuleSet& rules);
 
@@ -163,7 +163,7 @@ struct DaySplitMemo {
 
 // The same, splitting through the memo: the figures are exactly those of
 // the form without it.
-std::optional<MonthSummary> SummarizeMonth(const TSaldek& s, std::uint32_t year,
+std::optional<MonthSummary> SummarizeMonth(const TPerson& s, std::uint32_t year,
                                            std::uint32_t month, const PayTerms& terms,
                                            const RuleSet& rules, DaySplitMemo& memo);
 

@@ -50,7 +50,7 @@ std::string Money(const std::optional<std::int64_t>& ore) {
 }
 
 struct RuleSetMonth : ::testing::Test {
-    std::unique_ptr<TSaldek> s = std::make_unique<TSaldek>();
+    std::unique_ptr<TPerson> s = std::make_unique<TPerson>();
     RuleSetMonth() {
         SetDefaults(*s, 0);
         s->timlon = 150.0;
