@@ -22,6 +22,9 @@
 #include "etider.h"
 #include "exports.h"
 #include "filenames.h"
+#include "personrules.h"
+#include "ruleset.h"
+#include "rulesetcatalog.h"
 #include "saldek.h"
 #include "saldeklon_version.h"
 
@@ -36,7 +39,10 @@ const char* const HelpText =
     "  saldeklon                  startar fönstret\n"
     "  saldeklon export --month ÅÅÅÅ-MM (--person N | --all) --format FORMAT --output FIL\n"
     "  saldeklon export --year ÅÅÅÅ --person N --format pdf --output FIL\n"
+    "  saldeklon export ... --rules ID\n"
     "  saldeklon split DATUM FRÅN TILL [RAST]\n"
+    "  saldeklon split --rules ID DATUM FRÅN TILL [RAST]\n"
+    "  saldeklon avtal\n"
     "\n"
     "export skriver tidrapporter och timmar för lönekontoret utan fönster och\n"
     "utan skärm. Datafilerna läses men ändras aldrig.\n"
@@ -44,8 +50,15 @@ const char* const HelpText =
     "split delar upp ett pass som tabellen gör och skriver en rad per tal,\n"
     "tabbavgränsat, i timmar och minuter: netto alltid, sedan obvard, obvanatt,\n"
     "obhelg och obsthelg när de inte är noll. Tiderna läses som i tabellen\n"
-    "(1600, 16:00, 16); en sluttid före starttiden är nästa morgon. Exempel:\n"
+    "(1600, 16:00, 16); en sluttid före starttiden är nästa morgon. Med --rules\n"
+    "delas passet efter det avtalet: netto, sedan varje ob-tillägg med tid, med\n"
+    "avtalets kod. Exempel:\n"
     "  saldeklon split 2018-01-10 16:00 23:30 0:30\n"
+    "  saldeklon split --rules kommunal-ab 2025-03-07 17:00 23:30\n"
+    "\n"
+    "avtal listar avtalen (regeluppsättningarna för ob-tillägg): id, namn, källa\n"
+    "och datum, programmets egna och användarens i\n"
+    "$XDG_CONFIG_HOME/saldeklon/avtal/. En fil med fel nämns på stderr.\n"
     "\n"
     "Val:\n"
     "  --month ÅÅÅÅ-MM   månaden, %1-01 till %2-12\n"
@@ -59,6 +72,8 @@ const char* const HelpText =
     "                    paxml     tidtransaktioner i PAXml 2.0\n"
     "  --output FIL      filen som skrivs (hel eller inte alls, aldrig i datamappen)\n"
     "  --semesterlon     summorna med semesterlön 12 % (csv-sums)\n"
+    "  --rules ID        räkna alla personer i exporten efter avtalet ID i stället\n"
+    "                    för var och ens eget\n"
     "  -h, --help        visar den här texten\n"
     "  -v, --version     visar programmets version\n"
     "\n"
@@ -95,11 +110,43 @@ int RunSplit(int count, char** args) {
         std::fprintf(stderr, "saldeklon: %s\n", text.c_str());
         return ExitUsage;
     };
+    std::vector<char*> times;
+    std::optional<std::string> rulesId;
     for (int i = 0; i < count; ++i) {
-        if (std::strcmp(args[i], "-h") == 0 || std::strcmp(args[i], "--help") == 0) {
+        const std::string arg = args[i];
+        if (arg == "-h" || arg == "--help") {
             std::fputs(Help().c_str(), stdout);
             return 0;
         }
+        if (arg == "--rules" || arg.starts_with("--rules=")) {
+            if (rulesId) return fail("--rules är angivet mer än en gång; ange det en gång");
+            if (arg != "--rules") {
+                rulesId = arg.substr(8);
+            } else if (i + 1 < count) {
+                rulesId = args[++i];
+            } else {
+                return fail("--rules saknar sitt värde: ange ett avtals id (se saldeklon avtal)");
+            }
+            continue;
+        }
+        times.push_back(args[i]);
+    }
+    count = static_cast<int>(times.size());
+    args = times.data();
+    // The rule set is looked up before the times are read, so that a
+    // misspelled id is said first.
+    RuleSetCatalog catalog;
+    const RuleSet* rules = nullptr;
+    if (rulesId) {
+        catalog = LoadRuleSets();
+        const RuleSetEntry* entry = catalog.Find(QString::fromLocal8Bit(*rulesId));
+        if (!entry) {
+            std::string known;
+            for (const RuleSetEntry& e : catalog.entries)
+                known += (known.empty() ? "" : ", ") + e.rules.id;
+            return fail("okänt avtal \"" + *rulesId + "\": ange ett av " + known);
+        }
+        rules = &entry->rules;
     }
     if (count < 3 || count > 4) {
         return fail(
@@ -137,12 +184,62 @@ int RunSplit(int count, char** args) {
     }
     const std::int64_t net = NetSeconds(typed);
     std::string out = "netto\t" + EClockStr(net > 0 ? net : 0) + "\n";
-    for (const Category c : Categories) {
-        const std::uint32_t seconds = CategoryField(typed, c);
-        if (seconds == 0) continue;
-        out += std::string(DayColumnName(CategoryColumn(c))) + "\t" + EClockStr(seconds) + "\n";
+    if (!rules) {
+        for (const Category c : Categories) {
+            const std::uint32_t seconds = CategoryField(typed, c);
+            if (seconds == 0) continue;
+            out += std::string(DayColumnName(CategoryColumn(c))) + "\t" + EClockStr(seconds) + "\n";
+        }
+    } else {
+        // The built-in rules keep the cells' own split; any other rule set
+        // splits the times as typed, by its own categories and codes.
+        const RuleSplit split =
+            rules->IsBuiltIn()
+                ? RuleSplit{}
+                : SplitByRules(*rules, year, month, day, typed.TimeFrom, typed.TimeTo, typed.Break);
+        for (std::size_t i = 0; i < rules->categories.size(); ++i) {
+            const RuleCategory& c = rules->categories[i];
+            const std::int64_t seconds =
+                c.builtIn ? CategoryField(typed, *c.builtIn) : split.seconds[i];
+            if (seconds == 0) continue;
+            out += c.code + "\t" + EClockStr(seconds) + "\n";
+        }
     }
     std::fputs(out.c_str(), stdout);
+    return 0;
+}
+
+// `saldeklon avtal`: every rule set there is, one line each, tab-separated:
+// id, name, source (agreement and publisher), date, and where it comes from.
+// A user's file that could not be used is named on stderr.
+int RunAvtal(int count, char** args) {
+    for (int i = 0; i < count; ++i) {
+        if (std::strcmp(args[i], "-h") == 0 || std::strcmp(args[i], "--help") == 0) {
+            std::fputs(Help().c_str(), stdout);
+            return 0;
+        }
+    }
+    if (count > 0) {
+        PrintError(QStringLiteral("avtal tar inga argument, fick \"%1\"")
+                       .arg(QString::fromLocal8Bit(args[0])));
+        return ExitUsage;
+    }
+    const RuleSetCatalog catalog = LoadRuleSets();
+    std::string out;
+    for (const RuleSetEntry& e : catalog.entries) {
+        const RuleSet& r = e.rules;
+        std::string source = r.source.agreement;
+        if (!r.source.publisher.empty())
+            source += (source.empty() ? "" : "; ") + r.source.publisher;
+        const std::string from =
+            e.file.isEmpty() ? std::string("förinställt")
+                             : std::string("fil ") + QFile::encodeName(e.file).toStdString();
+        out += r.id + "\t" + r.name + "\t" + source + "\t" +
+               (r.source.date.empty() ? std::string("-") : r.source.date) + "\t" + from + "\n";
+    }
+    std::fputs(out.c_str(), stdout);
+    for (const RuleSetError& error : catalog.errors)
+        PrintError(QStringLiteral("används inte: ") + error.Text());
     return 0;
 }
 
@@ -152,6 +249,7 @@ struct ExportRequest {
     int person = -1;                    // -1: everyone with time
     bool holidayPay = false;
     QByteArray output;  // the file's name as given, bytes
+    QString rules;      // the rule set for everyone in the export; empty: each person's own
 };
 
 // The options there are; -h and -v stand for --help and --version.
@@ -164,6 +262,7 @@ constexpr KnownOption KnownOptions[] = {
     {"month", nullptr, true},        {"year", nullptr, true},   {"person", nullptr, true},
     {"all", nullptr, false},         {"format", nullptr, true}, {"output", nullptr, true},
     {"semesterlon", nullptr, false}, {"help", "h", false},      {"version", "v", false},
+    {"rules", nullptr, true},
 };
 
 // Reads the arguments as given, the way Qt's parser will (one or two dashes,
@@ -271,6 +370,10 @@ QString ReadRequest(const QCommandLineParser& parser, ExportRequest& r) {
 
     if (r.output.isEmpty()) return QStringLiteral("ange filen att skriva med --output FIL");
     r.holidayPay = parser.isSet(QStringLiteral("semesterlon"));
+    if (parser.isSet(QStringLiteral("rules"))) {
+        r.rules = parser.value(QStringLiteral("rules"));
+        if (r.rules.isEmpty()) return QStringLiteral("--rules saknar avtalets id");
+    }
     return {};
 }
 
@@ -287,10 +390,34 @@ int RunExport(const ExportRequest& r) {
     QString error;
     const std::vector<int> wanted =
         r.person >= 0 ? std::vector<int>{r.person} : std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
-    if (!LoadSavedPersons(folder, wanted, persons, &error)) {
+    const auto catalog = std::make_shared<const RuleSetCatalog>(LoadRuleSets());
+    const RuleSetEntry* only = nullptr;
+    if (!r.rules.isEmpty()) {
+        only = catalog->Find(r.rules);
+        if (!only) {
+            QStringList known;
+            for (const RuleSetEntry& e : catalog->entries)
+                known << QString::fromStdString(e.rules.id);
+            return Usage(QStringLiteral("okänt avtal \"%1\": ange ett av %2")
+                             .arg(r.rules, known.join(QStringLiteral(", "))));
+        }
+    }
+    if (!LoadSavedPersons(folder, wanted, persons, &error, catalog)) {
         PrintError(error);
         return ExitFailed;
     }
+    for (ExportPerson& p : persons) {
+        // --rules: that rule set for every month of everyone in this export,
+        // at each person's own rates for it.
+        if (only) {
+            auto rules = std::make_shared<PersonRules>(*p.rules);
+            rules->only = only->rules;
+            rules->problem.clear();
+            p.rules = std::move(rules);
+        }
+    }
+    for (const QString& problem : RuleProblems(persons))
+        PrintError(QStringLiteral("varning: ") + problem);
     if (r.person >= 0 && persons.empty()) {
         PrintError(QStringLiteral("person %1 har ingen datafil (%2)")
                        .arg(r.person)
@@ -314,7 +441,9 @@ int RunExport(const ExportRequest& r) {
 
 bool IsCommandLineRun(int argc, char** argv) {
     if (argc < 2) return false;
-    if (std::strcmp(argv[1], "export") == 0 || std::strcmp(argv[1], "split") == 0) return true;
+    if (std::strcmp(argv[1], "export") == 0 || std::strcmp(argv[1], "split") == 0 ||
+        std::strcmp(argv[1], "avtal") == 0)
+        return true;
     for (int i = 1; i < argc; ++i) {
         for (const char* flag : {"-h", "--help", "-v", "--version"})
             if (std::strcmp(argv[i], flag) == 0) return true;
@@ -324,6 +453,7 @@ bool IsCommandLineRun(int argc, char** argv) {
 
 int RunCommandLine(int argc, char** argv) {
     if (argc >= 2 && std::strcmp(argv[1], "split") == 0) return RunSplit(argc - 2, argv + 2);
+    if (argc >= 2 && std::strcmp(argv[1], "avtal") == 0) return RunAvtal(argc - 2, argv + 2);
     ReadClockDate();
     const bool exporting = argc >= 2 && std::strcmp(argv[1], "export") == 0;
     // An export draws pages but shows nothing: it needs no display.
@@ -352,6 +482,7 @@ int RunCommandLine(int argc, char** argv) {
         value("format", "FORMAT"),
         value("output", "FIL"),
         QCommandLineOption(QStringLiteral("semesterlon")),
+        value("rules", "ID"),
         QCommandLineOption(QStringList{QStringLiteral("h"), QStringLiteral("help")}),
         QCommandLineOption(QStringList{QStringLiteral("v"), QStringLiteral("version")}),
     });

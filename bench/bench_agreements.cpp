@@ -6,6 +6,9 @@
 #include <QString>
 #include <cstdint>
 
+#include <memory>
+
+#include "monthsummary.h"
 #include "ruleset.h"
 #include "rulesetcatalog.h"
 #include "rulesetfile.h"
@@ -51,6 +54,29 @@ void BM_GrundDay(benchmark::State& state) {
     SplitOneDay(state, "grund");
 }
 BENCHMARK(BM_GrundDay)->DenseRange(0, 2)->Unit(benchmark::kNanosecond);
+
+// A person's month summary under kommunal-ab: every day of a month worked,
+// each split from its times, summed, rounded and paid; the rule set as the
+// window and the exports hand it over, a copy with the person's rates.
+void BM_MonthSummaryKommunalAb(benchmark::State& state) {
+    auto person = std::make_unique<TPerson>();
+    SetDefaults(*person, 0);
+    person->timlon = 150;
+    for (std::uint32_t day = 1; day <= 31; ++day) {
+        TsaldeklonRec& r = DayRec(*person, 2025, 3, day);
+        r.TimeFrom = (day % 3 == 0 ? 22 : 14) * H;
+        r.TimeTo = (day % 3 == 0 ? 7 : 23) * H;
+        r.Break = 30 * M;
+    }
+    const RuleSet& preset = *FindPreset(QStringLiteral("kommunal-ab"));
+    const PayTerms terms = PayTermsOf(*person, true);
+    for (auto _ : state) {
+        const RuleSet rules = preset;
+        auto summary = SummarizeMonth(*person, 2025, 3, terms, rules);
+        benchmark::DoNotOptimize(summary);
+    }
+}
+BENCHMARK(BM_MonthSummaryKommunalAb)->Unit(benchmark::kMicrosecond);
 
 // Reading the largest preset's file, as a user's file is read at start.
 void BM_ParseKommunalAb(benchmark::State& state) {

@@ -135,8 +135,11 @@ BENCHMARK(BM_KeystrokeHandler)
 // typed over the first hour digit (selected) turns 0800 into 1800 and back.
 // The key goes through the application, the editor and its validator, the
 // delegate's commit and the grid's model, as above, to the sums.
-void BM_KeystrokeEvent(benchmark::State& state) {
+void KeystrokeEvent(benchmark::State& state, const char* rules) {
     Window window;
+    // Under a rule set of its own the grid's category columns and the sums
+    // follow each key as well.
+    if (rules) window->avtalBoxChange(QString::fromLatin1(rules));
     const int row = static_cast<int>(state.range(0));
     DayGrid* grid = window->StringGrid1;
     Type(window, DayColumn::End, row, QStringLiteral("23:30"));
@@ -163,7 +166,19 @@ void BM_KeystrokeEvent(benchmark::State& state) {
     if (grid->Cells(DayColumn::Start, row) != typed) state.SkipWithError("the key missed the cell");
     CheckNetCell(state, window, row, typed);
 }
+void BM_KeystrokeEvent(benchmark::State& state) {
+    KeystrokeEvent(state, nullptr);
+}
 BENCHMARK(BM_KeystrokeEvent)->Arg(12)->Arg(24)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_KeystrokeEventKommunalAb(benchmark::State& state) {
+    KeystrokeEvent(state, "kommunal-ab");
+}
+BENCHMARK(BM_KeystrokeEventKommunalAb)
+    ->Arg(12)
+    ->Arg(24)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 // SetData then GetData of the whole month: 31 days of eleven cells, the
 // rates, identity texts and tax percent, into the window and back.

@@ -1,5 +1,7 @@
 #include "csvexport.h"
 
+#include <algorithm>
+
 #include <cstdio>
 #include <optional>
 #include <string_view>
@@ -89,22 +91,87 @@ std::string DecimalComma(const std::string& pointText) {
     return negative ? "-" + t : t;
 }
 
+namespace {
+
+// Whether every month is reckoned by the built-in rules: the columns are
+// then the four fields of the day record, as they always were.
+bool AllBuiltIn(const std::vector<PersonMonth>& months) {
+    for (const PersonMonth& pm : months)
+        if (!pm.month.builtIn) return false;
+    return true;
+}
+
+// The categories of all the months' rule sets, each code once, in the
+// order they first come.
+std::vector<std::string> CategoryCodes(const std::vector<PersonMonth>& months) {
+    std::vector<std::string> codes;
+    for (const PersonMonth& pm : months) {
+        for (const SummaryCategory& c : pm.month.categories)
+            if (std::find(codes.begin(), codes.end(), c.code) == codes.end())
+                codes.push_back(c.code);
+    }
+    return codes;
+}
+
+// Where each code stands in this month's rule set, or -1.
+std::vector<int> CategoryPlaces(const MonthSummary& month, const std::vector<std::string>& codes) {
+    std::vector<int> places;
+    for (const std::string& code : codes) {
+        int at = -1;
+        for (std::size_t i = 0; i < month.categories.size(); ++i)
+            if (month.categories[i].code == code) at = static_cast<int>(i);
+        places.push_back(at);
+    }
+    return places;
+}
+
+bool AnyOvertimePaid(const std::vector<PersonMonth>& months) {
+    for (const PersonMonth& pm : months)
+        for (const SummaryOvertime& o : pm.month.overtimePay)
+            if (o.paid) return true;
+    return false;
+}
+
+}  // namespace
+
 std::string DaysCsv(const std::vector<PersonMonth>& months) {
     std::string out = ByteOrderMark;
-    AddLine(out,
-            {"person", "namn", "personnummer", "datum", "från", "till", "rast", "timmar", "ötenkel",
-             "ötkval", "obvard", "obvardnatt", "obhelg", "obstorhelg", "anteckning"});
+    // Under the built-in rules alone the columns are as they always were;
+    // with any other rule set, an "avtal" column names each row's, and each
+    // category has a column headed by its code (empty where a row's rule
+    // set has no such category).
+    const bool builtIn = AllBuiltIn(months);
+    const std::vector<std::string> codes =
+        builtIn ? std::vector<std::string>{} : CategoryCodes(months);
+    std::vector<std::string> header = {"person", "namn", "personnummer", "datum",   "från",
+                                       "till",   "rast", "timmar",       "ötenkel", "ötkval"};
+    if (builtIn) {
+        header.insert(header.end(), {"obvard", "obvardnatt", "obhelg", "obstorhelg"});
+    } else {
+        header.insert(header.begin() + 3, "avtal");
+        for (const std::string& code : codes) header.push_back(CsvField(code, true));
+    }
+    header.push_back("anteckning");
+    AddLine(out, header);
     for (const PersonMonth& pm : months) {
+        const std::vector<int> places = CategoryPlaces(pm.month, codes);
         for (const SummaryDay& d : pm.month.days) {
             if (!d.inMonth || !d.HasTime()) continue;
             std::vector<std::string> f = PersonFields(pm);
+            if (!builtIn) f.push_back(CsvField(pm.month.ruleSetId, true));
             f.push_back(IsoDate(pm.month.year, pm.month.month, d.day));
             f.push_back(Clock(d.timeFrom));
             f.push_back(Clock(d.timeTo));
             f.push_back(Clock(d.pause));
             f.push_back(Hours(d.net));
             for (const std::int64_t overtime : d.overtime) f.push_back(Hours(overtime));
-            for (const std::int64_t supplement : d.supplement) f.push_back(Hours(supplement));
+            if (builtIn) {
+                for (const std::int64_t supplement : d.supplement) f.push_back(Hours(supplement));
+            } else {
+                for (const int at : places)
+                    f.push_back(at < 0 ? std::string()
+                                       : Hours(d.categories[static_cast<std::size_t>(at)]));
+            }
             // A note of "0.00" is the empty note of older files, as on the report.
             f.push_back(CsvField(d.info == "0.00" ? std::string() : d.info, true));
             AddLine(out, f);
@@ -115,21 +182,55 @@ std::string DaysCsv(const std::vector<PersonMonth>& months) {
 
 std::string SumsCsv(const std::vector<PersonMonth>& months) {
     std::string out = ByteOrderMark;
-    AddLine(out, {"person", "namn", "personnummer", "månad", "timmar", "ötenkel timmar",
-                  "ötkval timmar", "ob vardag timmar", "ob natt timmar", "ob helg timmar",
-                  "ob storhelg timmar", "månadslön", "ob vardag kr", "ob natt kr", "ob helg kr",
-                  "ob storhelg kr", "månadslön efter skatt"});
+    if (AllBuiltIn(months) && !AnyOvertimePaid(months)) {
+        AddLine(out, {"person", "namn", "personnummer", "månad", "timmar", "ötenkel timmar",
+                      "ötkval timmar", "ob vardag timmar", "ob natt timmar", "ob helg timmar",
+                      "ob storhelg timmar", "månadslön", "ob vardag kr", "ob natt kr", "ob helg kr",
+                      "ob storhelg kr", "månadslön efter skatt"});
+        for (const PersonMonth& pm : months) {
+            const MonthHours& hours = pm.month.hours;
+            const MonthAmounts& pay = pm.month.pay;
+            std::vector<std::string> f = PersonFields(pm);
+            f.push_back(IsoMonth(pm.month.year, pm.month.month));
+            f.push_back(Hours(hours.net));
+            for (const std::int64_t overtime : hours.overtime) f.push_back(Hours(overtime));
+            for (const std::int64_t supplement : hours.supplement) f.push_back(Hours(supplement));
+            f.push_back(Kronor(pay.wage));
+            for (const auto& amount : pay.supplement) f.push_back(Kronor(amount));
+            f.push_back(Kronor(pay.net));
+            AddLine(out, f);
+        }
+        return out;
+    }
+    // With other rule sets: each category's hours (as paid, after the month
+    // rounding) and amount, headed by its code, and the overtime's amounts
+    // where a rule set pays them.
+    const std::vector<std::string> codes = CategoryCodes(months);
+    std::vector<std::string> header = {"person", "namn",   "personnummer",   "avtal",
+                                       "månad",  "timmar", "ötenkel timmar", "ötkval timmar"};
+    for (const std::string& code : codes) header.push_back(CsvField(code + " timmar", true));
+    header.push_back("månadslön");
+    for (const std::string& code : codes) header.push_back(CsvField(code + " kr", true));
+    header.insert(header.end(), {"ötenkel kr", "ötkval kr", "månadslön efter skatt"});
+    AddLine(out, header);
     for (const PersonMonth& pm : months) {
-        const MonthHours& hours = pm.month.hours;
-        const MonthAmounts& pay = pm.month.pay;
+        const MonthSummary& m = pm.month;
+        const std::vector<int> places = CategoryPlaces(m, codes);
         std::vector<std::string> f = PersonFields(pm);
-        f.push_back(IsoMonth(pm.month.year, pm.month.month));
-        f.push_back(Hours(hours.net));
-        for (const std::int64_t overtime : hours.overtime) f.push_back(Hours(overtime));
-        for (const std::int64_t supplement : hours.supplement) f.push_back(Hours(supplement));
-        f.push_back(Kronor(pay.wage));
-        for (const auto& amount : pay.supplement) f.push_back(Kronor(amount));
-        f.push_back(Kronor(pay.net));
+        f.push_back(CsvField(m.ruleSetId, true));
+        f.push_back(IsoMonth(m.year, m.month));
+        f.push_back(Hours(m.hours.net));
+        for (const std::int64_t overtime : m.hours.overtime) f.push_back(Hours(overtime));
+        for (const int at : places)
+            f.push_back(at < 0 ? std::string()
+                               : Hours(m.categories[static_cast<std::size_t>(at)].seconds));
+        f.push_back(Kronor(m.pay.wage));
+        for (const int at : places)
+            f.push_back(at < 0 ? std::string()
+                               : Kronor(m.categories[static_cast<std::size_t>(at)].ore));
+        for (const SummaryOvertime& o : m.overtimePay)
+            f.push_back(o.paid ? Kronor(o.ore) : std::string());
+        f.push_back(Kronor(m.net));
         AddLine(out, f);
     }
     return out;

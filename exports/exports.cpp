@@ -16,8 +16,10 @@
 #include "outputfile.h"
 #include "paxml.h"
 #include "person.h"
+#include "personrules.h"
 #include "personstore.h"
 #include "qtreport.h"
+#include "rulesetcatalog.h"
 #include "saldeklon_version.h"
 
 namespace {
@@ -126,6 +128,8 @@ QStringList UnusedSettings(const QSettings& ini) {
                               "obhelg och obstorhelg)")
                               .arg(name);
             }
+        } else if (group.startsWith(QLatin1String("tidkoder-"))) {
+            // A rule set's categories, by their codes: checked as they are read.
         } else if (group == QLatin1String("anstid")) {
             static const QRegularExpression person(QStringLiteral("^person[0-9]$"));
             if (!person.match(name).hasMatch()) {
@@ -172,7 +176,8 @@ bool WriteFileAtomically(const DataFolder& data, const OutputPath& path, const Q
 }
 
 bool LoadSavedPersons(const DataFolder& folder, const std::vector<int>& slotNumbers,
-                      std::vector<ExportPerson>& persons, QString* error) {
+                      std::vector<ExportPerson>& persons, QString* error,
+                      std::shared_ptr<const RuleSetCatalog> catalog) {
     for (int slot : slotNumbers) {
         if (slot < 0 || slot > 9) continue;
         auto record = std::make_shared<TPerson>();
@@ -200,17 +205,35 @@ bool LoadSavedPersons(const DataFolder& folder, const std::vector<int>& slotNumb
                                      QString::fromStdString(damaged.what)));
             return false;
         }
-        persons.push_back({slot, std::move(record)});
+        if (!catalog) catalog = std::make_shared<const RuleSetCatalog>(LoadRuleSets());
+        auto rules =
+            std::make_shared<const PersonRules>(ReadPersonRules(folder.Path(), slot, catalog));
+        persons.push_back({slot, std::move(record), std::move(rules)});
     }
     return true;
 }
 
+QStringList RuleProblems(const std::vector<ExportPerson>& persons) {
+    QStringList problems;
+    for (const ExportPerson& p : persons) {
+        if (p.rules && !p.rules->problem.empty())
+            problems << QString::fromStdString(p.rules->problem);
+    }
+    return problems;
+}
+
 bool PersonsBesideCurrent(const DataFolder& folder, int currentSlot, const TPerson& current,
-                          std::vector<ExportPerson>& persons, QString* error) {
+                          std::vector<ExportPerson>& persons, QString* error,
+                          std::shared_ptr<const PersonRules> currentRules) {
+    const auto catalog = std::make_shared<const RuleSetCatalog>(LoadRuleSets());
     for (int slot = 0; slot <= 9; ++slot) {
         if (slot == currentSlot) {
-            persons.push_back({slot, std::make_shared<TPerson>(current)});
-        } else if (!LoadSavedPersons(folder, {slot}, persons, error)) {
+            if (!currentRules) {
+                currentRules = std::make_shared<const PersonRules>(
+                    ReadPersonRules(folder.Path(), slot, catalog));
+            }
+            persons.push_back({slot, std::make_shared<TPerson>(current), currentRules});
+        } else if (!LoadSavedPersons(folder, {slot}, persons, error, catalog)) {
             return false;
         }
     }
@@ -338,6 +361,23 @@ bool ReadPaxmlSettings(PaxmlSettings& settings, QString* error, QStringList* war
                              .arg(name, code));
         }
         settings.codes[a] = code.toStdString();
+    }
+    for (const QString& group : ini.childGroups()) {
+        if (!group.startsWith(QLatin1String("tidkoder-"))) continue;
+        const std::string id = group.mid(9).toStdString();
+        for (const QString& key : ini.allKeys()) {
+            if (!key.startsWith(group + u'/')) continue;
+            const QString name = key.mid(group.size() + 1);
+            const QString code = SettingText(ini.value(key));
+            if (code.isEmpty() || !ControlCharacter(code).isEmpty() ||
+                !IsPaxmlTimeCode(code.toStdString())) {
+                return wrong(QStringLiteral("[%1] %2=%3 är ingen av PAXml:s tidkoder (till "
+                                            "exempel ARB, TID, ÖT1–ÖT5, OB1–OB5; stora "
+                                            "bokstäver)")
+                                 .arg(group, name, code));
+            }
+            settings.ruleCodes[id][name.toStdString()] = code.toStdString();
+        }
     }
     for (int slot = 0; slot < 10; ++slot) {
         const QString key = QStringLiteral("anstid/person%1").arg(slot);

@@ -9,12 +9,14 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "personmonth.h"
 
 class DataFolder;
 struct PaxmlSettings;
+struct RuleSetCatalog;
 struct TPerson;
 
 // Where an export goes, as the file system's bytes. A name typed or chosen
@@ -41,13 +43,25 @@ enum class ExportFormat {
 // without any file is left out; a file that cannot be read, or is damaged
 // (its length, year or month), stops the load with the file's name and what
 // is wrong with it.
+//
+// Each person's rule sets come from the settings file beside the data
+// file, checked against `catalog` (the program's and the user's rule sets
+// when none is given); a settings file that is damaged or names a rule set
+// that is not there gives the built-in rules for those months and its
+// problem in the person's rules.
 bool LoadSavedPersons(const DataFolder& folder, const std::vector<int>& slotNumbers,
-                      std::vector<ExportPerson>& persons, QString* error);
+                      std::vector<ExportPerson>& persons, QString* error,
+                      std::shared_ptr<const RuleSetCatalog> catalog = nullptr);
 
 // Every person: the one the window holds in its own state for `currentSlot`,
 // the others as their files were saved.
+// With `currentRules`, the window's rule sets for the current person.
 bool PersonsBesideCurrent(const DataFolder& folder, int currentSlot, const TPerson& current,
-                          std::vector<ExportPerson>& persons, QString* error);
+                          std::vector<ExportPerson>& persons, QString* error,
+                          std::shared_ptr<const PersonRules> currentRules = nullptr);
+
+// The problems of the persons' settings files, one text each, for warnings.
+QStringList RuleProblems(const std::vector<ExportPerson>& persons);
 
 // Writes the month of the persons given to `path`. With `everyone`, only the
 // persons with time in the month are taken, and it is an error when no one

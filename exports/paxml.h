@@ -4,6 +4,7 @@
 // toolkit.
 
 #include <array>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,10 @@ struct PaxmlSettings {
     // Per person slot, the employee number in the payroll program; when set,
     // it identifies the person instead of the identity number.
     std::array<std::string, 10> anstid{};
+    // Per rule-set id, per category code, the time code of a category of a
+    // rule set other than the built-in one ([tidkoder-ID] in the file).
+    // Without one, the rule set's categories take OB1 to OB5 in their order.
+    std::map<std::string, std::map<std::string, std::string>> ruleCodes;
 };
 
 // The settings file's key for each amount, in the [tidkoder] group.
@@ -44,9 +49,10 @@ bool IsPaxmlTimeCode(const std::string& code);
 
 // The document for the persons' months, or false with a Swedish message
 // naming the person and the field when an identity number cannot be made
-// into twelve digits, or saying "inga timmar att skicka" when no one has
-// any hours (a file without transactions is no valid PAXml). `createdAt` is
-// the header's xs:dateTime, `program` its program name.
+// into twelve digits, or naming the rule set and category that has no time
+// code (a sixth category and beyond have none until one is set), or saying "inga timmar att skicka"
+// when no one has any hours (a file without transactions is no valid PAXml). `createdAt` is the
+// header's xs:dateTime, `program` its program name.
 bool PaxmlDocument(const std::vector<PersonMonth>& months, const PaxmlSettings& settings,
                    const std::string& createdAt, const std::string& program, std::string& out,
                    std::string* error);

@@ -6,8 +6,11 @@ namespace {
 
 std::optional<PersonMonth> Summarize(const ExportPerson& p, std::uint32_t year, std::uint32_t month,
                                      bool holidayPay) {
+    const PayTerms terms = PayTermsOf(*p.record, holidayPay);
     std::optional<MonthSummary> summary =
-        SummarizeMonth(*p.record, year, month, PayTermsOf(*p.record, holidayPay));
+        p.rules ? SummarizeMonth(*p.record, year, month, terms,
+                                 p.rules->For(static_cast<int>(year), static_cast<int>(month)))
+                : SummarizeMonth(*p.record, year, month, terms);
     if (!summary) return std::nullopt;
     return PersonMonth{p.slot, ReportPersonOf(*p.record), std::move(*summary)};
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "monthsummary.h"
+#include "personrules.h"
 #include "report.h"
 
 struct TPerson;
@@ -14,6 +15,9 @@ struct TPerson;
 struct ExportPerson {
     int slot = 0;
     std::shared_ptr<const TPerson> record;
+    // The rule sets the person's months are reckoned by; none: the built-in
+    // rules throughout.
+    std::shared_ptr<const PersonRules> rules;
 };
 
 // One person's month, as the report, "summera" and every export show it.

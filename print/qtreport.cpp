@@ -243,7 +243,8 @@ int PrinterCanvas::TextHeight(const std::string&) const {
     return metrics_.height();
 }
 
-bool PrintReport(const TPerson& s, QPrinter& printer, QString* error, const DataFolder* data) {
+bool PrintReport(const TPerson& s, QPrinter& printer, QString* error, const DataFolder* data,
+                 const RuleSet& rules) {
     if (!HasValidMonth(s)) {
         SetError(
             error,
@@ -256,7 +257,7 @@ bool PrintReport(const TPerson& s, QPrinter& printer, QString* error, const Data
     // "pdf" does, so that it is checked and never takes the place of the
     // program's own files; on the printer's page.
     if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
-        const std::optional<MonthSummary> month = SummarizeShownMonth(s, false);
+        const std::optional<MonthSummary> month = SummarizeShownMonth(s, false, rules);
         QByteArray pdf;
         QString why;
         if (!RenderPdf({ReportSheet{ReportPersonOf(s), *month}}, printer.pageLayout(), pdf, &why)) {
@@ -267,7 +268,7 @@ bool PrintReport(const TPerson& s, QPrinter& printer, QString* error, const Data
         return WritePdfFile(pdf, printer.outputFileName(), error, data);
     }
     PrinterCanvas canvas(printer);
-    if (SaldekLonPrintX(s, canvas)) return true;
+    if (SaldekLonPrintX(s, canvas, rules)) return true;
     SetError(error, canvas.Error().isEmpty()
                         ? QStringLiteral("Skrivarens sida är för liten för tidrapporten.")
                         : canvas.Error());
@@ -298,8 +299,9 @@ bool PrintReportSheets(const std::vector<ReportSheet>& sheets, QPrinter& printer
     return DrawSheets(sheets, printer, error);
 }
 
-bool WriteReportPdf(const TPerson& s, const QString& path, QString* error, const DataFolder* data) {
-    const std::optional<MonthSummary> month = SummarizeShownMonth(s, false);
+bool WriteReportPdf(const TPerson& s, const QString& path, QString* error, const DataFolder* data,
+                    const RuleSet& rules) {
+    const std::optional<MonthSummary> month = SummarizeShownMonth(s, false, rules);
     if (!month) {
         SetError(error, QStringLiteral("Kunde inte skriva %1: Det finns ingen giltig månad att "
                                        "skriva ut (%2).")

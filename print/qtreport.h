@@ -27,7 +27,7 @@ struct ReportSheet {
 // PDF output), in landscape. False, with the reason, when nothing or not
 // all of it could be sent; an out-of-range month begins no job.
 bool PrintReport(const TPerson& s, QPrinter& printer, QString* error,
-                 const DataFolder* data = nullptr);
+                 const DataFolder* data = nullptr, const RuleSet& rules = BuiltInRules());
 
 // Points printer at the print queue `name`. Qt sends a job for a name the
 // print system does not know to its default printer, so such a name is
@@ -37,7 +37,7 @@ bool SelectPrinter(QPrinter& printer, const QString& name, QString* error);
 
 // Writes the report as a one-page landscape A4 PDF file.
 bool WriteReportPdf(const TPerson& s, const QString& path, QString* error,
-                    const DataFolder* data = nullptr);
+                    const DataFolder* data = nullptr, const RuleSet& rules = BuiltInRules());
 
 // Draws the sheets, one page each and in this order, as one job on a printer
 // the caller has set up (a PDF file, or the printer of a print preview).

@@ -172,14 +172,28 @@ private:
             case 2:
                 TableText(row, 2, nDate(TidCode::DtTd));
                 TableText(row, 6, person_.area);
+                // A rule set of its own is named with its source, so the
+                // payroll office knows which agreement's supplements these are.
+                if (!month_.builtIn) {
+                    std::string named = "avtal: " + month_.ruleSetName;
+                    const RuleSource& src = month_.ruleSource;
+                    std::string source = src.agreement;
+                    for (const std::string* part : {&src.publisher, &src.date})
+                        if (!part->empty()) source += (source.empty() ? "" : ", ") + *part;
+                    if (!source.empty()) named += " (" + source + ")";
+                    const std::int64_t room = std::int64_t{w_} - 10 - (TableX(11) + x4);
+                    TableText(row, 11, CutToWidth(named, Clamped(room)));
+                }
                 for (int b : GroupBoundaries) Line(TableX(b), RowY(2), TableX(b), RowY(SumRow));
                 break;
             case 3:
                 for (int b : ColumnBoundaries) Line(TableX(b), RowY(3), TableX(b), RowY(SumRow));
                 TableText(row, 4, "Ötid");
                 TableText(row, 6, "Obtid");
-                TableText(row, 12, "Ötid");
-                TableText(row, 14, "Obtid");
+                if (LastCategoryColumn() < 11) {
+                    TableText(row, 12, "Ötid");
+                    TableText(row, 14, "Obtid");
+                }
                 break;
             case ColumnCaptionRow: {
                 static constexpr struct {
@@ -195,14 +209,32 @@ private:
                     {23, "sjuk"},  {24, "las"},     {25, "konto"},
                 };
                 // A caption wider than its column is squeezed into it, so
-                // that it does not run into its neighbour.
+                // that it does not run into its neighbour. Under a rule set
+                // of its own the supplement columns are headed by its
+                // categories' codes; more than five reach into the columns
+                // the payroll office would otherwise fill in.
                 for (const auto& c : captions) {
-                    const std::string text(c.text);
+                    std::string text(c.text);
+                    if (!month_.builtIn && c.column >= FirstSupplementColumn &&
+                        c.column <= (LastCategoryColumn() >= 11 ? 17 : 9)) {
+                        const std::size_t i =
+                            static_cast<std::size_t>(c.column - FirstSupplementColumn);
+                        text = i < month_.categories.size() ? month_.categories[i].code : "";
+                    }
                     const int room = CaptionRoom(c.column);
                     if (canvas_.TextWidth(text) > room && room > 0) {
                         canvas_.TextOutCondensed(TableX(c.column) + x4, TextY(row), text, room);
                     } else {
                         TableText(row, c.column, text);
+                    }
+                }
+                if (!month_.builtIn && month_.categories.size() > 4) {
+                    const std::string text = month_.categories[4].code;
+                    const int room = CaptionRoom(10);
+                    if (canvas_.TextWidth(text) > room && room > 0) {
+                        canvas_.TextOutCondensed(TableX(10) + x4, TextY(row), text, room);
+                    } else {
+                        TableText(row, 10, text);
                     }
                 }
                 break;
@@ -226,8 +258,13 @@ private:
         TableText(row, WorkedColumn, EHoursStr(d.net));
         for (std::size_t i = 0; i < OvertimeCount; ++i)
             TableText(row, OvertimeColumn(i), EHoursStr(d.overtime[i]));
-        for (std::size_t i = 0; i < CategoryCount; ++i)
-            TableText(row, SupplementColumn(i), EHoursStr(d.supplement[i]));
+        if (month_.builtIn) {
+            for (std::size_t i = 0; i < CategoryCount; ++i)
+                TableText(row, SupplementColumn(i), EHoursStr(d.supplement[i]));
+        } else {
+            for (std::size_t i = 0; i < ShownCategories(); ++i)
+                TableText(row, SupplementColumn(i), EHoursStr(d.categories[i]));
+        }
         if (d.info != "0.00") TableText(row, InfoColumn, d.info);
     }
 
@@ -239,8 +276,24 @@ private:
         SumText(row, WorkedColumn, sums.net);
         for (std::size_t i = 0; i < OvertimeCount; ++i)
             SumText(row, OvertimeColumn(i), sums.overtime[i]);
-        for (std::size_t i = 0; i < CategoryCount; ++i)
-            SumText(row, SupplementColumn(i), sums.supplement[i]);
+        if (month_.builtIn) {
+            for (std::size_t i = 0; i < CategoryCount; ++i)
+                SumText(row, SupplementColumn(i), sums.supplement[i]);
+        } else {
+            // The month's totals as paid: rounded as each category says.
+            for (std::size_t i = 0; i < ShownCategories(); ++i)
+                SumText(row, SupplementColumn(i), month_.categories[i].seconds);
+        }
+    }
+
+    // A rule set's categories the table has room for: T 6 to T 17.
+    std::size_t ShownCategories() const {
+        return std::min<std::size_t>(month_.categories.size(), 12);
+    }
+    // The last table column a category stands in; 9 under the built-in rules.
+    int LastCategoryColumn() const {
+        if (month_.builtIn) return 9;
+        return FirstSupplementColumn + static_cast<int>(ShownCategories()) - 1;
     }
     void SumText(int row, int column, std::int64_t seconds) {
         const std::string hours = EHoursStr(seconds, 0);
@@ -325,7 +378,11 @@ bool DrawTimeReport(const ReportPerson& person, const MonthSummary& month, Repor
 }
 
 bool SaldekLonPrintX(const TPerson& s, ReportCanvas& canvas) {
-    const std::optional<MonthSummary> month = SummarizeShownMonth(s, false);
+    return SaldekLonPrintX(s, canvas, BuiltInRules());
+}
+
+bool SaldekLonPrintX(const TPerson& s, ReportCanvas& canvas, const RuleSet& rules) {
+    const std::optional<MonthSummary> month = SummarizeShownMonth(s, false, rules);
     if (!month) return false;
     return DrawTimeReport(ReportPersonOf(s), *month, canvas);
 }

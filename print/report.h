@@ -8,6 +8,7 @@
 #include "person.h"
 
 struct MonthSummary;
+struct RuleSet;
 
 // What the report needs of a drawing surface.
 class ReportCanvas {
@@ -50,4 +51,5 @@ bool DrawTimeReport(const ReportPerson& person, const MonthSummary& month, Repor
 // Draws the month Year/Month of s on the canvas as one page and ends the job.
 // Returns false, having begun no job, when Year or Month is out of range;
 // returns false, having aborted the job, when drawing or sending fails.
+bool SaldekLonPrintX(const TPerson& s, ReportCanvas& canvas, const RuleSet& rules);
 bool SaldekLonPrintX(const TPerson& s, ReportCanvas& canvas);

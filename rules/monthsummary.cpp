@@ -1,6 +1,8 @@
 #include "monthsummary.h"
 
+#include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 #include "calendar.h"
 
@@ -116,8 +118,11 @@ MonthAmounts PayFor(const MonthHours& hours, const PayTerms& terms) {
     return pay;
 }
 
-std::optional<MonthSummary> SummarizeMonth(const TPerson& s, std::uint32_t year,
-                                           std::uint32_t month, const PayTerms& terms) {
+namespace {
+
+// The month's days, sums and pay of the four fields the record stores.
+std::optional<MonthSummary> SummarizeRecord(const TPerson& s, std::uint32_t year,
+                                            std::uint32_t month, const PayTerms& terms) {
     const std::optional<MonthHours> hours = SumMonth(s, year, month);
     if (!hours) return std::nullopt;
 
@@ -148,6 +153,166 @@ std::optional<MonthSummary> SummarizeMonth(const TPerson& s, std::uint32_t year,
     return result;
 }
 
+}  // namespace
+
+std::optional<MonthSummary> SummarizeMonth(const TPerson& s, std::uint32_t year,
+                                           std::uint32_t month, const PayTerms& terms) {
+    return SummarizeMonth(s, year, month, terms, BuiltInRules());
+}
+
+namespace {
+
+// Kronor per hour of a rate under these terms, in millionths of a krona.
+std::optional<MicroKronor> PerHour(const Rate& rate, std::optional<Category> builtIn,
+                                   const PayTerms& terms) {
+    switch (rate.kind) {
+        case Rate::Kind::PersonField: {
+            if (!builtIn) return std::nullopt;
+            const auto at = std::find(Categories.begin(), Categories.end(), *builtIn);
+            return RateMicros(
+                terms.supplementRates[static_cast<std::size_t>(at - Categories.begin())]);
+        }
+        case Rate::Kind::Kronor:
+            return RatePerHour(rate, 0);
+        case Rate::Kind::Percent:
+            break;
+    }
+    const std::optional<std::int64_t> wage = WageOre(terms.timlon);
+    if (!wage) return std::nullopt;
+    return RatePerHour(rate, *wage);
+}
+
+}  // namespace
+
+std::optional<MonthSummary> SummarizeMonth(const TPerson& s, std::uint32_t year,
+                                           std::uint32_t month, const PayTerms& terms,
+                                           const RuleSet& rules) {
+    DaySplitMemo memo;
+    return SummarizeMonth(s, year, month, terms, rules, memo);
+}
+
+std::optional<MonthSummary> SummarizeMonth(const TPerson& s, std::uint32_t year,
+                                           std::uint32_t month, const PayTerms& terms,
+                                           const RuleSet& rules, DaySplitMemo& memo) {
+    if (memo.rules != &rules || memo.year != year || memo.month != month) {
+        memo = DaySplitMemo{};
+        memo.rules = &rules;
+        memo.year = year;
+        memo.month = month;
+    }
+    if (rules.categories.size() > MaxRuleCategories)
+        throw std::invalid_argument("a rule set has at most 16 categories");
+    std::optional<MonthSummary> result = SummarizeRecord(s, year, month, terms);
+    if (!result) return result;
+    MonthSummary& m = *result;
+    m.ruleSetId = rules.id;
+    m.ruleSetName = rules.name;
+    m.ruleSource = rules.source;
+    m.builtIn = rules.IsBuiltIn();
+    const std::size_t count = rules.categories.size();
+
+    // Each day's categories: the record's fields under the built-in rules,
+    // which is what the window stored and the data file has always meant;
+    // under any other rule set the split of the day's times.
+    std::array<std::int64_t, MaxRuleCategories> exact{};
+    for (SummaryDay& d : m.days) {
+        if (m.builtIn) {
+            for (std::size_t i = 0; i < count; ++i) {
+                const auto at =
+                    std::find(Categories.begin(), Categories.end(), *rules.categories[i].builtIn);
+                d.categories[i] = d.supplement[static_cast<std::size_t>(at - Categories.begin())];
+            }
+        } else if (d.inMonth) {
+            DaySplitMemo::Day& known = memo.days[static_cast<std::size_t>(d.day - 1)];
+            if (!known.known || known.timeFrom != d.timeFrom || known.timeTo != d.timeTo ||
+                known.pause != d.pause) {
+                const RuleSplit split =
+                    SplitByRules(rules, static_cast<int>(year), static_cast<int>(month), d.day,
+                                 d.timeFrom, d.timeTo, d.pause);
+                known = {true, d.timeFrom, d.timeTo, d.pause, split.seconds};
+            }
+            for (std::size_t i = 0; i < count; ++i) d.categories[i] = known.seconds[i];
+        }
+        for (std::size_t i = 0; i < count; ++i) exact[i] += d.categories[i];
+    }
+
+    // The gross in öre times AmountDenominator times the holiday-pay
+    // denominator, exact until the one rounding of the net.
+    const std::optional<std::int64_t> wageRate = RateMicros(terms.timlon);
+    bool complete = wageRate.has_value();
+    Wide gross = 0;
+    if (wageRate) {
+        gross += Wide{m.hours.net} * *wageRate *
+                 (terms.holidayPay ? SemesterlonTenMillionths : SemesterlonDenominator);
+    }
+    m.categories.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const RuleCategory& rc = rules.categories[i];
+        SummaryCategory c;
+        c.code = rc.code;
+        c.caption = rc.caption;
+        c.rate = rc.rate;
+        c.exact = exact[i];
+        c.seconds = RoundMonthTotal(rc.rounding, exact[i]);
+        c.perHour = PerHour(rc.rate, rc.builtIn, terms);
+        if (c.perHour) {
+            const Wide amount = Wide{c.seconds} * *c.perHour;
+            c.ore = RoundToOre(amount, AmountDenominator);
+            gross += amount * SemesterlonDenominator;
+        } else {
+            complete = false;
+        }
+        m.categories.push_back(std::move(c));
+    }
+    const std::array<const std::optional<Rate>*, OvertimeCount> overtimeRates = {&rules.otenkel,
+                                                                                 &rules.otkval};
+    for (std::size_t i = 0; i < OvertimeCount; ++i) {
+        SummaryOvertime& o = m.overtimePay[i];
+        if (!*overtimeRates[i]) continue;
+        o.paid = true;
+        o.perHour = PerHour(**overtimeRates[i], std::nullopt, terms);
+        if (!o.perHour) {
+            complete = false;
+            continue;
+        }
+        const Wide amount = Wide{m.hours.overtime[i]} * *o.perHour;
+        o.ore = RoundToOre(amount, AmountDenominator);
+        gross += amount * SemesterlonDenominator;
+    }
+    if (complete) {
+        m.net = RoundToOre(gross * (Percent - terms.taxPercent),
+                           AmountDenominator * SemesterlonDenominator * Percent);
+    }
+    return result;
+}
+
 std::optional<MonthSummary> SummarizeShownMonth(const TPerson& s, bool holidayPay) {
-    return SummarizeMonth(s, s.Year, s.Month, PayTermsOf(s, holidayPay));
+    return SummarizeShownMonth(s, holidayPay, BuiltInRules());
+}
+
+std::optional<MonthSummary> SummarizeShownMonth(const TPerson& s, bool holidayPay,
+                                                const RuleSet& rules) {
+    return SummarizeMonth(s, s.Year, s.Month, PayTermsOf(s, holidayPay), rules);
+}
+
+const RuleSet& BuiltInRules() {
+    static const RuleSet rules = [] {
+        RuleSet r;
+        r.id = "grund";
+        r.name = "Grundregler";
+        r.source = {"saldeklons inbyggda regler för ob-tillägg", "saldeklon", ""};
+        constexpr std::array<const char*, CategoryCount> codes = {"obvard", "obvanatt", "obhelg",
+                                                                  "obsthelg"};
+        constexpr std::array<const char*, CategoryCount> captions = {"ob vardag", "ob natt",
+                                                                     "ob helg", "ob storhelg"};
+        for (std::size_t i = 0; i < CategoryCount; ++i) {
+            RuleCategory c;
+            c.code = codes[i];
+            c.caption = captions[i];
+            c.builtIn = Categories[i];
+            r.categories.push_back(std::move(c));
+        }
+        return r;
+    }();
+    return rules;
 }

@@ -9,9 +9,12 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "daysplit.h"
 #include "person.h"
+#include "ruleset.h"
+#include "saldek.h"
 
 // Holiday-pay factor applied to the wage: 1.1239536 exactly, not 1.12.
 inline constexpr std::int64_t SemesterlonTenMillionths = 11239536;
@@ -33,7 +36,11 @@ struct SummaryDay {
     std::int64_t net = 0;  // end - start - break, 0 when that is not positive
     std::array<std::int64_t, OvertimeCount> overtime{};    // Otenkel, Otkval
     std::array<std::int64_t, CategoryCount> supplement{};  // in the order of Categories
-    std::string info;                                      // the day's note, UTF-8
+    // Supplement seconds of the month's rule set, in its categories' order:
+    // under the built-in rules the record's fields, under any other the
+    // split of the day's times.
+    std::array<std::int64_t, MaxRuleCategories> categories{};
+    std::string info;  // the day's note, UTF-8
 
     // Whether anything was worked or booked on the day: a start, an end, a
     // break, overtime or supplement time.
@@ -72,12 +79,45 @@ struct MonthAmounts {
     std::optional<std::int64_t> net;
 };
 
+// One supplement category of the month's rule set, summed and paid.
+struct SummaryCategory {
+    std::string code;          // heads its column in the grid, the report and the CSV
+    std::string caption;       // names it beside its rate and sums
+    Rate rate;                 // as the rule set (or the person) gives it
+    std::int64_t exact = 0;    // the month's seconds, summed exactly
+    std::int64_t seconds = 0;  // the same, rounded as the category says: what is paid
+    // Kronor per hour, exactly; none when the figure it comes from (the
+    // person's rate field or hourly wage) is no number or beyond MaxRate.
+    std::optional<MicroKronor> perHour;
+    std::optional<std::int64_t> ore;  // seconds at perHour, rounded once
+};
+
+// The two overtime amounts' pay, when the rule set has overtime rates.
+struct SummaryOvertime {
+    bool paid = false;  // whether the rule set pays it
+    std::optional<MicroKronor> perHour;
+    std::optional<std::int64_t> ore;
+};
+
 struct MonthSummary {
     std::uint32_t year = 0, month = 0;
     std::array<SummaryDay, 31> days{};
     MonthHours hours;
     PayTerms terms;
+    // The fixed four built-in categories (as the record stores them) and
+    // their pay; under the built-in rules the same figures as `categories`.
     MonthAmounts pay;
+
+    // The rule set the month is reckoned by, and its categories in its order.
+    std::string ruleSetId, ruleSetName;
+    RuleSource ruleSource;
+    bool builtIn = true;  // the built-in rules: the record's own category fields
+    std::vector<SummaryCategory> categories;
+    std::array<SummaryOvertime, OvertimeCount> overtimePay{};
+    // The wage, raised by semesterlon when holiday pay is chosen, plus every
+    // category's and the paid overtime's amount, less the tax percent; none
+    // when any amount is missing. Under the built-in rules, pay.net.
+    std::optional<std::int64_t> net;
 
     // Whether any day of the month (days 1..31) has time.
     bool HasTime() const;
@@ -95,5 +135,43 @@ MonthAmounts PayFor(const MonthHours& hours, const PayTerms& terms);
 std::optional<MonthSummary> SummarizeMonth(const TPerson& s, std::uint32_t year,
                                            std::uint32_t month, const PayTerms& terms);
 
+// The same under a rule set: each category's month total rounded by its
+// rounding, paid at its rate (a percent of the hourly wage in terms, or the
+// person's rate field of a built-in category), the overtime paid when the
+// set has overtime rates, each amount rounded once to whole öre and the net
+// from the exact amounts. The built-in rules give exactly what the
+// four-argument form gives. Throws std::invalid_argument for a rule set
+// beyond the split's limits.
+std::optional<MonthSummary> SummarizeMonth(const TPerson& s, std::uint32_t year,
+                                           std::uint32_t month, const PayTerms& terms,
+                                           const RuleSet& rules);
+
+// The days' splits of one month under one rule set, kept between summaries
+// of that month so that a summary after one edited day splits that day
+// alone. It belongs to one rule set object, which must not change while
+// the memo is used with it; another rule set or month starts it afresh.
+struct DaySplitMemo {
+    const RuleSet* rules = nullptr;
+    std::uint32_t year = 0, month = 0;
+    struct Day {
+        bool known = false;
+        std::uint32_t timeFrom = 0, timeTo = 0, pause = 0;
+        std::array<std::int64_t, MaxRuleCategories> seconds{};
+    };
+    std::array<Day, 31> days{};
+};
+
+// The same, splitting through the memo: the figures are exactly those of
+// the form without it.
+std::optional<MonthSummary> SummarizeMonth(const TPerson& s, std::uint32_t year,
+                                           std::uint32_t month, const PayTerms& terms,
+                                           const RuleSet& rules, DaySplitMemo& memo);
+
 // The month the record shows (Year/Month), at the record's rates and tax.
 std::optional<MonthSummary> SummarizeShownMonth(const TPerson& s, bool holidayPay);
+std::optional<MonthSummary> SummarizeShownMonth(const TPerson& s, bool holidayPay,
+                                                const RuleSet& rules);
+
+// The built-in rules with their usual codes and captions, for a caller that
+// has no rule sets of its own to choose from.
+const RuleSet& BuiltInRules();

@@ -102,7 +102,7 @@ void DayGrid::setCurrentCell(int col, int row) {
 }
 
 QRect DayGrid::cellRect(int col, int row) const {
-    if (col < 0 || col >= DayColumn::Count || row < 0 || row >= DayGridModel::Rows) return {};
+    if (col < 0 || col >= model_->columns() || row < 0 || row >= DayGridModel::Rows) return {};
     if (row > 0 && isRowHidden(row)) return {};
     int x, w, y, h;
     if (col == 0) {

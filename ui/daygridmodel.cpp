@@ -1,5 +1,6 @@
 #include "daygridmodel.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "daycell.h"
@@ -80,8 +81,64 @@ void DayGridModel::setRecord(TPerson* record) {
 void DayGridModel::reload() {
     edit_.reset();
     emit headerDataChanged(Qt::Vertical, 0, Rows - 1);
-    emit dataChanged(index(1, 1), index(Rows - 1, DayColumn::Count - 1));
+    emit dataChanged(index(1, 1), index(Rows - 1, columns() - 1));
     emit shownDaysChanged();
+}
+
+int DayGridModel::columns() const {
+    const int categories = rules_ ? static_cast<int>(rules_->categories.size()) : 0;
+    return DayColumn::Count + std::max(0, categories - static_cast<int>(CategoryCount));
+}
+
+void DayGridModel::setRuleSet(std::shared_ptr<const RuleSet> rules) {
+    if (rules && rules->IsBuiltIn()) rules.reset();
+    if (rules == rules_) return;
+    const int before = columns();
+    const int categories = rules ? static_cast<int>(rules->categories.size()) : 0;
+    const int after = DayColumn::Count + std::max(0, categories - static_cast<int>(CategoryCount));
+    // Columns beyond the note come and go with the categories beyond four.
+    if (after > before) {
+        beginInsertColumns({}, before, after - 1);
+        rules_ = std::move(rules);
+        endInsertColumns();
+    } else if (after < before) {
+        beginRemoveColumns({}, after, before - 1);
+        rules_ = std::move(rules);
+        endRemoveColumns();
+    } else {
+        rules_ = std::move(rules);
+    }
+    emit headerDataChanged(Qt::Horizontal, 0, after - 1);
+    emit dataChanged(index(0, 0), index(Rows - 1, after - 1));
+    emit shownDaysChanged();
+}
+
+int DayGridModel::categoryOf(int col) const {
+    if (!rules_) return -1;
+    int category = -1;
+    if (col >= DayColumn::Evening && col <= DayColumn::MajorHoliday) {
+        category = col - DayColumn::Evening;
+    } else if (col >= DayColumn::Count) {
+        category = static_cast<int>(CategoryCount) + col - DayColumn::Count;
+    }
+    return category < static_cast<int>(rules_->categories.size()) ? category : -1;
+}
+
+bool DayGridModel::unusedColumn(int col) const {
+    return rules_ && col >= DayColumn::Evening && col <= DayColumn::MajorHoliday &&
+           categoryOf(col) < 0;
+}
+
+QString DayGridModel::categoryText(int col, int row) const {
+    const int category = categoryOf(col);
+    const TsaldeklonRec* day = shownDay(row);
+    if (category < 0 || !day || row > daysShown()) return {};
+    // Worked out afresh from the day's times: the split is cheap, and the
+    // record keeps the built-in rules' fields, which the data file means.
+    const RuleSplit split =
+        SplitByRules(*rules_, static_cast<int>(record_->Year), static_cast<int>(record_->Month),
+                     row, day->TimeFrom, day->TimeTo, day->Break);
+    return Text(EHoursStr(split.seconds[static_cast<std::size_t>(category)]));
 }
 
 const TsaldeklonRec* DayGridModel::shownDay(int row) const {
@@ -109,7 +166,7 @@ int DayGridModel::rowCount(const QModelIndex& parent) const {
 }
 
 int DayGridModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : DayColumn::Count;
+    return parent.isValid() ? 0 : columns();
 }
 
 QVariant DayGridModel::data(const QModelIndex& index, int role) const {
@@ -122,6 +179,14 @@ QVariant DayGridModel::data(const QModelIndex& index, int role) const {
     }
     const TsaldeklonRec* day = shownDay(row);
     if (!day) return {};
+    if (categoryOf(col) >= 0 || unusedColumn(col)) {
+        if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole) return {};
+        const QString text = categoryText(col, row);
+        if (role == Qt::DisplayRole) return text;
+        return QStringLiteral("%1, %2: %3")
+            .arg(headerData(col, Qt::Horizontal, Qt::DisplayRole).toString().trimmed(),
+                 headerData(row, Qt::Vertical, Qt::DisplayRole).toString().trimmed(), text);
+    }
     switch (role) {
         case Qt::DisplayRole:
         case Qt::EditRole:
@@ -145,6 +210,9 @@ QVariant DayGridModel::data(const QModelIndex& index, int role) const {
 QVariant DayGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (role != Qt::DisplayRole || section < 0) return {};
     if (orientation == Qt::Horizontal) {
+        if (const int category = categoryOf(section); category >= 0)
+            return Text(rules_->categories[static_cast<std::size_t>(category)].code);
+        if (unusedColumn(section)) return QString();
         return section < DayColumn::Count ? HeaderText(section) : QVariant();
     }
     if (section == 0) return HeaderText(DayColumn::Label);
@@ -192,6 +260,11 @@ void DayGridModel::dayChanged(int row, const TsaldeklonRec& before, const Tsalde
         if (!CellDiffers(c, before, after)) continue;
         const QModelIndex cell = index(row, c);
         emit dataChanged(cell, cell);
+        changed = true;
+    }
+    // A rule set's categories follow the day's times.
+    if (rules_ && CellDiffers(DayColumn::Net, before, after)) {
+        emit dataChanged(index(row, DayColumn::Evening), index(row, columns() - 1));
         changed = true;
     }
     if (changed) emit shownDaysChanged();

@@ -9,10 +9,12 @@
 #include <QAbstractTableModel>
 #include <QString>
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "daycolumns.h"
 #include "person.h"
+#include "ruleset.h"
 
 class DayGridModel : public QAbstractTableModel {
     Q_OBJECT
@@ -35,6 +37,24 @@ public:
     const TsaldeklonRec* shownDay(int row) const;
     // Days of the shown month; 0 while it is out of range.
     int daysShown() const;
+
+    // The agreement rule set the shown month is reckoned by. Under the
+    // built-in rules (or none) the supplement columns are the record's four
+    // fields, as ever. Under any other the supplement columns show its
+    // categories, headed by their codes and worked out from each day's
+    // times: the first four in the four supplement columns, the rest in
+    // columns after the note; all of them read-only.
+    void setRuleSet(std::shared_ptr<const RuleSet> rules);
+    const RuleSet* ruleSet() const { return rules_.get(); }
+    // The category of the rule set a column shows, or -1 (the record's own
+    // fields, or a supplement column the rule set leaves empty).
+    int categoryOf(int col) const;
+    // Whether a supplement column shows nothing under the rule set.
+    bool unusedColumn(int col) const;
+    // The columns: twelve, and one more for each category beyond four.
+    int columns() const;
+    // The text of a category column of a day; empty for another column.
+    QString categoryText(int col, int row) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -79,6 +99,8 @@ private:
     const TsaldeklonRec* editBase(int col, int row) const;
 
     TPerson* record_ = nullptr;
+    // A rule set other than the built-in one, or null.
+    std::shared_ptr<const RuleSet> rules_;
     struct OpenEdit {
         int col = 0, row = 0;
         std::uint32_t year = 0, month = 0;

@@ -1,5 +1,8 @@
 #include "exportmenus.h"
 
+#include "personrules.h"
+#include "rulesetcatalog.h"
+
 #include <QCheckBox>
 #include <QDir>
 #include <QEvent>
@@ -127,10 +130,13 @@ void ExportMenus::exportMonth(ExportFormat format, const QString& caption, const
     QString error;
     QStringList warnings;
     const DataFolder& folder = window_.Store().Folder();
-    const bool written =
-        PersonsBesideCurrent(folder, window_.UpDown2->value(), Saldek, persons, &error) &&
-        ExportMonth(folder, format, persons, true, Saldek.Year, Saldek.Month,
-                    window_.CheckBox1->isChecked(), path, &error, &warnings);
+    auto rules = std::make_shared<PersonRules>();
+    rules->settings = window_.Settings();
+    rules->catalog = std::make_shared<const RuleSetCatalog>(LoadRuleSets());
+    const bool written = PersonsBesideCurrent(folder, window_.UpDown2->value(), Saldek, persons,
+                                              &error, std::move(rules)) &&
+                         ExportMonth(folder, format, persons, true, Saldek.Year, Saldek.Month,
+                                     window_.CheckBox1->isChecked(), path, &error, &warnings);
     // What the settings file holds unused is said either way.
     if (!written) {
         warn(QStringLiteral("Exporten kunde inte skrivas.\n\n%1")
@@ -168,7 +174,11 @@ void ExportMenus::personYearPdf() {
         QStringLiteral("tidrapport-%1-person%2.pdf").arg(Saldek.Year).arg(window_.UpDown2->value()),
         PdfFilter);
     if (path.isEmpty()) return;
-    const ExportPerson person{window_.UpDown2->value(), std::make_shared<TPerson>(Saldek)};
+    auto rules = std::make_shared<PersonRules>();
+    rules->settings = window_.Settings();
+    rules->catalog = std::make_shared<const RuleSetCatalog>(LoadRuleSets());
+    const ExportPerson person{window_.UpDown2->value(), std::make_shared<TPerson>(Saldek),
+                              std::move(rules)};
     QString error;
     if (!ExportYearPdf(window_.Store().Folder(), person, Saldek.Year, path, &error))
         warn(QStringLiteral("Exporten kunde inte skrivas.\n\n%1").arg(error));
@@ -177,7 +187,8 @@ void ExportMenus::personYearPdf() {
 void ExportMenus::preview() {
     // The preview shows what the window shows, as printing does.
     window_.GetData();
-    const std::optional<MonthSummary> month = SummarizeShownMonth(Saldek, false);
+    const std::optional<MonthSummary> month =
+        SummarizeShownMonth(Saldek, false, window_.ShownRules());
     if (!month) return;
     const std::vector<ReportSheet> sheets{ReportSheet{ReportPersonOf(Saldek), *month}};
     QPrinter printer(QPrinter::HighResolution);

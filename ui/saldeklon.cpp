@@ -19,12 +19,14 @@
 #include <QStandardPaths>
 #include <QStringList>
 #include <QStyle>
+#include <QUndoCommand>
+#include <QUndoStack>
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <limits>
 #include <cstring>
 #include <future>
+#include <limits>
 #include <variant>
 
 #include "accessibility.h"
@@ -33,19 +35,23 @@
 #include "datafolder.h"
 #include "daycolumns.h"
 #include "daygrid.h"
+#include "daygridmodel.h"
 #include "edithistory.h"
+#include "esmall.h"
 #include "etider.h"
 #include "exportmenus.h"
 #include "labelededit.h"
 #include "monthbox.h"
-#include "daygridmodel.h"
-#include "esmall.h"
 #include "monthsummary.h"
 #include "person.h"
+#include "personrules.h"
+#include "personsettings.h"
 #include "personstore.h"
 #include "programicon.h"
 #include "qtreport.h"
 #include "ratetext.h"
+#include "ruleset.h"
+#include "rulesetcatalog.h"
 #include "spinedit.h"
 #include "textlimits.h"
 #include "windowpicture.h"
@@ -62,6 +68,10 @@ constexpr int ClientHeight = 687;
 // the window is resized.
 constexpr int GridLeft = 8;
 constexpr int GridTop = 248;
+// The rows of rate and result fields: the first supplement row's top and
+// the distance between rows.
+constexpr int FirstCategoryRowTop = 93;
+constexpr int RowStep = 40;
 constexpr int GridRightMargin = ClientWidth - (8 + 762);
 constexpr int GridBottomMargin = ClientHeight - (248 + 429);
 
@@ -192,8 +202,7 @@ constexpr auto kChangedOnDisk = "Filen har ändrats av ett annat program sedan d
 
 }  // namespace
 
-TSaldekLonDlg::TSaldekLonDlg(QWidget* parent)
-    : QWidget(parent) {
+TSaldekLonDlg::TSaldekLonDlg(QWidget* parent) : QWidget(parent) {
     // The data folder, person 0's lock and file are the window's disk work,
     // and reading the file fills half a megabyte. None of it needs a
     // control, so it runs on a second thread while the controls are made,
@@ -211,6 +220,12 @@ TSaldekLonDlg::TSaldekLonDlg(QWidget* parent)
         picture = ReadyWindowPicture(*this);
     }
     setFont(WindowFont());
+    // The rule sets there are (the program's and the user's own files), for
+    // the "avtal" box; the person's own choice comes with the person.
+    catalog_ = std::make_shared<const RuleSetCatalog>(LoadRuleSets());
+    settings_ = std::make_unique<PersonSettings>();
+    savedSettings_ = std::make_unique<PersonSettings>();
+    splitMemo_ = std::make_unique<DaySplitMemo>();
     buildControls();
     // Nothing above reads the record, the data folder or the lock.
     FirstPerson opened = first.get();
@@ -408,6 +423,21 @@ void TSaldekLonDlg::buildControls() {
         made->setObjectName(name);
         made->setGeometry(place);
     }
+
+    // The agreement rule set, in the free space of the top row: the box and
+    // the month its choice applies from.
+    avtalBox = new QComboBox(this);
+    avtalBox->setObjectName(QStringLiteral("avtal"));
+    for (const RuleSetEntry& e : catalog_->entries) {
+        const QString id = QString::fromStdString(e.rules.id);
+        avtalBox->addItem(id, id);
+        avtalBox->setItemData(avtalBox->count() - 1, QString::fromStdString(e.rules.name),
+                              Qt::ToolTipRole);
+    }
+    avtalBox->setGeometry(432, 6, 88, 21);
+    avtalFrom = new QLabel(this);
+    avtalFrom->setObjectName(QStringLiteral("avtalFrom"));
+    avtalFrom->setGeometry(524, 9, 56, 17);
 }
 
 void TSaldekLonDlg::wireHandlers() {
@@ -418,6 +448,8 @@ void TSaldekLonDlg::wireHandlers() {
     // the selection.
     connect(ComboBox1, &QComboBox::activated, this, [this] { ComboBox1Change(); });
     connect(CheckBox1, &QCheckBox::clicked, this, [this] { CheckBox1Click(); });
+    connect(avtalBox, &QComboBox::activated, this,
+            [this](int index) { avtalBoxChange(avtalBox->itemData(index).toString()); });
     // The sums follow the tax percent as soon as the box has a new one.
     connect(UpDown3, &QSpinBox::valueChanged, this, [this] {
         updateNetPayCaption();
@@ -516,8 +548,196 @@ void TSaldekLonDlg::FormCreate(const SlotOpening& first) {
 
 void TSaldekLonDlg::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    StringGrid1->setGeometry(GridLeft, GridTop, std::max(0, width() - GridLeft - GridRightMargin),
-                             std::max(0, height() - GridTop - GridBottomMargin));
+    StringGrid1->setGeometry(GridLeft, gridTop(), std::max(0, width() - GridLeft - GridRightMargin),
+                             std::max(0, height() - gridTop() - GridBottomMargin));
+}
+
+int TSaldekLonDlg::gridTop() const {
+    // A rule set with more categories than the four rows above the grid has
+    // a row of fields for each further one; the grid makes room below them.
+    return GridTop + RowStep * std::max(0, static_cast<int>(categoryRows_.size()) - 4);
+}
+
+QString TSaldekLonDlg::loadSettings(int slot) {
+    std::vector<std::string> ids;
+    for (const RuleSetEntry& e : catalog_->entries) ids.push_back(e.rules.id);
+    const std::string path = dataFolder_.Path() + PersonSettingsFileName(slot);
+    PersonSettingsRead read = ReadPersonSettings(path, &ids);
+    *settings_ = std::move(read.settings);
+    *savedSettings_ = *settings_;
+    if (read.problem.empty()) return {};
+    return Local(read.problem) +
+           QStringLiteral(
+               "\n\nDatafilen påverkas inte. Filen skrivs om först när avtalet "
+               "ändras och personen sparas.");
+}
+
+bool TSaldekLonDlg::saveSettings() {
+    if (*settings_ == *savedSettings_) return true;
+    const std::string path = dataFolder_.Path() + PersonSettingsFileName(shownSlot_);
+    const FileResult saved = WritePersonSettings(path, *settings_);
+    if (!saved.ok()) {
+        warn(QStringLiteral("Personens avtal kunde inte sparas.\n\n%1").arg(Local(saved.reason)));
+        return false;
+    }
+    *savedSettings_ = *settings_;
+    return true;
+}
+
+namespace {
+
+// A choice in the "avtal" box as one step of the window's undo: the
+// person's rule sets before and after it.
+class RuleSetChoice : public QUndoCommand {
+public:
+    RuleSetChoice(TSaldekLonDlg& window, PersonSettings before, PersonSettings after)
+        : window_(window), before_(std::move(before)), after_(std::move(after)) {}
+    void undo() override { window_.applySettings(before_); }
+    void redo() override { window_.applySettings(after_); }
+
+private:
+    TSaldekLonDlg& window_;
+    PersonSettings before_, after_;
+};
+
+}  // namespace
+
+void TSaldekLonDlg::avtalBoxChange(const QString& id) {
+    if (!HasValidMonth(Saldek)) return;
+    StringGrid1->finishEditing();
+    const int year = static_cast<int>(Saldek.Year), month = static_cast<int>(Saldek.Month);
+    if (settings_->RuleSetIdFor(year, month) == id.toStdString()) return;
+    // From the shown month on; the months before keep theirs.
+    PersonSettings after = *settings_;
+    after.SetRuleSetFrom(year, month, id.toStdString());
+    history_->takePending();
+    history_->stack().push(new RuleSetChoice(*this, *settings_, std::move(after)));
+}
+
+void TSaldekLonDlg::applySettings(const PersonSettings& settings) {
+    *settings_ = settings;
+    showRuleSet();
+    doSummera();
+}
+
+void TSaldekLonDlg::showRuleSet() {
+    DayGridModel* days = StringGrid1->dayModel();
+    const bool shown = HasValidMonth(Saldek);
+    const int year = static_cast<int>(Saldek.Year), month = static_cast<int>(Saldek.Month);
+    PersonRules person;
+    person.settings = *settings_;
+    person.catalog = catalog_;
+    shownRules_ = std::make_shared<const RuleSet>(
+        shown ? person.For(year, month) : WithPersonRates(GrundRuleSet(), *settings_));
+    const bool builtIn = shownRules_->IsBuiltIn();
+    *splitMemo_ = DaySplitMemo{};
+    days->setRuleSet(builtIn ? nullptr : shownRules_);
+
+    // The box shows the id the settings name, also one that is not there.
+    const QString id =
+        QString::fromStdString(shown ? settings_->RuleSetIdFor(year, month) : std::string(GrundId));
+    int index = avtalBox->findData(id);
+    for (int i = avtalBox->count() - 1; i >= 0; --i) {
+        if (avtalBox->itemData(i, Qt::UserRole + 1).toBool() && i != index) avtalBox->removeItem(i);
+    }
+    index = avtalBox->findData(id);
+    if (index < 0) {
+        avtalBox->addItem(id + QStringLiteral(" (saknas)"), id);
+        index = avtalBox->count() - 1;
+        avtalBox->setItemData(index, true, Qt::UserRole + 1);
+        avtalBox->setItemData(index,
+                              QStringLiteral("Avtalet finns inte; månaden räknas med grund."),
+                              Qt::ToolTipRole);
+    }
+    avtalBox->setCurrentIndex(index);
+    QString from;
+    for (const RuleSetFrom& e : settings_->avtal) {
+        if (std::pair(e.year, e.month) <= std::pair(year, month))
+            from = QStringLiteral("från %1-%2").arg(e.year).arg(e.month, 2, 10, QChar(u'0'));
+    }
+    avtalFrom->setText(shown ? from : QString());
+    avtalBox->setToolTip(
+        QStringLiteral("%1\n%2").arg(QString::fromStdString(shownRules_->name),
+                                     QString::fromStdString(shownRules_->source.agreement)));
+
+    // The built-in rules' rate and result fields, or a row of fields per
+    // category of the rule set in the same places.
+    const int count = builtIn ? 0 : static_cast<int>(shownRules_->categories.size());
+    for (LabeledEdit* e : {LabeledEdit2, LabeledEdit3, LabeledEdit4, LabeledEdit18, LabeledEdit6,
+                           LabeledEdit7, LabeledEdit8, LabeledEdit17, LabeledEdit10, LabeledEdit11,
+                           LabeledEdit12, LabeledEdit19}) {
+        e->setVisible(builtIn);
+        e->EditLabel()->setVisible(builtIn);
+    }
+    while (static_cast<int>(categoryRows_.size()) > count) {
+        const CategoryFields row = categoryRows_.back();
+        categoryRows_.pop_back();
+        for (LabeledEdit* e : {row.rate, row.hours, row.amount}) {
+            delete e->EditLabel();
+            delete e;
+        }
+    }
+    while (static_cast<int>(categoryRows_.size()) < count) {
+        const int i = static_cast<int>(categoryRows_.size());
+        const int top = FirstCategoryRowTop + RowStep * i;
+        CategoryFields row{};
+        const struct {
+            LabeledEdit* CategoryFields::*field;
+            int left;
+            const char* name;
+        } places[] = {{&CategoryFields::rate, 24, "avtalSats%1"},
+                      {&CategoryFields::hours, 143, "avtalTimmar%1"},
+                      {&CategoryFields::amount, 295, "avtalBelopp%1"}};
+        for (const auto& p : places) {
+            auto* edit = new LabeledEdit(QString(), this);
+            edit->setName(QString::fromLatin1(p.name).arg(i + 1));
+            edit->place(p.left, top, 74, 21);
+            edit->setReadOnly(true);
+            edit->show();
+            edit->EditLabel()->show();
+            row.*p.field = edit;
+        }
+        categoryRows_.push_back(row);
+    }
+    for (int i = 0; i < count; ++i) {
+        const RuleCategory& c = shownRules_->categories[static_cast<std::size_t>(i)];
+        const QString caption = QString::fromStdString(c.caption);
+        const CategoryFields& row = categoryRows_[static_cast<std::size_t>(i)];
+        row.rate->setCaption(c.rate.kind == Rate::Kind::Percent
+                                 ? QStringLiteral("%1 (%2 %)")
+                                       .arg(caption)
+                                       .arg(QString::fromStdString(RightRealStr(
+                                           static_cast<double>(c.rate.value) / 100, 0)))
+                                 : caption);
+        row.hours->setCaption(caption);
+        row.amount->setCaption(caption);
+        row.rate->setAccessibleName(QStringLiteral("Sats %1").arg(caption));
+        row.hours->setAccessibleName(QStringLiteral("Timmar %1").arg(caption));
+        row.amount->setAccessibleName(QStringLiteral("Belopp %1").arg(caption));
+        const QString code = QString::fromStdString(c.code);
+        row.rate->setAccessibleDescription(
+            QStringLiteral("Ob-tillägget %1 i kronor per timme enligt avtalet.").arg(code));
+        row.hours->setAccessibleDescription(
+            QStringLiteral("Månadens timmar med ob-tillägget %1.").arg(code));
+        row.amount->setAccessibleDescription(
+            QStringLiteral("Ob-tillägget %1 i kronor för månaden.").arg(code));
+    }
+    resizeEvent(nullptr);
+    if (!builtIn) {
+        // The columns beyond the note, as wide as their code or a sum.
+        const QFontMetrics metrics(StringGrid1->font());
+        for (int col = DayColumn::Count; col < days->columns(); ++col) {
+            const QString header =
+                days->headerData(col, Qt::Horizontal, Qt::DisplayRole).toString();
+            StringGrid1->setColWidth(
+                col, metrics.horizontalAdvance(std::max(header, QStringLiteral("00.00"),
+                                                        [&](const QString& a, const QString& b) {
+                                                            return metrics.horizontalAdvance(a) <
+                                                                   metrics.horizontalAdvance(b);
+                                                        }) +
+                                               QLatin1Char('X')));
+        }
+    }
 }
 
 void TSaldekLonDlg::showRecord() {
@@ -529,6 +749,7 @@ void TSaldekLonDlg::showRecord() {
     StringGrid1->restartEditor();
     StringGrid1->dayModel()->reload();
     topRowCol();
+    showRuleSet();
     rateTextsShown_ = {};
     for (LabeledEdit* e : {LabeledEdit1, LabeledEdit2, LabeledEdit3, LabeledEdit4, LabeledEdit18,
                            LabeledEdit14, LabeledEdit15, LabeledEdit16}) {
@@ -547,10 +768,12 @@ void TSaldekLonDlg::rememberSavedState() {
     // compare with later is the record after one transfer from the window.
     GetData();
     *savedState_ = Saldek;
+    *savedSettings_ = *settings_;
 }
 
 bool TSaldekLonDlg::HasUnsavedChanges() {
     GetData();
+    if (*settings_ != *savedSettings_) return true;
     // Moving to another month is no change of the person's data.
     return !SameData(Saldek, *savedState_);
 }
@@ -579,12 +802,12 @@ bool TSaldekLonDlg::saveRecord(const QString& failureTail) {
             return false;
         }
         if (!store_->HoldsLock()) {
-            const QString text =
-                QStringLiteral("Personen i plats %1 är öppen i ett annat fönster hos %2.\n\n"
-                               "Vill du ta över personen? Det andra fönstret kan då inte "
-                               "längre spara den.")
-                    .arg(shownSlot_)
-                    .arg(HolderText(holder));
+            const QString text = QStringLiteral(
+                                     "Personen i plats %1 är öppen i ett annat fönster hos %2.\n\n"
+                                     "Vill du ta över personen? Det andra fönstret kan då inte "
+                                     "längre spara den.")
+                                     .arg(shownSlot_)
+                                     .arg(HolderText(holder));
             if (!questions().AskTakeOver(text)) return false;
             store_->TakeLock(true);
         }
@@ -636,7 +859,7 @@ bool TSaldekLonDlg::saveRecord(const QString& failureTail) {
     }
     *savedState_ = Saldek;
     showReadOnlyState();
-    return true;
+    return saveSettings();
 }
 
 void TSaldekLonDlg::showReadOnlyState() {
@@ -711,9 +934,11 @@ QString TSaldekLonDlg::showOpened(int slot, const SlotOpening& opening) {
                      "\u201dskadad\u201d och tiden i namnet.")
                      .arg(ShownPath(damaged.path), Local(damaged.what));
     }
+    if (const QString settings = loadSettings(slot); !settings.isEmpty()) notes << settings;
     if (!held && !holder.problem.empty()) {
-        notes << QStringLiteral("Personen i plats %1 kunde inte låsas: %2.\n\n"
-                                "Här visas den skrivskyddad.")
+        notes << QStringLiteral(
+                     "Personen i plats %1 kunde inte låsas: %2.\n\n"
+                     "Här visas den skrivskyddad.")
                      .arg(slot)
                      .arg(QFile::decodeName(QByteArray::fromStdString(holder.problem)));
     } else if (!held) {
@@ -835,7 +1060,7 @@ void TSaldekLonDlg::BitBtn4Click() {
     // The printout shows what the window shows.
     GetData();
     QString error;
-    if (!PrintReport(Saldek, printer, &error, &store_->Folder())) {
+    if (!PrintReport(Saldek, printer, &error, &store_->Folder(), *shownRules_)) {
         warn(QStringLiteral("Tidrapporten kunde inte skrivas ut.\n\n%1").arg(error));
     }
 }
@@ -847,7 +1072,7 @@ void TSaldekLonDlg::BitBtn5Click() {
         choosePdfFile ? choosePdfFile(PdfFolder().filePath(DefaultPdfFileName(Saldek))) : QString();
     if (path.isEmpty()) return;
     QString error;
-    if (!WriteReportPdf(Saldek, path, &error, &store_->Folder())) {
+    if (!WriteReportPdf(Saldek, path, &error, &store_->Folder(), *shownRules_)) {
         warn(QStringLiteral("Pdf-filen kunde inte skrivas.\n\n%1").arg(error));
     }
 }
@@ -865,9 +1090,9 @@ void TSaldekLonDlg::doSummera() {
     const std::optional<MonthHours> hours = SumMonth(Saldek, Saldek.Year, Saldek.Month);
     if (!hours) {
         // No month on screen: no sums either.
-        for (LabeledEdit* field : {LabeledEdit5, LabeledEdit6, LabeledEdit7, LabeledEdit8,
-                                   LabeledEdit17, LabeledEdit9, LabeledEdit10, LabeledEdit11,
-                                   LabeledEdit12, LabeledEdit19, LabeledEdit13}) {
+        for (LabeledEdit* field :
+             {LabeledEdit5, LabeledEdit6, LabeledEdit7, LabeledEdit8, LabeledEdit17, LabeledEdit9,
+              LabeledEdit10, LabeledEdit11, LabeledEdit12, LabeledEdit19, LabeledEdit13}) {
             show(field, QString());
         }
         return;
@@ -881,6 +1106,25 @@ void TSaldekLonDlg::doSummera() {
     for (std::size_t i = 0; i < CategoryCount; ++i) terms.supplementRates[i] = rate(i + 1);
     terms.holidayPay = CheckBox1->isChecked();
     terms.taxPercent = UpDown3->value();
+    if (!categoryRows_.empty() && shownRules_) {
+        // A rule set of its own: its categories split from the days' times,
+        // rounded and paid as it says; percents in kronor from the wage.
+        const std::optional<MonthSummary> m =
+            SummarizeMonth(Saldek, Saldek.Year, Saldek.Month, terms, *shownRules_, *splitMemo_);
+        if (!m) return;
+        show(LabeledEdit5, QString::fromStdString(EHoursStr(m->hours.net, 0)));
+        for (std::size_t i = 0; i < categoryRows_.size() && i < m->categories.size(); ++i) {
+            const SummaryCategory& c = m->categories[i];
+            const std::optional<std::int64_t> perHourOre =
+                c.perHour ? std::optional<std::int64_t>((*c.perHour + 5000) / 10000) : std::nullopt;
+            show(categoryRows_[i].rate, AmountText(perHourOre));
+            show(categoryRows_[i].hours, QString::fromStdString(EHoursStr(c.seconds, 0)));
+            show(categoryRows_[i].amount, AmountText(c.ore));
+        }
+        show(LabeledEdit9, AmountText(m->pay.wage));
+        show(LabeledEdit13, AmountText(m->net));
+        return;
+    }
     const MonthAmounts pay = PayFor(*hours, terms);
 
     show(LabeledEdit5, QString::fromStdString(EHoursStr(hours->net, 0)));

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "datafolder.h"
 #include "daygridhandler.h"
@@ -24,13 +25,18 @@ class QDate;
 class LabeledEdit;
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPainter;
 class QPrinter;
 class QPushButton;
 class SpinEdit;
+struct DaySplitMemo;
 class PersonStore;
 struct FileResult;
+struct PersonSettings;
+struct RuleSet;
+struct RuleSetCatalog;
 struct SlotOpening;
 
 class TSaldekLonDlg : public QWidget, private DayGridHandler, private PersonQuestions {
@@ -145,6 +151,28 @@ public:
     QCheckBox* CheckBox1;        // include holiday pay in the sum
     DayGrid* StringGrid1;        // the month's days
     ExportMenus* exportMenus;    // the menus of "pdf" and "utskrift": exports, preview
+    QComboBox* avtalBox;         // the agreement rule set, from the shown month on: "avtal"
+    QLabel* avtalFrom;           // the month the shown month's rule set applies from
+
+    // The person's settings beside the data file, as the window holds them
+    // (the rule sets by month); saved with "spara".
+    const PersonSettings& Settings() const { return *settings_; }
+    // The rule set the shown month is reckoned by, with the person's rates.
+    const RuleSet& ShownRules() const { return *shownRules_; }
+    // The result fields of a rule set's categories (rate in kronor, hours,
+    // amount), one row per category; none under the built-in rules.
+    struct CategoryFields {
+        LabeledEdit* rate;
+        LabeledEdit* hours;
+        LabeledEdit* amount;
+    };
+    const std::vector<CategoryFields>& CategoryRows() const { return categoryRows_; }
+    // The user chose the rule set `id` in the box: it applies from the shown
+    // month on.
+    void avtalBoxChange(const QString& id);
+    // Puts the person's settings in place (an undo or redo of a choice in the
+    // box): the box, the grid and the sums follow.
+    void applySettings(const PersonSettings& settings);
 
     // Undo and redo of whole cell edits and of the rate and identity boxes.
     EditHistory& History() const { return *history_; }
@@ -212,6 +240,24 @@ private:
     void warn(const QString& text);
     void updateNetPayCaption();
     void selectMonthBox();
+
+    // The rule sets: the box's items, the grid's columns and the fields
+    // follow the shown month's.
+    void showRuleSet();
+    // Reads the settings file of `slot`; what is wrong with it, or empty.
+    QString loadSettings(int slot);
+    // Writes the settings file when it differs from what was read or
+    // saved; false, having said why, when it could not be written.
+    bool saveSettings();
+    int gridTop() const;
+
+    std::unique_ptr<PersonSettings> settings_, savedSettings_;
+    std::shared_ptr<const RuleSetCatalog> catalog_;
+    std::shared_ptr<const RuleSet> shownRules_;
+    // The shown month's days as split by shownRules_, kept between the sums
+    // that follow each key.
+    std::unique_ptr<DaySplitMemo> splitMemo_;
+    std::vector<CategoryFields> categoryRows_;
 
     std::unique_ptr<QPrinter> printer_;
     DataFolder dataFolder_;

@@ -101,6 +101,7 @@ void TSaldekLonDlg::SetData() {
     // The box shows a percent the spin can take, also for a damaged file.
     UpDown3->setValue(std::min<int>(Saldek.taxproc, UpDown3->maximum()));
     updateNetPayCaption();
+    showRuleSet();
     doSummera();
 }
 
@@ -157,7 +158,7 @@ bool TSaldekLonDlg::StringGrid1DrawCellfixed(QPainter& canvas, const QRect& Rect
                                              int ARow, bool special) {
     const DayGridModel& days = *StringGrid1->dayModel();
     const TsaldeklonRec* day = days.shownDay(ARow);
-    if (!day || ARow > days.daysShown() || ACol < 0 || ACol >= DayColumn::Count) return false;
+    if (!day || ARow > days.daysShown() || ACol < 0 || ACol >= days.columns()) return false;
     // The current and the selected cells keep the grid's own drawing; the
     // day labels are painted in every state.
     if (special && ACol != DayColumn::Label) return false;
@@ -171,12 +172,15 @@ bool TSaldekLonDlg::StringGrid1DrawCellfixed(QPainter& canvas, const QRect& Rect
         background = IsRedDay(dayClass) ? QColor(255, 0, 0) : DayGrid::FixedColor();
         text = DayLabel(year, month, ARow);
     } else {
-        background = IsComputedColumn(ACol) ? StringGrid1->palette().color(QPalette::Base)
-                                            : StringGrid1->palette().color(QPalette::ToolTipBase);
+        const bool computed = IsComputedColumn(ACol) || ACol >= DayColumn::Count;
+        background = computed ? StringGrid1->palette().color(QPalette::Base)
+                              : StringGrid1->palette().color(QPalette::ToolTipBase);
         // A day that gives no working time, or more than a day, stands out;
         // its tooltip says why.
         if (ACol == DayColumn::Net && !NetTimeRemark(*day).isEmpty()) background = WarningColor();
-        text = DayCellText(*day, ACol, true);
+        // A rule set's categories are worked out from the day's times.
+        const bool category = days.categoryOf(ACol) >= 0 || days.unusedColumn(ACol);
+        text = category ? days.categoryText(ACol, ARow) : DayCellText(*day, ACol, true);
     }
     // The grid clips the painter to the cell and restores it afterwards.
     canvas.fillRect(Rect, background);

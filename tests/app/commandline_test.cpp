@@ -26,6 +26,7 @@
 #include <utility>
 #include <vector>
 
+#include "daysplit.h"
 #include "outputtargets.h"
 #include "pdftools.h"
 #include "saldek.h"
@@ -653,6 +654,165 @@ TEST_F(CommandLineTest, SplitRefusesWhatIsNoDateOrNoTime) {
         EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.said)))
             << c.args.join(u' ').toStdString() << ": " << r.err.toStdString();
     }
+}
+
+// `saldeklon split --rules ID`: the worked examples of the presets, each
+// category with time by its code; grund as without --rules.
+TEST_F(CommandLineTest, SplitByARuleSet) {
+    struct Case {
+        const char* args;
+        const char* out;
+    } const cases[] = {
+        {"kommunal-ab 2025-03-05 16:00 23:00", "netto\t07:00\nD\t03:00\nC\t01:00\n"},
+        {"kommunal-ab 2025-03-07 17:00 23:30", "netto\t06:30\nB\t03:00\nBnatt\t01:30\n"},
+        {"kommunal-ab 2025-03-09 22:00 07:00", "netto\t09:00\nB\t09:00\n"},
+        {"kommunal-ab 2025-04-17 14:00 23:00", "netto\t09:00\nA\t04:00\nAnatt\t01:00\n"},
+        {"kommunal-ab 2025-04-30 15:00 23:00 0:30", "netto\t07:30\nB\t06:00\nBnatt\t01:00\n"},
+        {"handels 2025-03-04 17:00 22:00", "netto\t05:00\nob50\t01:45\nob70\t02:00\n"},
+        {"handels 2025-12-24 10:00 15:00", "netto\t05:00\nob100\t03:00\n"},
+        {"hrf 2025-03-04 18:00 02:00", "netto\t08:00\nob\t06:00\nnatt\t01:00\n"},
+        {"hrf 2025-03-09 05:00 10:00", "netto\t05:00\nob\t05:00\nnatt\t01:00\n"},
+        {"grund 2018-01-10 16:00 23:30 0:30", "netto\t07:00\nobvard\t04:00\nobvanatt\t01:30\n"},
+        {"hrf 2025-03-04 08:00 16:00", "netto\t08:00\n"},
+    };
+    for (const Case& c : cases) {
+        const QStringList words = QString::fromUtf8(c.args).split(u' ');
+        // The option may stand before the date or after the times.
+        for (const bool first : {true, false}) {
+            QStringList args{QStringLiteral("split")};
+            if (first) args << QStringLiteral("--rules") << words.front();
+            args << words.mid(1);
+            if (!first) args << QStringLiteral("--rules=") + words.front();
+            const ProgramRun r = Saldeklon(args);
+            EXPECT_EQ(r.status, 0) << c.args << ": " << r.err.toStdString();
+            EXPECT_EQ(r.out.toStdString(), c.out) << c.args;
+        }
+    }
+    const ProgramRun unknown =
+        Saldeklon({QStringLiteral("split"), QStringLiteral("--rules"), QStringLiteral("kommunal"),
+                   QStringLiteral("2025-03-05"), QStringLiteral("8"), QStringLiteral("16")});
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_TRUE(unknown.err.contains(QStringLiteral("okänt avtal \"kommunal\"")))
+        << unknown.err.toStdString();
+    EXPECT_TRUE(unknown.err.contains(QStringLiteral("kommunal-ab"))) << unknown.err.toStdString();
+    EXPECT_EQ(Saldeklon({QStringLiteral("split"), QStringLiteral("2025-03-05"), QStringLiteral("8"),
+                         QStringLiteral("16"), QStringLiteral("--rules")})
+                  .status,
+              2);
+}
+
+// `saldeklon avtal` lists the presets and the user's own files, and names a
+// file it does not use with where and why; a user's file with a preset's id
+// takes its place.
+TEST_F(CommandLineTest, AvtalListsTheRuleSets) {
+    const QString folder = home.filePath(QStringLiteral("config/saldeklon/avtal"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QFile broken(folder + QStringLiteral("/trasig.json"));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("{\n  \"format\": 1,\n  \"id\": \n}\n");
+    broken.close();
+    const ProgramRun r = Saldeklon({QStringLiteral("avtal")});
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    const QStringList lines = r.out.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 4) << r.out.toStdString();
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("grund\t"))) << lines[0].toStdString();
+    const QStringList kommunal = lines[1].split(u'\t');
+    ASSERT_EQ(kommunal.size(), 5) << lines[1].toStdString();
+    EXPECT_EQ(kommunal[0], QStringLiteral("kommunal-ab"));
+    EXPECT_TRUE(kommunal[2].contains(QStringLiteral("Kommunal"))) << kommunal[2].toStdString();
+    EXPECT_EQ(kommunal[3], QStringLiteral("2024-04-01"));
+    EXPECT_EQ(kommunal[4], QStringLiteral("förinställt"));
+    EXPECT_TRUE(r.err.contains(QStringLiteral("trasig.json, rad 4"))) << r.err.toStdString();
+}
+
+// Each person's months are reckoned by the rule set their settings file
+// names from a month on; --rules puts one rule set in its place for the
+// whole export; a damaged settings file is said and gives grund.
+TEST_F(CommandLineTest, ExportsFollowThePersonsRuleSet) {
+    {
+        auto s = std::make_unique<TSaldek>();
+        SetDefaults(*s, 3);
+        SetShortText(s->personnummer, "800101-1231");
+        s->Year = 2025;
+        s->Month = 3;
+        TsaldeklonRec& friday = DayRec(*s, 2025, 3, 7);
+        friday.TimeFrom = 17 * H;
+        friday.TimeTo = 23 * H + 1800;
+        SplitDay(2025, 3, 7, friday);
+        TsaldeklonRec& february = DayRec(*s, 2025, 2, 7);
+        february = friday;
+        SplitDay(2025, 2, 7, february);
+        auto bytes = std::make_unique<unsigned char[]>(SaldekSize);
+        RecordToBytes(*s, bytes.get());
+        QFile f(DataFile(3));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(reinterpret_cast<const char*>(bytes.get()), SaldekSize),
+                  static_cast<qint64>(SaldekSize));
+    }
+    const auto settings = [&](const QByteArray& text) {
+        QFile f(dataDir + QStringLiteral("/saldek_lon3.json"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(text);
+    };
+    settings(R"({"avtal":[{"från":"2025-03","id":"kommunal-ab"}]})");
+    const auto csv = [&](const QString& month, const QString& format, const QStringList& more) {
+        const QString out = Out(QStringLiteral("ut.csv"));
+        QFile::remove(out);
+        const ProgramRun r = Saldeklon(
+            Export(QStringLiteral("--month ") + month, QStringLiteral("--person 3"), format, out) +
+            more);
+        EXPECT_EQ(r.status, 0) << r.err.toStdString();
+        QFile f(out);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return std::make_pair(QString::fromUtf8(f.readAll()).remove(QChar(0xFEFF)), r.err);
+    };
+
+    // March under kommunal-ab: B 17..19 is no B (weekday 17-19), 19-22 B,
+    // 22-23:30 Bnatt; each month total rounded up to the half hour.
+    auto [days, err] = csv(QStringLiteral("2025-03"), QStringLiteral("csv"), {});
+    EXPECT_TRUE(err.isEmpty()) << err.toStdString();
+    QStringList lines = days.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2) << days.toStdString();
+    EXPECT_EQ(lines[0], QStringLiteral("person;namn;personnummer;avtal;datum;från;till;rast;timmar;"
+                                       "ötenkel;ötkval;D;C;B;Bnatt;A;Anatt;anteckning"));
+    EXPECT_TRUE(lines[1].contains(
+        QStringLiteral("kommunal-ab;2025-03-07;17:00;23:30;00:00;6,50;0,00;0,00;0,00;0,00;3,00;"
+                       "1,50;0,00;0,00;")))
+        << lines[1].toStdString();
+    auto [sums, sumsErr] = csv(QStringLiteral("2025-03"), QStringLiteral("csv-sums"), {});
+    EXPECT_TRUE(sums.contains(QStringLiteral("B kr;Bnatt kr"))) << sums.toStdString();
+    EXPECT_TRUE(sums.contains(QStringLiteral("191,70;110,25"))) << sums.toStdString();
+
+    // February keeps the built-in rules: the columns as they always were.
+    auto [february, febErr] = csv(QStringLiteral("2025-02"), QStringLiteral("csv"), {});
+    EXPECT_TRUE(february.startsWith(QStringLiteral("person;namn;personnummer;datum;")))
+        << february.toStdString();
+    EXPECT_TRUE(february.contains(QStringLiteral("obstorhelg;anteckning")));
+
+    // --rules: one rule set for the export, whatever the settings say.
+    auto [hrf, hrfErr] = csv(QStringLiteral("2025-03"), QStringLiteral("csv"),
+                             {QStringLiteral("--rules"), QStringLiteral("hrf")});
+    EXPECT_TRUE(hrf.contains(QStringLiteral(";ob;natt;anteckning"))) << hrf.toStdString();
+    EXPECT_TRUE(
+        hrf.contains(QStringLiteral("hrf;2025-03-07;17:00;23:30;00:00;6,50;0,00;0,00;3,50;0,00;")))
+        << hrf.toStdString();
+    auto [grund, grundErr] =
+        csv(QStringLiteral("2025-03"), QStringLiteral("csv"), {QStringLiteral("--rules=grund")});
+    EXPECT_TRUE(grund.startsWith(QStringLiteral("person;namn;personnummer;datum;")))
+        << grund.toStdString();
+    const ProgramRun unknown =
+        Saldeklon(Export(QStringLiteral("--month 2025-03"), QStringLiteral("--person 3"),
+                         QStringLiteral("csv"), Out(QStringLiteral("x.csv"))) +
+                  QStringList{QStringLiteral("--rules"), QStringLiteral("okänt")});
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_TRUE(unknown.err.contains(QStringLiteral("okänt avtal"))) << unknown.err.toStdString();
+
+    // A damaged settings file: said, and the built-in rules stand in.
+    settings("{\"avtal\": [");
+    auto [damaged, damagedErr] = csv(QStringLiteral("2025-03"), QStringLiteral("csv"), {});
+    EXPECT_TRUE(damagedErr.contains(QStringLiteral("saldek_lon3.json")))
+        << damagedErr.toStdString();
+    EXPECT_TRUE(damaged.startsWith(QStringLiteral("person;namn;personnummer;datum;")));
 }
 
 TEST_F(CommandLineTest, HelpAndVersion) {

@@ -12,8 +12,10 @@
 
 #include "caption.h"
 #include "etider.h"
+#include "monthsummary.h"
 #include "person.h"
 #include "recordingcanvas.h"
+#include "ruleset.h"
 
 namespace {
 
@@ -657,6 +659,55 @@ TEST_F(ReportTest, HugeWorkedHoursAreSummedWithoutOverflow) {
     ASSERT_TRUE(Print());
     EXPECT_EQ(TableRow(5).at(3), "1193046.47");
     EXPECT_EQ(TableRow(SumRow), (Row{{0, "Summa"}, {3, "36984440.60"}}));
+}
+
+}  // namespace
+
+namespace {
+
+// Under a rule set of its own the report names it and its source, heads
+// the supplement columns by its codes (a fifth and sixth in T 10 and T 11)
+// and sums each category as paid, after its month rounding.
+TEST_F(ReportTest, RuleSetOfItsOwnNamedWithItsCodesAndRoundedSums) {
+    RuleSet rules;
+    rules.id = "test";
+    rules.name = "Testavtal";
+    rules.source = {"Lokalt avtal", "Klubben", "2025-01-01"};
+    const char* codes[] = {"k1", "k2", "k3", "k4", "k5", "kvall"};
+    for (const char* code : codes) {
+        RuleCategory c;
+        c.code = code;
+        c.caption = code;
+        c.rate = {Rate::Kind::Kronor, 1000};
+        c.rank = static_cast<int>(rules.categories.size());
+        c.windows.push_back(RuleWindow{TraitBit(DayTrait::Monday) | TraitBit(DayTrait::Tuesday) |
+                                           TraitBit(DayTrait::Wednesday) |
+                                           TraitBit(DayTrait::Thursday) |
+                                           TraitBit(DayTrait::Friday),
+                                       0, 0, 0, 18 * 3600, 22 * 3600, WindowEnd::SameDay});
+        rules.categories.push_back(c);
+    }
+    rules.categories.back().rank = 99;
+    rules.categories.back().rounding = MonthRounding::HalfHour;
+    Day(3).TimeFrom = 17 * 3600;  // Monday 3 September 2018, 17:00 to 18:20
+    Day(3).TimeTo = 18 * 3600 + 20 * 60;
+    ASSERT_TRUE(SaldekLonPrintX(*s, canvas, rules));
+    const auto named = TableRow(2);
+    ASSERT_TRUE(named.count(11));
+    EXPECT_EQ(named.at(11), "avtal: Testavtal (Lokalt avtal, Klubben, 2025-01-01)");
+    const auto captions = TableRow(4);
+    EXPECT_EQ(captions.at(6), "k1");
+    EXPECT_EQ(captions.at(10), "k5");
+    EXPECT_EQ(captions.at(11), "kvall");
+    EXPECT_FALSE(captions.count(12));
+    const auto day = TableRow(3 + 4);
+    EXPECT_EQ(day.at(11), "00.33");  // 20 minutes
+    EXPECT_EQ(day.at(6), "00.00");
+    EXPECT_EQ(TableRow(SumRow).at(11), "0.50");  // rounded up to the half hour
+    // The built-in rules: no name, the form's own captions.
+    RecordingCanvas builtIn;
+    ASSERT_TRUE(SaldekLonPrintX(*s, builtIn));
+    for (const PlacedText& t : builtIn.Texts()) EXPECT_EQ(t.text.find("avtal:"), std::string::npos);
 }
 
 }  // namespace

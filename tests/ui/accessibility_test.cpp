@@ -39,8 +39,8 @@ TEST_F(WindowTest, EveryControlHasASwedishNameAndDescription) {
     const QRegularExpression objectNames(
         QStringLiteral("LabeledEdit|BitBtn|MaskEdit|UpDown|ComboBox|CheckBox|StringGrid"));
     const QList<QWidget*> controls = Controls(w);
-    // spins, month, buttons, edits, box, grid, and the menu arrows of pdf and utskrift
-    ASSERT_EQ(controls.size(), 3 + 1 + 5 + 19 + 1 + 1 + 2);
+    // spins, month, buttons, edits, box, grid, the menu arrows of pdf and utskrift, avtal
+    ASSERT_EQ(controls.size(), 3 + 1 + 5 + 19 + 1 + 1 + 2 + 1);
     QSet<QString> names;
     for (QWidget* c : controls) {
         const QString name = Said(c, QAccessible::Name);

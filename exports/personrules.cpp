@@ -1,0 +1,61 @@
+#include "personrules.h"
+
+#include <QString>
+
+#include "monthsummary.h"
+#include "rulesetcatalog.h"
+
+namespace {
+
+Rate RateOf(const RateOverride& r) {
+    return {r.percent ? Rate::Kind::Percent : Rate::Kind::Kronor, r.value};
+}
+
+}  // namespace
+
+RuleSet WithPersonRates(RuleSet rules, const PersonSettings& settings) {
+    const auto own = settings.satser.find(rules.id);
+    if (own == settings.satser.end()) return rules;
+    for (RuleCategory& c : rules.categories) {
+        if (const auto r = own->second.find(c.code); r != own->second.end())
+            c.rate = RateOf(r->second);
+    }
+    if (const auto r = own->second.find("ötenkel"); r != own->second.end())
+        rules.otenkel = RateOf(r->second);
+    if (const auto r = own->second.find("ötkval"); r != own->second.end())
+        rules.otkval = RateOf(r->second);
+    return rules;
+}
+
+std::vector<std::string> RuleSetIds(const RuleSetCatalog& catalog) {
+    std::vector<std::string> ids;
+    for (const RuleSetEntry& e : catalog.entries) ids.push_back(e.rules.id);
+    return ids;
+}
+
+bool PersonRules::Missing(int year, int month) const {
+    if (only || !catalog) return false;
+    return !catalog->Find(QString::fromStdString(settings.RuleSetIdFor(year, month)));
+}
+
+RuleSet PersonRules::For(int year, int month) const {
+    if (only) return WithPersonRates(*only, settings);
+    if (!catalog) return WithPersonRates(BuiltInRules(), settings);
+    const RuleSetEntry* entry =
+        catalog->Find(QString::fromStdString(settings.RuleSetIdFor(year, month)));
+    if (!entry) entry = catalog->Find(QString::fromLatin1(GrundId));
+    return WithPersonRates(entry ? entry->rules : GrundRuleSet(), settings);
+}
+
+PersonRules ReadPersonRules(const std::string& dataFolder, int slot,
+                            std::shared_ptr<const RuleSetCatalog> catalog) {
+    PersonRules rules;
+    const std::vector<std::string> ids =
+        catalog ? RuleSetIds(*catalog) : std::vector<std::string>{};
+    PersonSettingsRead read =
+        ReadPersonSettings(dataFolder + PersonSettingsFileName(slot), catalog ? &ids : nullptr);
+    rules.settings = std::move(read.settings);
+    rules.problem = std::move(read.problem);
+    rules.catalog = std::move(catalog);
+    return rules;
+}

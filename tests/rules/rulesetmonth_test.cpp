@@ -1,0 +1,273 @@
+// The month summary under a rule set: the built-in rules exactly as the
+// record's fields give them, and other rule sets split from the day's times,
+// rounded per category and paid at kronor or a percent of the hourly wage.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "daysplit.h"
+#include "esmall.h"
+#include "monthsummary.h"
+#include "ruleset.h"
+
+namespace {
+
+constexpr std::uint32_t H = 3600;
+constexpr std::uint32_t M = 60;
+
+constexpr DayTraits EveryDay = TraitBit(DayTrait::Monday) | TraitBit(DayTrait::Tuesday) |
+                               TraitBit(DayTrait::Wednesday) | TraitBit(DayTrait::Thursday) |
+                               TraitBit(DayTrait::Friday) | TraitBit(DayTrait::Saturday) |
+                               TraitBit(DayTrait::Sunday);
+
+RuleCategory Category(const char* code, Rate rate, std::int32_t from, std::int32_t to, int rank,
+                      CategoryPay pay = CategoryPay::Instead,
+                      MonthRounding rounding = MonthRounding::None) {
+    RuleCategory c;
+    c.code = code;
+    c.caption = std::string("ob ") + code;
+    c.rate = rate;
+    c.windows.push_back(RuleWindow{EveryDay, 0, 0, 0, from, to, WindowEnd::SameDay});
+    c.rank = rank;
+    c.pay = pay;
+    c.rounding = rounding;
+    return c;
+}
+
+Rate Kronor(std::int64_t ore) {
+    return {Rate::Kind::Kronor, ore};
+}
+Rate Percent(std::int64_t hundredths) {
+    return {Rate::Kind::Percent, hundredths};
+}
+
+std::string Money(const std::optional<std::int64_t>& ore) {
+    return ore ? KronorStr(*ore) : "-";
+}
+
+struct RuleSetMonth : ::testing::Test {
+    std::unique_ptr<TPerson> s = std::make_unique<TPerson>();
+    RuleSetMonth() {
+        SetDefaults(*s, 0);
+        s->timlon = 150.0;
+        s->taxproc = 30;
+    }
+    // A worked day, its record fields split by the built-in rules as the
+    // window does.
+    void Work(std::uint32_t month, std::uint32_t day, std::uint32_t from, std::uint32_t to,
+              std::uint32_t pause = 0) {
+        TsaldeklonRec& r = DayRec(*s, 2025, month, day);
+        r.TimeFrom = from;
+        r.TimeTo = to;
+        r.Break = pause;
+        SplitDay(2025, static_cast<int>(month), static_cast<int>(day), r);
+    }
+    MonthSummary Sum(std::uint32_t month, const RuleSet& rules, bool holidayPay = false) {
+        const auto m = SummarizeMonth(*s, 2025, month, PayTermsOf(*s, holidayPay), rules);
+        EXPECT_TRUE(m.has_value());
+        return m.value_or(MonthSummary{});
+    }
+};
+
+// With the built-in rules every figure is the one the fixed four fields give,
+// including a day whose stored fields differ from what its times would split
+// to (the record is what the data file has always meant).
+TEST_F(RuleSetMonth, BuiltInRulesAreTheRecordsFieldsExactly) {
+    Work(3, 4, 16 * H, 23 * H + 30 * M, 30 * M);
+    Work(3, 7, 14 * H, 23 * H);
+    Work(3, 8, 10 * H, 18 * H, 30 * M);
+    Work(3, 10, 5 * H, 14 * H, H);
+    DayRec(*s, 2025, 3, 12).Obvard = 4800;  // typed by hand, kept as typed
+    s->obvardlon = 19.4;
+    s->obnattlon = 21.13;
+    s->obhelglon = 45.555;
+    s->obstorhelglon = 100;
+    for (const bool holidayPay : {false, true}) {
+        const MonthSummary m = Sum(3, BuiltInRules(), holidayPay);
+        ASSERT_EQ(m.categories.size(), CategoryCount);
+        EXPECT_TRUE(m.builtIn);
+        EXPECT_EQ(m.ruleSetId, "grund");
+        for (std::size_t i = 0; i < CategoryCount; ++i) {
+            EXPECT_EQ(m.categories[i].seconds, m.hours.supplement[i]);
+            EXPECT_EQ(m.categories[i].ore, m.pay.supplement[i]);
+            for (const SummaryDay& d : m.days) EXPECT_EQ(d.categories[i], d.supplement[i]);
+        }
+        EXPECT_EQ(m.hours.supplement[0], 4 * H + 4800);
+        EXPECT_EQ(m.net, m.pay.net);
+        ASSERT_TRUE(m.net);
+        for (const SummaryOvertime& o : m.overtimePay) EXPECT_FALSE(o.paid);
+    }
+}
+
+// Each category's month total is rounded up by its rounding, once, before
+// it is paid; the day lines keep the exact seconds.
+TEST_F(RuleSetMonth, MonthTotalsRoundedPerCategory) {
+    struct Case {
+        MonthRounding rounding;
+        std::int64_t paid;
+        const char* amount;
+    };
+    const Case cases[] = {
+        {MonthRounding::None, 40 * M, "6.67"},
+        {MonthRounding::QuarterHour, 45 * M, "7.50"},
+        {MonthRounding::HalfHour, H, "10.00"},
+        {MonthRounding::Hour, H, "10.00"},
+    };
+    Work(3, 4, 17 * H, 18 * H + 20 * M);  // 20 minutes after 18:00 on two days
+    Work(3, 5, 17 * H, 18 * H + 20 * M);
+    for (const Case& c : cases) {
+        RuleSet rules;
+        rules.id = "test";
+        rules.categories = {
+            Category("kv", Kronor(1000), 18 * H, 22 * H, 1, CategoryPay::Instead, c.rounding)};
+        const MonthSummary m = Sum(3, rules);
+        ASSERT_EQ(m.categories.size(), 1u);
+        EXPECT_EQ(m.categories[0].exact, 40 * M);
+        EXPECT_EQ(m.categories[0].seconds, c.paid);
+        EXPECT_EQ(Money(m.categories[0].ore), c.amount);
+        EXPECT_EQ(m.days[3].categories[0], 20 * M);
+        EXPECT_FALSE(m.builtIn);
+    }
+}
+
+// Instead: each minute goes to the highest-ranked category covering it. On
+// top: a category counts its minutes besides. Nothing is taken from the
+// record's fields, which keep the built-in split.
+TEST_F(RuleSetMonth, InsteadAndOnTopCategories) {
+    RuleSet rules;
+    rules.id = "test";
+    rules.categories = {
+        Category("kvall", Kronor(2000), 18 * H, 24 * H, 1),
+        Category("sen", Kronor(3000), 20 * H, 24 * H, 2),
+        Category("natt", Kronor(500), 22 * H, 24 * H, 0, CategoryPay::OnTop),
+    };
+    Work(3, 5, 17 * H, 24 * H, 30 * M);  // Wednesday
+    const MonthSummary m = Sum(3, rules);
+    ASSERT_EQ(m.categories.size(), 3u);
+    EXPECT_EQ(m.categories[0].seconds, 2 * H);
+    EXPECT_EQ(m.categories[1].seconds, 4 * H);
+    EXPECT_EQ(m.categories[2].seconds, 2 * H);
+    EXPECT_EQ(Money(m.categories[0].ore), "40.00");
+    EXPECT_EQ(Money(m.categories[1].ore), "120.00");
+    EXPECT_EQ(Money(m.categories[2].ore), "10.00");
+    EXPECT_EQ(m.hours.net, 6 * H + 30 * M);
+    // (6.5 h x 150 + 40 + 120 + 10) x 0.70
+    EXPECT_EQ(Money(m.net), "801.50");
+    EXPECT_EQ(m.categories[1].caption, "ob sen");
+}
+
+// A percent is of the hourly wage, exactly; holiday pay raises only the wage.
+// A wage that is no number leaves the percent amounts and the net out.
+TEST_F(RuleSetMonth, PercentRatesFromTheHourlyWage) {
+    RuleSet rules;
+    rules.id = "test";
+    rules.categories = {Category("ob50", Percent(5000), 18 * H + 15 * M, 20 * H, 1),
+                        Category("ob70", Percent(7000), 20 * H, 24 * H, 2)};
+    Work(3, 4, 17 * H, 22 * H);  // ob50 1:45, ob70 2:00
+    s->timlon = 135.23;
+    MonthSummary m = Sum(3, rules);
+    EXPECT_EQ(m.categories[0].perHour, 67615000);  // 67.615 kr
+    EXPECT_EQ(m.categories[0].seconds, H + 45 * M);
+    EXPECT_EQ(Money(m.categories[0].ore), "118.33");  // 118.32625
+    EXPECT_EQ(Money(m.categories[1].ore), "189.32");  // 2 x 94.661
+    // (5 h x 135.23 x 1.1239536 + 118.32625 + 189.322) x 0.70, rounded once
+    m = Sum(3, rules, true);
+    EXPECT_EQ(Money(m.net), "747.33");
+
+    s->timlon = std::nan("");
+    m = Sum(3, rules);
+    EXPECT_FALSE(m.categories[0].ore);
+    EXPECT_FALSE(m.net);
+}
+
+// A rule set with overtime rates pays the typed overtime; without, it is
+// summed and not paid, as ever.
+TEST_F(RuleSetMonth, OvertimePaidWhenTheRuleSetHasRates) {
+    RuleSet rules;
+    rules.id = "test";
+    rules.categories = {Category("kv", Kronor(1000), 18 * H, 22 * H, 1)};
+    DayRec(*s, 2025, 3, 4).Otenkel = 2 * H;
+    DayRec(*s, 2025, 3, 5).Otkval = H;
+    MonthSummary m = Sum(3, rules);
+    EXPECT_FALSE(m.overtimePay[0].paid);
+    EXPECT_EQ(Money(m.net), "0.00");
+
+    rules.otenkel = Percent(5000);  // 75 kr an hour
+    rules.otkval = Kronor(20000);   // 200 kr
+    m = Sum(3, rules);
+    EXPECT_TRUE(m.overtimePay[0].paid);
+    EXPECT_EQ(Money(m.overtimePay[0].ore), "150.00");
+    EXPECT_EQ(Money(m.overtimePay[1].ore), "200.00");
+    EXPECT_EQ(Money(m.net), "245.00");
+}
+
+// A month whose rule set changes keeps the months before as they were: each
+// month is summed by the set given for it.
+TEST_F(RuleSetMonth, ChangeOfRuleSetInTheMiddleOfAYear) {
+    RuleSet evening;
+    evening.id = "kvall";
+    evening.categories = {Category("kv", Kronor(1000), 19 * H, 22 * H, 1)};
+    Work(2, 5, 16 * H, 23 * H);  // Wednesday 5 February
+    Work(3, 5, 16 * H, 23 * H);  // Wednesday 5 March
+    s->obvardlon = 10;
+    s->obnattlon = 20;
+    const MonthSummary february = Sum(2, BuiltInRules());
+    const MonthSummary march = Sum(3, evening);
+    EXPECT_EQ(february.categories[0].seconds, 4 * H);  // 18-22
+    EXPECT_EQ(february.categories[1].seconds, H);      // 22-23
+    EXPECT_EQ(Money(february.categories[1].ore), "20.00");
+    ASSERT_EQ(march.categories.size(), 1u);
+    EXPECT_EQ(march.categories[0].seconds, 3 * H);  // 19-22
+    // March's record fields keep the built-in split all the same.
+    EXPECT_EQ(march.hours.supplement[0], 4 * H);
+}
+
+// Days the month lacks carry nothing under a rule set of its own; a set
+// beyond the split's limits is refused rather than misread.
+TEST_F(RuleSetMonth, DaysTheMonthLacksAndOversizedSets) {
+    RuleSet rules;
+    rules.id = "test";
+    rules.categories = {Category("kv", Kronor(1000), 0, 24 * H, 1)};
+    DayRec(*s, 2025, 2, 30).TimeFrom = 8 * H;
+    DayRec(*s, 2025, 2, 30).TimeTo = 16 * H;
+    const MonthSummary m = Sum(2, rules);
+    EXPECT_EQ(m.categories[0].seconds, 0);
+    for (int i = 0; i < 17; ++i) rules.categories.push_back(rules.categories[0]);
+    EXPECT_THROW(SummarizeMonth(*s, 2025, 2, PayTermsOf(*s, false), rules), std::invalid_argument);
+}
+
+// A memo of the days' splits gives exactly the figures of a summary
+// without it, after a day is edited and for another month.
+TEST_F(RuleSetMonth, MemoOfTheSplitsChangesNoFigure) {
+    RuleSet rules;
+    rules.id = "test";
+    rules.categories = {Category("kv", Kronor(1000), 18 * H, 22 * H, 1),
+                        Category("sen", Kronor(2000), 20 * H, 24 * H, 2)};
+    Work(3, 4, 16 * H, 23 * H);
+    Work(3, 5, 19 * H, 21 * H);
+    DaySplitMemo memo;
+    const auto same = [&](std::uint32_t month) {
+        const auto with = SummarizeMonth(*s, 2025, month, PayTermsOf(*s, false), rules, memo);
+        const auto without = SummarizeMonth(*s, 2025, month, PayTermsOf(*s, false), rules);
+        ASSERT_TRUE(with && without);
+        for (std::size_t i = 0; i < rules.categories.size(); ++i) {
+            EXPECT_EQ(with->categories[i].seconds, without->categories[i].seconds);
+            for (std::size_t d = 0; d < 31; ++d)
+                EXPECT_EQ(with->days[d].categories[i], without->days[d].categories[i]);
+        }
+        EXPECT_EQ(with->net, without->net);
+    };
+    same(3);
+    Work(3, 4, 21 * H, 23 * H);  // an edited day is split again
+    same(3);
+    EXPECT_EQ(memo.days[3].timeFrom, 21 * H);
+    Work(4, 4, 16 * H, 23 * H);
+    same(4);
+    EXPECT_EQ(memo.month, 4u);
+}
+
+}  // namespace

@@ -1,0 +1,168 @@
+// The person's agreement rule set in the window: the "avtal" box, the month
+// it applies from, the grid's columns and the sums that follow it, and the
+// settings file beside the data file that "spara" writes.
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QTest>
+
+#include "daygridmodel.h"
+#include "personsettings.h"
+#include "ruleset.h"
+#include "windowfixture.h"
+
+namespace {
+
+class RuleSetWindowTest : public WindowTest {
+public:
+    void SetUp() override {
+        WindowTest::SetUp();
+        // A new person opens on March 2025; no user rule sets are read.
+        TSaldekLonDlg::Today = [] { return QDate(2025, 3, 14); };
+        if (const char* old = std::getenv("XDG_CONFIG_HOME")) savedConfig = old;
+        qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toUtf8());
+    }
+    void TearDown() override {
+        WindowTest::TearDown();
+        if (savedConfig) {
+            qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(*savedConfig));
+        } else {
+            qunsetenv("XDG_CONFIG_HOME");
+        }
+    }
+    QString settingsPath() const { return folder + QStringLiteral("saldek_lon0.json"); }
+    // Chooses a rule set in the box with the arrow keys, as a clerk would.
+    void chooseRuleSet(const QString& id) {
+        QComboBox* box = window->avtalBox;
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Home);
+        for (int i = 0; i < box->count() && box->currentData().toString() != id; ++i)
+            QTest::keyClick(box, Qt::Key_Down);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(box->currentData().toString(), id);
+    }
+    QString header(int col) const {
+        return grid()->model()->headerData(col, Qt::Horizontal, Qt::DisplayRole).toString();
+    }
+    std::optional<std::string> savedConfig;
+};
+
+TEST_F(RuleSetWindowTest, ChosenRuleSetShapesGridAndSumsAndIsSaved) {
+    TSaldekLonDlg& w = open();
+    EXPECT_EQ(w.avtalBox->currentData().toString(), QStringLiteral("grund"));
+    EXPECT_EQ(w.avtalFrom->text(), QString());
+    EXPECT_EQ(grid()->model()->columnCount(), int{DayColumn::Count});
+    EXPECT_EQ(header(DayColumn::Evening), QStringLiteral("obvard "));
+
+    // Friday 7 March 2025, 17:00 to 23:30, typed key by key.
+    typeInto(DayColumn::Start, 7, QStringLiteral("1700"));
+    typeInto(DayColumn::End, 7, QStringLiteral("2330"));
+    QTest::keyClick(grid()->editor(), Qt::Key_Tab);
+    w.LabeledEdit1->setFocus();
+    w.LabeledEdit1->selectAll();
+    QTest::keyClicks(w.LabeledEdit1, QStringLiteral("150.00"));
+    chooseRuleSet(QStringLiteral("kommunal-ab"));
+
+    // Six categories: four in the supplement columns, two after the note.
+    EXPECT_EQ(w.avtalFrom->text(), QStringLiteral("från 2025-03"));
+    ASSERT_EQ(grid()->model()->columnCount(), DayColumn::Count + 2);
+    EXPECT_EQ(header(DayColumn::Evening), QStringLiteral("D"));
+    EXPECT_EQ(header(DayColumn::Weekend), QStringLiteral("B"));
+    EXPECT_EQ(header(DayColumn::Count + 1), QStringLiteral("Anatt"));
+    EXPECT_EQ(grid()->Cells(DayColumn::Weekend, 7), QStringLiteral("03.00"));
+    EXPECT_EQ(grid()->Cells(DayColumn::MajorHoliday, 7), QStringLiteral("01.50"));
+    // Worked out, so never editable.
+    EXPECT_FALSE(grid()->model()->flags(grid()->model()->index(7, DayColumn::Weekend)) &
+                 Qt::ItemIsEditable);
+    EXPECT_FALSE(grid()->model()->flags(grid()->model()->index(7, DayColumn::Count)) &
+                 Qt::ItemIsEditable);
+    // The record keeps the built-in split; the data file means what it did.
+    EXPECT_EQ(DayRec(Saldek, 2025, 3, 7).Obhelg, 5 * 3600 + 1800u);
+
+    ASSERT_EQ(w.CategoryRows().size(), 6u);
+    EXPECT_FALSE(w.LabeledEdit6->isVisible());
+    EXPECT_EQ(w.CategoryRows()[2].rate->text(), QStringLiteral("63.90"));
+    EXPECT_EQ(w.CategoryRows()[2].hours->text(), QStringLiteral("3.00"));
+    EXPECT_EQ(w.CategoryRows()[2].amount->text(), QStringLiteral("191.70"));
+    EXPECT_EQ(w.CategoryRows()[3].amount->text(), QStringLiteral("110.25"));
+    // 6.5 h x 150 + 191.70 + 110.25, less 30 %
+    EXPECT_EQ(w.LabeledEdit13->text(), QStringLiteral("893.87"));
+    EXPECT_TRUE(w.HasUnsavedChanges());
+
+    // The choice is one step of the window's undo, and comes back with redo.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.avtalBox->currentData().toString(), QStringLiteral("grund"));
+    EXPECT_EQ(grid()->model()->columnCount(), int{DayColumn::Count});
+    EXPECT_TRUE(w.Settings().avtal.empty());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Y, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.avtalBox->currentData().toString(), QStringLiteral("kommunal-ab"));
+    EXPECT_EQ(grid()->Cells(DayColumn::Weekend, 7), QStringLiteral("03.00"));
+
+    click(w.BitBtn1);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(u'\n').toStdString();
+    EXPECT_EQ(QFileInfo(slotPath(0)).size(), static_cast<qint64>(SaldekSize));
+    const PersonSettingsRead saved = ReadPersonSettings(settingsPath().toStdString());
+    EXPECT_EQ(saved.problem, "");
+    EXPECT_EQ(saved.settings.avtal, (std::vector<RuleSetFrom>{{2025, 3, "kommunal-ab"}}));
+    EXPECT_FALSE(w.HasUnsavedChanges());
+
+    // February keeps the built-in rules, with the window as it always was.
+    chooseMonth(2);
+    EXPECT_EQ(w.avtalBox->currentData().toString(), QStringLiteral("grund"));
+    EXPECT_EQ(grid()->model()->columnCount(), int{DayColumn::Count});
+    EXPECT_EQ(header(DayColumn::MajorHoliday), QStringLiteral("obsthelg"));
+    EXPECT_TRUE(w.CategoryRows().empty());
+    EXPECT_TRUE(w.LabeledEdit6->isVisible());
+    EXPECT_EQ(w.StringGrid1->geometry().top(), 248);
+
+    // Opened again: March is kommunal-ab, from the settings file.
+    window->askSaveChanges = [] { return TSaldekLonDlg::SaveChoice::Discard; };
+    window.reset();
+    TSaldekLonDlg& again = open();
+    EXPECT_EQ(again.avtalBox->currentData().toString(), QStringLiteral("kommunal-ab"));
+    EXPECT_EQ(grid()->Cells(DayColumn::Weekend, 7), QStringLiteral("03.00"));
+}
+
+// A damaged settings file or one naming a rule set that is not there: said
+// once, the months are reckoned by grund, and nothing is written over the
+// data file or the settings file until the person chooses again and saves.
+TEST_F(RuleSetWindowTest, DamagedOrUnknownSettingsGiveGrundAndSaySo) {
+    ASSERT_TRUE(QDir().mkpath(folder));
+    struct Case {
+        const char* text;
+        const char* said;
+        const char* boxShows;
+    } const cases[] = {
+        {"{\"avtal\": [", "ingen giltig JSON", "grund"},
+        {R"({"avtal":[{"från":"2025-01","id":"borttaget"}]})", "\"borttaget\" finns inte",
+         "borttaget"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        {
+            QFile f(settingsPath());
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(c.text);
+        }
+        warnings.clear();
+        TSaldekLonDlg& w = open();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(warnings.size(), 1);
+        EXPECT_TRUE(warnings[0].contains(QStringLiteral("saldek_lon0.json")));
+        EXPECT_TRUE(warnings[0].contains(QString::fromUtf8(c.said))) << warnings[0].toStdString();
+        EXPECT_EQ(w.avtalBox->currentData().toString(), QString::fromUtf8(c.boxShows));
+        EXPECT_EQ(grid()->model()->columnCount(), int{DayColumn::Count});
+        EXPECT_TRUE(w.CategoryRows().empty());
+        EXPECT_FALSE(w.HasUnsavedChanges());
+        click(w.BitBtn1);
+        QFile f(settingsPath());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), QByteArray(c.text));
+        window.reset();
+    }
+}
+
+}  // namespace
