@@ -119,7 +119,7 @@ TEST_F(RuleSetWindowTest, ChosenRuleSetShapesGridAndSumsAndIsSaved) {
     EXPECT_EQ(w.StringGrid1->geometry().top(), 248);
 
     // Opened again: March is kommunal-ab, from the settings file.
-    window->askSaveChanges = [] { return TSaldekLonDlg::SaveChoice::Discard; };
+    answer = SaveChoice::Discard;
     window.reset();
     TSaldekLonDlg& again = open();
     EXPECT_EQ(again.avtalBox->currentData().toString(), QStringLiteral("kommunal-ab"));
