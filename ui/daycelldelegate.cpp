@@ -50,7 +50,8 @@ QWidget* DayCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewIt
     // Each change the user types goes into the model at once, not only when
     // the editor leaves the cell.
     auto* self = const_cast<DayCellDelegate*>(this);
-    connect(editor, &QLineEdit::textEdited, self, [self, editor] { emit self->commitData(editor); });
+    connect(editor, &QLineEdit::textEdited, self,
+            [self, editor] { emit self->commitData(editor); });
     return editor;
 }
 
@@ -97,10 +98,13 @@ bool DayCellDelegate::eventFilter(QObject* object, QEvent* event) {
     if (editor && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         const bool atStart = editor->cursorPosition() == 0 && !editor->hasSelectedText();
-        const bool atEnd = editor->cursorPosition() >= editor->displayText().size() &&
-                           !editor->hasSelectedText();
+        const bool atEnd =
+            editor->cursorPosition() >= editor->displayText().size() && !editor->hasSelectedText();
         const bool back = key->key() == Qt::Key_Backtab ||
                           (key->key() == Qt::Key_Tab && (key->modifiers() & Qt::ShiftModifier));
+        // Copying, pasting and emptying a range and filling down work from
+        // the editor too; one cell's own text stays the editor's.
+        if (grid_->rangeKey(key)) return true;
         if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
             // Ctrl+Tab anywhere, Tab from the last cell and Shift+Tab
             // from the first leave the grid for the next control.
@@ -122,17 +126,18 @@ bool DayCellDelegate::eventFilter(QObject* object, QEvent* event) {
                 QCoreApplication::sendEvent(grid_, event);
                 return true;
             case Qt::Key_Left:
-                if (atStart && key->modifiers() == Qt::NoModifier) {
+            case Qt::Key_Right: {
+                // Shift+arrows select cells, not text: the cell's text is
+                // taken as Tab would take it and the selection grows. Text in
+                // the cell is selected with Shift+Home, Shift+End or the mouse.
+                const bool edge = key->key() == Qt::Key_Left ? atStart : atEnd;
+                if (key->modifiers() == Qt::ShiftModifier ||
+                    (edge && key->modifiers() == Qt::NoModifier)) {
                     QCoreApplication::sendEvent(grid_, event);
                     return true;
                 }
                 break;
-            case Qt::Key_Right:
-                if (atEnd && key->modifiers() == Qt::NoModifier) {
-                    QCoreApplication::sendEvent(grid_, event);
-                    return true;
-                }
-                break;
+            }
             default:
                 break;
         }

@@ -19,6 +19,7 @@ class ExportMenus;
 class QDate;
 class LabeledEdit;
 class QCheckBox;
+class QLabel;
 class QComboBox;
 class QLineEdit;
 class QPainter;
@@ -139,6 +140,7 @@ public:
     QCheckBox* CheckBox1;        // include holiday pay in the sum
     DayGrid* StringGrid1;        // the month's days
     ExportMenus* exportMenus;    // the menus of "pdf" and "utskrift": exports, preview
+    QLabel* gridNotice = nullptr;  // what a paste into the grid left out: "3 celler hoppades över"
 
     // Undo and redo of whole cell edits and of the rate and identity boxes.
     EditHistory& History() const { return *history_; }
