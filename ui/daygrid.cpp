@@ -6,11 +6,13 @@
 #include "dayheaderview.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QClipboard>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
 
@@ -55,6 +57,28 @@ DayGrid::DayGrid(QWidget* parent)
     setTextElideMode(Qt::ElideNone);
     setCornerButtonEnabled(false);
     setShowGrid(true);
+
+    // The range edits, also on the grid's menu (right click, Shift+F10). Their
+    // keys work from the open editor too (rangeKey); these serve the menu
+    // and a grid without an editor.
+    const struct {
+        const char* text;
+        QKeySequence keys;
+        void (DayGrid::*run)();
+    } edits[] = {
+        {"Kopiera", QKeySequence::Copy, &DayGrid::copyRange},
+        {"Klistra in", QKeySequence::Paste, &DayGrid::pasteClipboard},
+        {"Töm", QKeySequence(Qt::Key_Delete), &DayGrid::clearRange},
+        {"Fyll nedåt", QKeySequence(Qt::CTRL | Qt::Key_D), &DayGrid::fillDown},
+    };
+    for (const auto& e : edits) {
+        auto* action = new QAction(QString::fromUtf8(e.text), this);
+        action->setShortcut(e.keys);
+        action->setShortcutContext(Qt::WidgetShortcut);
+        connect(action, &QAction::triggered, this, e.run);
+        addAction(action);
+    }
+    setContextMenuPolicy(Qt::ActionsContextMenu);
 
     // The corner above the day labels shows the header of column 0.
     for (auto* corner : findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly)) {
@@ -142,7 +166,7 @@ bool DayGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
     // A new current cell opens its editor only while the window's keys go
     // to the grid (a cell set from the program must not take the focus),
     // and never on a day the month does not have.
-    if (trigger == CurrentChanged && !holdsKeyboard()) return false;
+    if (trigger == CurrentChanged && (!holdsKeyboard() || pressing_)) return false;
     if (index.isValid() && isRowHidden(index.row())) return false;
     if (!QTableView::edit(index, trigger, event)) return false;
     if (!editor_) {
@@ -204,7 +228,8 @@ bool DayGrid::holdsKeyboard() const {
 }
 
 void DayGrid::showEditorIfFocused() {
-    if (editor_ || !holdsKeyboard()) return;
+    // While the mouse button is down the release opens the editor.
+    if (editor_ || pressing_ || !holdsKeyboard()) return;
     const QModelIndex current = currentIndex();
     if (!current.isValid() || isRowHidden(current.row())) return;
     if (!(model_->flags(current) & Qt::ItemIsEditable)) return;
@@ -286,8 +311,7 @@ void DayGrid::copyRange() {
     QMetaObject::invokeMethod(this, &DayGrid::showEditorIfFocused, Qt::QueuedConnection);
 }
 
-template <typename Change>
-bool DayGrid::changeMonth(Change change) {
+bool DayGrid::changeDays(const std::function<void(MonthDays&)>& change) {
     // What was typed into the open editor is an edit of its own, taken first
     // as Tab would take it.
     finishEditing();
@@ -304,7 +328,7 @@ void DayGrid::pasteRange(const QString& text) {
     if (!range || texts.empty()) return;
     const DayGridModel& days = *model_;
     int skipped = 0;
-    changeMonth([&](MonthDays& month) {
+    changeDays([&](MonthDays& month) {
         skipped = PasteTexts(month, days.shownYear(), days.shownMonth(), range->firstDay,
                              range->firstColumn, texts);
     });
@@ -328,7 +352,7 @@ void DayGrid::clearRange() {
     const std::optional<CellRange> range = selectedRange();
     if (!range) return;
     const DayGridModel& days = *model_;
-    changeMonth(
+    changeDays(
         [&](MonthDays& month) { ClearCells(month, days.shownYear(), days.shownMonth(), *range); });
     emit notice(QString());
 }
@@ -337,9 +361,13 @@ void DayGrid::fillDown() {
     const std::optional<CellRange> range = selectedRange();
     if (!range) return;
     const DayGridModel& days = *model_;
-    changeMonth(
+    changeDays(
         [&](MonthDays& month) { FillDown(month, days.shownYear(), days.shownMonth(), *range); });
     emit notice(QString());
+}
+
+void DayGrid::pasteClipboard() {
+    pasteRange(QGuiApplication::clipboard()->text());
 }
 
 bool DayGrid::rangeKey(QKeyEvent* key) {
@@ -369,6 +397,20 @@ bool DayGrid::rangeKey(QKeyEvent* key) {
         return true;
     }
     return false;
+}
+
+void DayGrid::mousePressEvent(QMouseEvent* event) {
+    // An open editor would hold the view in its editing state, in which a
+    // drag selects nothing; the cell is edited once the button is up.
+    pressing_ = event->button() == Qt::LeftButton;
+    QTableView::mousePressEvent(event);
+}
+
+void DayGrid::mouseReleaseEvent(QMouseEvent* event) {
+    QTableView::mouseReleaseEvent(event);
+    if (!pressing_ || event->button() != Qt::LeftButton) return;
+    pressing_ = false;
+    showEditorIfFocused();
 }
 
 void DayGrid::keyPressEvent(QKeyEvent* event) {

@@ -15,6 +15,7 @@
 #include <QPersistentModelIndex>
 #include <QPointer>
 #include <QTableView>
+#include <functional>
 #include <optional>
 
 #include "dayrange.h"
@@ -86,11 +87,16 @@ public:
     // step. Cells that cannot take their text are left alone and counted in
     // the notice.
     void pasteRange(const QString& text);
+    void pasteClipboard();
     // Empties the range's typed cells: one undo step.
     void clearRange();
     // Copies the range's first day into the days below it (start, end,
     // break, overtime); a range of one day takes the day above. One undo step.
     void fillDown();
+    // Ends an open edit (what was typed is a step of its own), applies a
+    // change to the shown month's days as one undo step and opens the
+    // editor again on the changed day. True when any day changed.
+    bool changeDays(const std::function<void(MonthDays&)>& change);
     // The range keys: Ctrl+C and Delete over more than one cell, Ctrl+V of a
     // text with a tab or a line break, Ctrl+D. True when the key was one of
     // them and has been done; the editor's own keys are left alone.
@@ -112,6 +118,8 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     using QTableView::edit;
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
@@ -123,10 +131,6 @@ private:
     // the window is the active one.
     bool holdsKeyboard() const;
     void showEditorIfFocused();
-    // Ends an open edit, applies a change to the shown month and opens the
-    // editor again on the changed day; true when any day changed.
-    template <typename Change>
-    bool changeMonth(Change change);
 
     DayGridModel* model_;
     DayHeaderView* dayLabels_;
@@ -135,4 +139,7 @@ private:
     QPersistentModelIndex editing_;  // the editor's cell
     DayGridHandler* handler_ = nullptr;
     int rowCount_ = 32;
+    // The mouse button is down over the cells: a drag may be selecting a
+    // range, so the current cell's editor waits for the button to come up.
+    bool pressing_ = false;
 };

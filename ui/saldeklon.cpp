@@ -484,6 +484,7 @@ void TSaldekLonDlg::wireHandlers() {
     addActions({undo, redo});
 
     StringGrid1->setHandler(this);
+    wireUsualWeek();
 }
 
 void TSaldekLonDlg::setTabOrder_() {

@@ -12,6 +12,7 @@
 
 #include "daygridhandler.h"
 #include "saldek.h"
+#include "usualweek.h"
 
 class DayGrid;
 class EditHistory;
@@ -61,6 +62,14 @@ public:
     // har ändrats av ett annat program sedan den lästes in." with the file.
     enum class ChangedChoice { LoadOther, Overwrite, Cancel };
     std::function<ChangedChoice(const QString& text, const QString& path)> askChangedOnDisk;
+
+    // "Vanlig vecka…": the person's usual week, shown and changed; true when
+    // the user confirmed the week given back.
+    std::function<bool(UsualWeek& week)> editUsualWeek;
+    // "Fyll månaden" over a month with public holidays or major-holiday days
+    // among its empty days: whether to fill those too.
+    enum class DaysOffChoice { Fill, Skip, Cancel };
+    std::function<DaysOffChoice(const QString& text)> askFillDaysOff;
 
     // Today's date, which a new person opens on; tests set their own.
     static std::function<QDate()> Today;
@@ -136,11 +145,21 @@ public:
     LabeledEdit* LabeledEdit16;  // område
     QLineEdit* MaskEdit3;        // tax percent, the box of UpDown3
     SpinEdit* UpDown3;
-    LabeledEdit* LabeledEdit13;  // net pay after tax, "månadslön 30% skatt"
-    QCheckBox* CheckBox1;        // include holiday pay in the sum
-    DayGrid* StringGrid1;        // the month's days
-    ExportMenus* exportMenus;    // the menus of "pdf" and "utskrift": exports, preview
+    LabeledEdit* LabeledEdit13;    // net pay after tax, "månadslön 30% skatt"
+    QCheckBox* CheckBox1;          // include holiday pay in the sum
+    DayGrid* StringGrid1;          // the month's days
+    ExportMenus* exportMenus;      // the menus of "pdf" and "utskrift": exports, preview
     QLabel* gridNotice = nullptr;  // what a paste into the grid left out: "3 celler hoppades över"
+
+    // --- The person's usual week (kept in the person's settings file) --------
+    // Shows the usual week and saves what the user confirms; a failure is shown.
+    void EditUsualWeek();
+    // Fills every empty day of the shown month from the usual week (Ctrl+Shift+F);
+    // public holidays and major-holiday days only when the user asks. One undo step.
+    void FillMonth();
+    // Copies the week before onto the week of the current cell's day
+    // (Ctrl+Shift+W). One undo step.
+    void SameAsLastWeek();
 
     // Undo and redo of whole cell edits and of the rate and identity boxes.
     EditHistory& History() const { return *history_; }
@@ -176,6 +195,8 @@ private:
     void buildControls();
     void wireHandlers();
     void setTabOrder_();
+    // The actions of the usual week and the grid's menu.
+    void wireUsualWeek();
     // Record to window, or an empty grid while the record's month is out of
     // range, so no other person's days stay in view.
     void showRecord();

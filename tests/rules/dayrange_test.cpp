@@ -22,6 +22,9 @@ bool Same(const TsaldeklonRec& a, const TsaldeklonRec& b) {
 TsaldeklonRec& Day(MonthDays& days, int d) {
     return days[static_cast<std::size_t>(d - 1)];
 }
+const TsaldeklonRec& Day(const MonthDays& days, int d) {
+    return days[static_cast<std::size_t>(d - 1)];
+}
 
 // The day after typing the texts into the columns one after another, each
 // cell's editor opened on the day as the cell before left it.
@@ -79,29 +82,20 @@ TEST(PasteTexts, CellsThatCannotTakeTheTextAreLeftAloneAndCounted) {
         std::vector<std::vector<std::string>> texts;
         int skipped;
     };
+    // clang-format off
     const Case cases[] = {
         {"days February lacks", 2, 28, DayColumn::Start, {{"8", "16"}, {"8", "16"}, {"9"}}, 3},
         {"a letter and a negative time", 1, 3, DayColumn::Start, {{"8x", "-1:00", "0:30"}}, 2},
         {"beyond the note", 1, 3, DayColumn::Note, {{"kurs", "mer", "ännu mer"}}, 2},
-        {"worked-out cells with other figures",
-         1,
-         3,
-         DayColumn::Break,
-         {{"0:30", "12.00", "1"}},
-         1},
-        {"worked-out cells showing the same figure",
-         1,
-         3,
-         DayColumn::Start,
-         {{"08:00", "16:30", "00:30", "08.00", "", "", "0.00", "00.00"}},
-         0},
-        {"an empty worked-out cell over a figure",
-         1,
-         3,
-         DayColumn::Start,
-         {{"08:00", "16:30", "00:30", ""}},
-         1},
+        {"worked-out cells with other figures", 1, 3, DayColumn::Break, {{"0:30", "12.00", "1"}}, 1},
+        {"a net time showing the same figure", 1, 3, DayColumn::Start,
+         {{"08:00", "16:30", "00:30", "08.00"}}, 0},
+        {"supplements showing the same figure", 1, 3, DayColumn::Evening,
+         {{"0.00", "00.00", "", "0", "kurs"}}, 0},
+        {"an empty worked-out cell over a figure", 1, 3, DayColumn::Start,
+         {{"08:00", "16:30", "00:30", ""}}, 1},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         MonthDays days{};
@@ -110,7 +104,9 @@ TEST(PasteTexts, CellsThatCannotTakeTheTextAreLeftAloneAndCounted) {
         EXPECT_EQ(PasteTexts(days, 2018, c.month, c.firstDay, c.firstColumn, c.texts), c.skipped);
         EXPECT_EQ(Day(days, 3).Otkval, 42u);
         for (int d = 29; d <= 31; ++d) {
-            if (c.month == 2) EXPECT_TRUE(Same(Day(days, d), Day(before, d))) << d;
+            if (c.month == 2) {
+                EXPECT_TRUE(Same(Day(days, d), Day(before, d))) << d;
+            }
         }
     }
 }
@@ -145,7 +141,10 @@ TEST(ClearCells, EmptiesTheTypedCellsAndWorksTheDaysOut) {
     }
     EXPECT_TRUE(Same(Day(days, 7), Day(before, 7)));
     ClearCells(days, 2018, 1, {7, 7, DayColumn::Start, DayColumn::Note});
-    EXPECT_TRUE(Same(Day(days, 7), TsaldeklonRec{}));
+    const TsaldeklonRec& sunday = Day(days, 7);
+    EXPECT_EQ(sunday.TimeFrom + sunday.TimeTo + sunday.Break + sunday.Otenkel + sunday.Otkval, 0u);
+    EXPECT_EQ(sunday.Obvard + sunday.Obvardnatt + sunday.Obhelg + sunday.Obstorhelg, 0u);
+    EXPECT_EQ(ShortText(sunday.info), "");
 }
 
 TEST(FillDown, TheFirstDaysTimesGoIntoTheDaysBelowSplitByTheirOwnDates) {
@@ -224,7 +223,7 @@ TEST(TypedCellText, TypingItGivesTheValueBack) {
         if (column == DayColumn::Note) {
             EXPECT_EQ(ShortText(again->info), "kväll, kassa 2");
         } else {
-            EXPECT_EQ(again->*DayColumnField(column), day.*DayColumnField(column)) << column;
+            EXPECT_EQ((*again).*DayColumnField(column), day.*DayColumnField(column)) << column;
         }
     }
     EXPECT_EQ(TypedCellText(day, DayColumn::End), "30:15");

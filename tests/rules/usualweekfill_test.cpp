@@ -14,6 +14,9 @@ constexpr std::uint32_t H = 3600, M = 60;
 TsaldeklonRec& Day(MonthDays& days, int d) {
     return days[static_cast<std::size_t>(d - 1)];
 }
+const TsaldeklonRec& Day(const MonthDays& days, int d) {
+    return days[static_cast<std::size_t>(d - 1)];
+}
 
 // Weekdays 07:00 to 16:00 with half an hour's break, Saturday a night to
 // 06:00 the next morning, Sunday nothing.
@@ -53,7 +56,9 @@ TEST(FillFromUsualWeek, EmptyDaysTakeTheirWeekdayAndDaysOffOnlyWhenAsked) {
         EXPECT_EQ(Day(days, 6).TimeFrom, 0u);  // Sunday has no usual day
         EXPECT_EQ(Day(days, 1).TimeFrom, c.daysOffToo ? 7 * H : 0u);
         EXPECT_EQ(Day(days, 10).TimeFrom, c.daysOffToo ? 7 * H : 0u);
-        if (c.daysOffToo) EXPECT_GT(Day(days, 10).Obstorhelg + Day(days, 10).Obhelg, 0u);
+        if (c.daysOffToo) {
+            EXPECT_GT(Day(days, 10).Obstorhelg + Day(days, 10).Obhelg, 0u);
+        }
         for (int d = 1; d <= 31; ++d) {
             TsaldeklonRec split = Day(days, d);
             SplitDay(2018, 5, d, split);

@@ -44,7 +44,8 @@ protected:
                             grid()->cellRect(toCol, toRow).center() - offset);
         QCoreApplication::processEvents();
     }
-    int steps() const { return window->History().stack().count(); }
+    // Steps done: undone ones are dropped by the next edit.
+    int steps() const { return window->History().stack().index(); }
     QString notice() const { return window->gridNotice->text(); }
     QString clipboard() const { return QGuiApplication::clipboard()->text(); }
     void setClipboard(const QString& text) { QGuiApplication::clipboard()->setText(text); }
