@@ -3,7 +3,9 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPainter>
+#include <memory>
 
 #include <QRegularExpressionValidator>
 
@@ -44,6 +46,15 @@ QWidget* DayCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewIt
     } else if (col == DayColumn::Note) {
         LimitToFileText(editor, static_cast<int>(sizeof TsaldeklonRec::info.chars));
     }
+    // The cell's menu: the editor's own, then the grid's edits of ranges and
+    // of the usual week.
+    editor->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(editor, &QLineEdit::customContextMenuRequested, editor, [this, editor](QPoint at) {
+        std::unique_ptr<QMenu> menu(editor->createStandardContextMenu());
+        menu->addSeparator();
+        menu->addActions(grid_->actions());
+        menu->exec(editor->mapToGlobal(at));
+    });
     // An edit of the cell begins: the day as it is now is what Escape gives
     // back, what each keystroke is read against and what an undo restores.
     grid_->dayModel()->beginEdit(col, index.row());
@@ -105,6 +116,12 @@ bool DayCellDelegate::eventFilter(QObject* object, QEvent* event) {
         // Copying, pasting and emptying a range and filling down work from
         // the editor too; one cell's own text stays the editor's.
         if (grid_->rangeKey(key)) return true;
+        // Shift+F10 opens the cell's menu as the Menu key does, for keyboards
+        // without one.
+        if (key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier) {
+            emit editor->customContextMenuRequested(editor->rect().center());
+            return true;
+        }
         if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
             // Ctrl+Tab anywhere, Tab from the last cell and Shift+Tab
             // from the first leave the grid for the next control.

@@ -66,9 +66,9 @@ DayGrid::DayGrid(QWidget* parent)
         QKeySequence keys;
         void (DayGrid::*run)();
     } edits[] = {
-        {"Kopiera", QKeySequence::Copy, &DayGrid::copyRange},
-        {"Klistra in", QKeySequence::Paste, &DayGrid::pasteClipboard},
-        {"Töm", QKeySequence(Qt::Key_Delete), &DayGrid::clearRange},
+        {"Kopiera celler", QKeySequence::Copy, &DayGrid::copyRange},
+        {"Klistra in celler", QKeySequence::Paste, &DayGrid::pasteClipboard},
+        {"Töm celler", QKeySequence(Qt::Key_Delete), &DayGrid::clearRange},
         {"Fyll nedåt", QKeySequence(Qt::CTRL | Qt::Key_D), &DayGrid::fillDown},
     };
     for (const auto& e : edits) {

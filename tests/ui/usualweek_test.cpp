@@ -3,6 +3,8 @@
 // in the person's settings file. With real key events on the window.
 
 #include <QLabel>
+#include <QMenu>
+#include <QTimer>
 #include <QUndoStack>
 
 #include "edithistory.h"
@@ -195,4 +197,26 @@ TEST_F(UsualWeekTest, TheDialogReadsTheTimesTyped) {
     ASSERT_TRUE(week[6]);
     EXPECT_EQ(week[6]->timeFrom, 9 * H + 30 * M);
     EXPECT_EQ(dialog.badDay(), -1);
+}
+
+TEST_F(UsualWeekTest, TheCellsMenuOffersTheRangeAndWeekEditsFromTheKeyboard) {
+    open();
+    clickCell(DayColumn::Start, 3);
+    ASSERT_NE(grid()->editor(), nullptr);
+    QStringList texts;
+    // The menu is modal: it is read and closed once it shows.
+    QTimer::singleShot(0, [&texts] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            for (QAction* action : menu->actions()) {
+                if (!action->isSeparator()) texts << action->text().remove(QLatin1Char('&'));
+            }
+            menu->close();
+        }
+    });
+    QTest::keyClick(grid()->editor(), Qt::Key_F10, Qt::ShiftModifier);
+    for (const char* text : {"Kopiera celler", "Klistra in celler", "Töm celler", "Fyll nedåt",
+                             "Fyll månaden", "Som förra veckan", "Vanlig vecka…"}) {
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(text)))
+            << text << " in " << texts.join(u'|').toStdString();
+    }
 }
