@@ -11,12 +11,13 @@
 #include <vector>
 
 #include "csvexport.h"
+#include "datafolder.h"
 #include "etider.h"
 #include "exports.h"
 #include "monthsummary.h"
 #include "paxml.h"
+#include "person.h"
 #include "personmonth.h"
-#include "saldek.h"
 
 namespace {
 
@@ -25,8 +26,8 @@ constexpr int H = 3600;
 // Person `slot` with every weekday of 2018 worked, 07:00 to 16:30 with half
 // an hour's break, evenings and weekends booked now and then, and a note
 // every Monday.
-std::shared_ptr<TSaldek> FullYear(int slot) {
-    auto s = std::make_shared<TSaldek>();
+std::shared_ptr<TPerson> FullYear(int slot) {
+    auto s = std::make_shared<TPerson>();
     SetDefaults(*s, slot);
     SetShortText(s->personnamn, "Person " + std::to_string(slot) + " Bänkström");
     SetShortText(s->personnummer, "800101-1231");
@@ -71,7 +72,7 @@ std::vector<PersonMonth> TenPersonsYear() {
 // One person's month: day lines, sums and pay, as the report and the
 // exports take it.
 void BM_MonthSummary(benchmark::State& state) {
-    const TSaldek& s = *Ten().persons[0].record;
+    const TPerson& s = *Ten().persons[0].record;
     const PayTerms terms = PayTermsOf(s, false);
     for (auto _ : state) {
         auto summary = SummarizeMonth(s, 2018, 10, terms);
@@ -83,7 +84,7 @@ BENCHMARK(BM_MonthSummary)->Unit(benchmark::kMicrosecond);
 // The sums and pay alone, as the window's result fields take them after
 // every edit.
 void BM_MonthSums(benchmark::State& state) {
-    const TSaldek& s = *Ten().persons[0].record;
+    const TPerson& s = *Ten().persons[0].record;
     const PayTerms terms = PayTermsOf(s, true);
     for (auto _ : state) {
         const auto hours = SumMonth(s, 2018, 10);
@@ -97,9 +98,12 @@ BENCHMARK(BM_MonthSums)->Unit(benchmark::kMicrosecond);
 void BM_TenPersonsMonthPdf(benchmark::State& state) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("alla.pdf"));
+    // A data folder of its own, which the file is checked against.
+    const DataFolder folder(dir.filePath(QStringLiteral("data/")).toStdString());
     for (auto _ : state) {
         QString error;
-        if (!ExportMonth(ExportFormat::Pdf, Ten().persons, true, 2018, 10, false, path, &error))
+        if (!ExportMonth(folder, ExportFormat::Pdf, Ten().persons, true, 2018, 10, false, path,
+                         &error))
             state.SkipWithError(error.toStdString().c_str());
     }
 }
@@ -110,12 +114,13 @@ template <typename Make>
 void TenPersonsYearFile(benchmark::State& state, Make make) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("ut"));
+    const DataFolder folder(dir.filePath(QStringLiteral("data/")).toStdString());
     std::size_t size = 0;
     for (auto _ : state) {
         const std::string text = make(TenPersonsYear());
         size = text.size();
         QString error;
-        if (!WriteFileAtomically(path, QByteArray::fromStdString(text), &error))
+        if (!WriteFileAtomically(folder, path, QByteArray::fromStdString(text), &error))
             state.SkipWithError(error.toStdString().c_str());
     }
     state.counters["bytes"] = static_cast<double>(size);

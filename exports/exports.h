@@ -13,7 +13,9 @@
 
 #include "personmonth.h"
 
+class DataFolder;
 struct PaxmlSettings;
+struct TPerson;
 
 // Where an export goes, as the file system's bytes. A name typed or chosen
 // as text is encoded the way the system names files; bytes (a command-line
@@ -34,16 +36,17 @@ enum class ExportFormat {
     Paxml,    // PAXml 2.0 time transactions
 };
 
-// Loads the saved data files of the slots, read-only, in the order given. A
-// slot without a data file is left out; a file that cannot be read, or is
-// damaged (its length, year or month), stops the load with the file's name
-// and what is wrong with it.
-bool LoadSavedPersons(const std::vector<int>& slotNumbers, std::vector<ExportPerson>& persons,
-                      QString* error);
+// Loads the saved files of the slots (each data file and its continuation
+// files) from the data folder, read-only, in the order given. A slot
+// without any file is left out; a file that cannot be read, or is damaged
+// (its length, year or month), stops the load with the file's name and what
+// is wrong with it.
+bool LoadSavedPersons(const DataFolder& folder, const std::vector<int>& slotNumbers,
+                      std::vector<ExportPerson>& persons, QString* error);
 
 // Every person: the one the window holds in its own state for `currentSlot`,
-// the others as their data files were saved.
-bool PersonsBesideCurrent(int currentSlot, const TSaldek& current,
+// the others as their files were saved.
+bool PersonsBesideCurrent(const DataFolder& folder, int currentSlot, const TPerson& current,
                           std::vector<ExportPerson>& persons, QString* error);
 
 // Writes the month of the persons given to `path`. With `everyone`, only the
@@ -52,14 +55,15 @@ bool PersonsBesideCurrent(int currentSlot, const TSaldek& current,
 // each person's tax percent and the holiday pay as chosen. A path that
 // OutputRefusal refuses is not written. What the PAXml settings file holds
 // that is not used (a misspelled name) goes to `warnings`.
-bool ExportMonth(ExportFormat format, const std::vector<ExportPerson>& persons, bool everyone,
-                 std::uint32_t year, std::uint32_t month, bool holidayPay, const OutputPath& path,
-                 QString* error, QStringList* warnings = nullptr);
+bool ExportMonth(const DataFolder& folder, ExportFormat format,
+                 const std::vector<ExportPerson>& persons, bool everyone, std::uint32_t year,
+                 std::uint32_t month, bool holidayPay, const OutputPath& path, QString* error,
+                 QStringList* warnings = nullptr);
 
 // One person's year as one PDF, a page per month with time; an error when
 // no month has any.
-bool ExportYearPdf(const ExportPerson& person, std::uint32_t year, const OutputPath& path,
-                   QString* error);
+bool ExportYearPdf(const DataFolder& folder, const ExportPerson& person, std::uint32_t year,
+                   const OutputPath& path, QString* error);
 
 // The PAXml settings file: $XDG_CONFIG_HOME/saldeklon/paxml.ini (else
 // ~/.config/saldeklon/paxml.ini).
@@ -77,5 +81,7 @@ inline constexpr qint64 PaxmlSettingsMaxBytes = 1024 * 1024;
 bool ReadPaxmlSettings(PaxmlSettings& settings, QString* error, QStringList* warnings = nullptr);
 
 // Writes bytes to path through a file beside it that is renamed over it,
-// every step checked (see WriteOutputFile).
-bool WriteFileAtomically(const OutputPath& path, const QByteArray& bytes, QString* error);
+// every step checked, never over one of the program's own files in the data
+// folder `data` (see WriteOutputFile).
+bool WriteFileAtomically(const DataFolder& data, const OutputPath& path, const QByteArray& bytes,
+                         QString* error);

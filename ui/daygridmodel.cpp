@@ -72,7 +72,7 @@ QString NetTimeRemark(const TsaldeklonRec& day) {
 
 DayGridModel::DayGridModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-void DayGridModel::setRecord(TSaldek* record) {
+void DayGridModel::setRecord(TPerson* record) {
     record_ = record;
     reload();
 }
@@ -84,8 +84,16 @@ void DayGridModel::reload() {
     emit shownDaysChanged();
 }
 
-TsaldeklonRec* DayGridModel::shownDay(int row) const {
-    // The one place the grid reaches the shown month's days.
+const TsaldeklonRec* DayGridModel::shownDay(int row) const {
+    // The one place the grid reads the shown month's days. Reading goes
+    // through the constant person, so that looking at a later year makes no
+    // block of years for it.
+    if (!record_ || !HasValidMonth(*record_) || row < 1 || row > DayRows) return nullptr;
+    const TPerson& person = *record_;
+    return &DayRec(person, person.Year, person.Month, static_cast<std::uint32_t>(row));
+}
+
+TsaldeklonRec* DayGridModel::writableDay(int row) {
     if (!record_ || !HasValidMonth(*record_) || row < 1 || row > DayRows) return nullptr;
     return &DayRec(*record_, record_->Year, record_->Month, static_cast<std::uint32_t>(row));
 }
@@ -161,7 +169,7 @@ const TsaldeklonRec* DayGridModel::editBase(int col, int row) const {
 bool DayGridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
     if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable)) return false;
     const int col = index.column(), row = index.row();
-    TsaldeklonRec* day = shownDay(row);
+    TsaldeklonRec* day = writableDay(row);
     // Each keystroke's text is read against the day as it was when the edit
     // began, so a text passing through a larger hour on its way does not
     // move the end for good.
@@ -203,7 +211,7 @@ void DayGridModel::endEdit(int col, int row, bool cancelled) {
     if (!base) return;
     const OpenEdit edit = *edit_;
     edit_.reset();
-    TsaldeklonRec& day = *shownDay(row);
+    TsaldeklonRec& day = *writableDay(row);
     if (cancelled) {
         const TsaldeklonRec typed = day;
         day = edit.before;
@@ -217,8 +225,8 @@ void DayGridModel::endEdit(int col, int row, bool cancelled) {
 
 void DayGridModel::putDay(std::uint32_t year, std::uint32_t month, int row,
                           const TsaldeklonRec& day) {
-    if (!record_ || year < TYearMin || year > TYearMax || month < 1 || month > 12 || row < 1 ||
-        row > DayRows) {
+    if (!record_ || year < SupportedYearFirst || year > SupportedYearLast || month < 1 ||
+        month > 12 || row < 1 || row > DayRows) {
         return;
     }
     TsaldeklonRec& stored = DayRec(*record_, year, month, static_cast<std::uint32_t>(row));
@@ -240,9 +248,11 @@ bool DayGridModel::replaceMonthDays(const MonthDays& after) {
     if (!shownDay(1)) return false;
     std::vector<DayChange> changes;
     for (int row = 1; row <= DayRows; ++row) {
-        TsaldeklonRec& day = *shownDay(row);
         const TsaldeklonRec& now = after[static_cast<std::size_t>(row - 1)];
-        if (std::memcmp(&day, &now, sizeof day) == 0) continue;
+        if (std::memcmp(shownDay(row), &now, sizeof now) == 0) continue;
+        // Written only where it changed: a later year's block is made only
+        // for a day that needs it.
+        TsaldeklonRec& day = *writableDay(row);
         changes.push_back({row, day, now});
         day = now;
     }
@@ -257,7 +267,10 @@ bool DayGridModel::replaceMonthDays(const MonthDays& after) {
 
 void DayGridModel::putDays(std::uint32_t year, std::uint32_t month,
                            const std::vector<DayChange>& changes, bool after) {
-    if (!record_ || year < TYearMin || year > TYearMax || month < 1 || month > 12) return;
+    if (!record_ || year < SupportedYearFirst || year > SupportedYearLast || month < 1 ||
+        month > 12) {
+        return;
+    }
     const bool shown = year == record_->Year && month == record_->Month;
     bool changed = false;
     for (const DayChange& c : changes) {

@@ -15,7 +15,7 @@
 
 #include "daycolumns.h"
 #include "dayrange.h"
-#include "saldek.h"
+#include "person.h"
 
 // A day of a month changed by an edit of a range: its row and the day before
 // and after.
@@ -31,9 +31,10 @@ public:
 
     explicit DayGridModel(QObject* parent = nullptr);
 
-    // The record whose shown month the grid shows; null shows no days. The
-    // record outlives the model, or is taken away first.
-    void setRecord(TSaldek* record);
+    // The person whose shown month the grid shows, of any supported year;
+    // null shows no days. The person outlives the model, or is taken away
+    // first.
+    void setRecord(TPerson* record);
     // The record's shown month or its days changed as a whole (another
     // month, another person): every cell and label is read again, and an
     // open edit is forgotten.
@@ -41,7 +42,7 @@ public:
 
     // The day record behind a row of the shown month; null while the
     // record's month is out of range or for a row that is no day slot.
-    TsaldeklonRec* shownDay(int row) const;
+    const TsaldeklonRec* shownDay(int row) const;
     // Days of the shown month; 0 while it is out of range.
     int daysShown() const;
     // The shown year and month as the record holds them; 0 without a record.
@@ -101,10 +102,12 @@ private:
     // true when any does. The sums hear of it unless `quiet`.
     bool dayChanged(int row, const TsaldeklonRec& before, const TsaldeklonRec& after,
                     bool quiet = false);
+    // shownDay for writing: a day of a later year makes its block of years.
+    TsaldeklonRec* writableDay(int row);
     // The day at the start of the open edit of the cell, or null.
     const TsaldeklonRec* editBase(int col, int row) const;
 
-    TSaldek* record_ = nullptr;
+    TPerson* record_ = nullptr;
     struct OpenEdit {
         int col = 0, row = 0;
         std::uint32_t year = 0, month = 0;

@@ -11,7 +11,7 @@
 #include <QPushButton>
 
 #include "application.h"
-#include "datafile.h"
+#include "personstore.h"
 #include "daygrid.h"
 #include "daygridmodel.h"
 #include "personsettings.h"
@@ -21,8 +21,8 @@
 
 namespace {
 
-std::string SettingsPath(int slot) {
-    return localPath + PersonSettingsFileName(slot);
+std::string SettingsPath(const PersonStore& store) {
+    return store.Folder().FilePath(PersonSettingsFileName(store.Slot()));
 }
 
 QString Shown(const std::string& path) {
@@ -83,7 +83,7 @@ void TSaldekLonDlg::wireUsualWeek() {
 }
 
 void TSaldekLonDlg::EditUsualWeek() {
-    const std::string path = SettingsPath(shownSlot_);
+    const std::string path = SettingsPath(Store());
     PersonSettingsRead read = ReadPersonSettings(path);
     // A file that could not be read whole is not written over: what could
     // not be read would be lost.
@@ -112,7 +112,7 @@ void TSaldekLonDlg::FillMonth() {
     const DayGridModel& days = *StringGrid1->dayModel();
     const int year = days.shownYear(), month = days.shownMonth();
     if (days.daysShown() == 0) return;
-    const PersonSettingsRead read = ReadPersonSettings(SettingsPath(shownSlot_));
+    const PersonSettingsRead read = ReadPersonSettings(SettingsPath(Store()));
     if (!read.problem.empty()) warn(QString::fromStdString(read.problem));
     const UsualWeek& week = read.settings.vecka;
     if (!HasAnyDay(week)) {
@@ -151,7 +151,7 @@ void TSaldekLonDlg::SameAsLastWeek() {
     // the first year the file holds.
     MonthDays before{};
     const int beforeYear = month > 1 ? year : year - 1, beforeMonth = month > 1 ? month - 1 : 12;
-    if (beforeYear >= static_cast<int>(TYearMin)) {
+    if (beforeYear >= static_cast<int>(SupportedYearFirst)) {
         for (int d = 1; d <= DayRows; ++d) {
             before[static_cast<std::size_t>(d - 1)] =
                 DayRec(Saldek, static_cast<std::uint32_t>(beforeYear),
