@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUndoStack>
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -24,6 +25,7 @@
 #include "daycolumns.h"
 #include "daygrid.h"
 #include "daygridmodel.h"
+#include "edithistory.h"
 #include "etider.h"
 #include "person.h"
 #include "personquestions.h"
@@ -193,6 +195,36 @@ void BM_SetGetData(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SetGetData)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// Ctrl+V of a whole month from a spreadsheet: 31 days of start, end and break
+// (a night shift every third day) pasted from the first start cell. Each
+// iteration's paste is undone afterwards, outside the timing, so every paste
+// changes all 31 days: each cell read as typed, the days split, the cells
+// told, the sums once and one undo step.
+void BM_PasteMonth(benchmark::State& state) {
+    Window window;
+    DayGrid* grid = window->StringGrid1;
+    QString text;
+    for (int d = 1; d <= 31; ++d) {
+        text +=
+            d % 3
+                ? QStringLiteral("07:%1\t16,%1\t0:30\r\n").arg(d % 6 * 10, 2, 10, QLatin1Char('0'))
+                : QStringLiteral("22:00\t06:00\t0:45\r\n");
+    }
+    QUndoStack& undo = window->History().stack();
+    grid->setCurrentCell(DayColumn::Start, 1);
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        grid->pasteRange(text);
+        state.SetIterationTime(Seconds(start, Clock::now()));
+        QCoreApplication::processEvents();
+        undo.undo();
+        QCoreApplication::processEvents();
+    }
+    grid->pasteRange(text);
+    if (DayRec(Saldek, 2018, 12, 30).TimeTo != 30 * 3600) state.SkipWithError("the paste missed");
+}
+BENCHMARK(BM_PasteMonth)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The year spin stepped up from 2030 to 2031 with a key press: the month
 // shown goes back into the person, and December 2031 comes into the window

@@ -1,6 +1,7 @@
-// Any text through the time reader, any value through the time and number
-// writers. The writers may refuse only the one value whose magnitude has no
-// 32-bit form; every text they give stays within its stated length.
+// Any text through the time reader and the clipboard's tab-separated text,
+// any value through the time and number writers. The writers may refuse
+// only the one value whose magnitude has no 32-bit form; every text they
+// give stays within its stated length.
 
 #include <cstdint>
 #include <cstring>
@@ -11,6 +12,7 @@
 #include "codepage.h"
 #include "esmall.h"
 #include "etider.h"
+#include "tabtext.h"
 
 namespace {
 
@@ -32,6 +34,9 @@ void Check(bool ok) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
+    // A clipboard text's cells, written again, read back the same.
+    const CellTexts rows = ReadTabText(text);
+    Check(ReadTabText(WriteTabText(rows)) == rows);
     for (int code = 0; code < maxtimers; ++code) {
         try {
             nTime(static_cast<TidCode>(code), text);

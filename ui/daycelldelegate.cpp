@@ -3,7 +3,9 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPainter>
+#include <memory>
 
 #include <QRegularExpressionValidator>
 
@@ -44,13 +46,23 @@ QWidget* DayCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewIt
     } else if (col == DayColumn::Note) {
         LimitToFileText(editor, static_cast<int>(sizeof TsaldeklonRec::info.chars));
     }
+    // The cell's menu: the editor's own, then the grid's edits of ranges and
+    // of the usual week.
+    editor->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(editor, &QLineEdit::customContextMenuRequested, editor, [this, editor](QPoint at) {
+        std::unique_ptr<QMenu> menu(editor->createStandardContextMenu());
+        menu->addSeparator();
+        menu->addActions(grid_->actions());
+        menu->exec(editor->mapToGlobal(at));
+    });
     // An edit of the cell begins: the day as it is now is what Escape gives
     // back, what each keystroke is read against and what an undo restores.
     grid_->dayModel()->beginEdit(col, index.row());
     // Each change the user types goes into the model at once, not only when
     // the editor leaves the cell.
     auto* self = const_cast<DayCellDelegate*>(this);
-    connect(editor, &QLineEdit::textEdited, self, [self, editor] { emit self->commitData(editor); });
+    connect(editor, &QLineEdit::textEdited, self,
+            [self, editor] { emit self->commitData(editor); });
     return editor;
 }
 
@@ -97,10 +109,19 @@ bool DayCellDelegate::eventFilter(QObject* object, QEvent* event) {
     if (editor && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         const bool atStart = editor->cursorPosition() == 0 && !editor->hasSelectedText();
-        const bool atEnd = editor->cursorPosition() >= editor->displayText().size() &&
-                           !editor->hasSelectedText();
+        const bool atEnd =
+            editor->cursorPosition() >= editor->displayText().size() && !editor->hasSelectedText();
         const bool back = key->key() == Qt::Key_Backtab ||
                           (key->key() == Qt::Key_Tab && (key->modifiers() & Qt::ShiftModifier));
+        // Copying, pasting and emptying a range and filling down work from
+        // the editor too; one cell's own text stays the editor's.
+        if (grid_->rangeKey(key)) return true;
+        // Shift+F10 opens the cell's menu as the Menu key does, for keyboards
+        // without one.
+        if (key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier) {
+            emit editor->customContextMenuRequested(editor->rect().center());
+            return true;
+        }
         if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
             // Ctrl+Tab anywhere, Tab from the last cell and Shift+Tab
             // from the first leave the grid for the next control.
@@ -122,17 +143,18 @@ bool DayCellDelegate::eventFilter(QObject* object, QEvent* event) {
                 QCoreApplication::sendEvent(grid_, event);
                 return true;
             case Qt::Key_Left:
-                if (atStart && key->modifiers() == Qt::NoModifier) {
+            case Qt::Key_Right: {
+                // Shift+arrows select cells, not text: the cell's text is
+                // taken as Tab would take it and the selection grows. Text in
+                // the cell is selected with Shift+Home, Shift+End or the mouse.
+                const bool edge = key->key() == Qt::Key_Left ? atStart : atEnd;
+                if (key->modifiers() == Qt::ShiftModifier ||
+                    (edge && key->modifiers() == Qt::NoModifier)) {
                     QCoreApplication::sendEvent(grid_, event);
                     return true;
                 }
                 break;
-            case Qt::Key_Right:
-                if (atEnd && key->modifiers() == Qt::NoModifier) {
-                    QCoreApplication::sendEvent(grid_, event);
-                    return true;
-                }
-                break;
+            }
             default:
                 break;
         }

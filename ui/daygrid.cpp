@@ -6,10 +6,28 @@
 #include "dayheaderview.h"
 
 #include <QAbstractButton>
+#include <QAction>
+#include <QClipboard>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
+
+#include "tabtext.h"
+
+namespace {
+
+// "1 cell hoppades över", "3 celler hoppades över"; empty for none.
+QString SkippedNotice(int skipped) {
+    if (skipped <= 0) return {};
+    return skipped == 1 ? QStringLiteral("1 cell hoppades över")
+                        : QStringLiteral("%1 celler hoppades över").arg(skipped);
+}
+
+}  // namespace
 
 DayGrid::DayGrid(QWidget* parent)
     : QTableView(parent),
@@ -39,6 +57,28 @@ DayGrid::DayGrid(QWidget* parent)
     setTextElideMode(Qt::ElideNone);
     setCornerButtonEnabled(false);
     setShowGrid(true);
+
+    // The range edits, also on the grid's menu (right click, Shift+F10). Their
+    // keys work from the open editor too (rangeKey); these serve the menu
+    // and a grid without an editor.
+    const struct {
+        const char* text;
+        QKeySequence keys;
+        void (DayGrid::*run)();
+    } edits[] = {
+        {"Kopiera celler", QKeySequence::Copy, &DayGrid::copyRange},
+        {"Klistra in celler", QKeySequence::Paste, &DayGrid::pasteClipboard},
+        {"Töm celler", QKeySequence(Qt::Key_Delete), &DayGrid::clearRange},
+        {"Fyll nedåt", QKeySequence(Qt::CTRL | Qt::Key_D), &DayGrid::fillDown},
+    };
+    for (const auto& e : edits) {
+        auto* action = new QAction(QString::fromUtf8(e.text), this);
+        action->setShortcut(e.keys);
+        action->setShortcutContext(Qt::WidgetShortcut);
+        connect(action, &QAction::triggered, this, e.run);
+        addAction(action);
+    }
+    setContextMenuPolicy(Qt::ActionsContextMenu);
 
     // The corner above the day labels shows the header of column 0.
     for (auto* corner : findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly)) {
@@ -126,7 +166,7 @@ bool DayGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
     // A new current cell opens its editor only while the window's keys go
     // to the grid (a cell set from the program must not take the focus),
     // and never on a day the month does not have.
-    if (trigger == CurrentChanged && !holdsKeyboard()) return false;
+    if (trigger == CurrentChanged && (!holdsKeyboard() || pressing_)) return false;
     if (index.isValid() && isRowHidden(index.row())) return false;
     if (!QTableView::edit(index, trigger, event)) return false;
     if (!editor_) {
@@ -188,7 +228,8 @@ bool DayGrid::holdsKeyboard() const {
 }
 
 void DayGrid::showEditorIfFocused() {
-    if (editor_ || !holdsKeyboard()) return;
+    // While the mouse button is down the release opens the editor.
+    if (editor_ || pressing_ || !holdsKeyboard()) return;
     const QModelIndex current = currentIndex();
     if (!current.isValid() || isRowHidden(current.row())) return;
     if (!(model_->flags(current) & Qt::ItemIsEditable)) return;
@@ -229,4 +270,150 @@ bool DayGrid::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QTableView::eventFilter(watched, event);
+}
+
+std::optional<CellRange> DayGrid::selectedRange() const {
+    const int days = model_->daysShown();
+    std::optional<CellRange> range;
+    auto take = [&](const QModelIndex& index) {
+        const int row = index.row(), col = index.column();
+        if (!index.isValid() || row < 1 || row > days || !IsTypedColumn(col)) return;
+        if (!range) {
+            range = CellRange{row, row, col, col};
+            return;
+        }
+        range->firstDay = std::min(range->firstDay, row);
+        range->lastDay = std::max(range->lastDay, row);
+        range->firstColumn = std::min(range->firstColumn, col);
+        range->lastColumn = std::max(range->lastColumn, col);
+    };
+    // Only the cells that can be typed into count: a rectangle dragged over
+    // worked-out columns at its edges begins and ends at typed ones.
+    for (const QModelIndex& index : selectionModel()->selectedIndexes()) take(index);
+    if (!range) take(currentIndex());
+    return range;
+}
+
+void DayGrid::copyRange() {
+    const std::optional<CellRange> range = selectedRange();
+    if (!range) return;
+    // An open editor hands its text over first, so what is copied is what
+    // the cell holds.
+    finishEditing();
+    CellTexts rows;
+    for (int row = range->firstDay; row <= range->lastDay; ++row) {
+        auto& line = rows.emplace_back();
+        for (int col = range->firstColumn; col <= range->lastColumn; ++col) {
+            line.push_back(Cells(col, row).toStdString());
+        }
+    }
+    QGuiApplication::clipboard()->setText(QString::fromStdString(WriteTabText(rows)));
+    QMetaObject::invokeMethod(this, &DayGrid::showEditorIfFocused, Qt::QueuedConnection);
+}
+
+bool DayGrid::changeDays(const std::function<void(MonthDays&)>& change) {
+    // What was typed into the open editor is an edit of its own, taken first
+    // as Tab would take it.
+    finishEditing();
+    MonthDays days = model_->monthDays();
+    change(days);
+    const bool changed = model_->replaceMonthDays(days);
+    restartEditor();
+    return changed;
+}
+
+void DayGrid::pasteRange(const QString& text) {
+    const std::optional<CellRange> range = selectedRange();
+    const CellTexts texts = ReadTabText(text.toStdString());
+    if (!range || texts.empty()) return;
+    const DayGridModel& days = *model_;
+    int skipped = 0;
+    changeDays([&](MonthDays& month) {
+        skipped = PasteTexts(month, days.shownYear(), days.shownMonth(), range->firstDay,
+                             range->firstColumn, texts);
+    });
+    // The pasted rectangle, as far as the grid has days and typed columns,
+    // becomes the selection.
+    std::size_t width = 0;
+    for (const auto& line : texts) width = std::max(width, line.size());
+    const int lastRow =
+        std::min(range->firstDay + static_cast<int>(texts.size()) - 1, days.daysShown());
+    int lastCol = std::min(range->firstColumn + static_cast<int>(width) - 1,
+                           static_cast<int>(DayColumn::Count) - 1);
+    while (lastCol > range->firstColumn && !IsTypedColumn(lastCol)) --lastCol;
+    const QModelIndex first = model_->index(range->firstDay, range->firstColumn);
+    selectionModel()->setCurrentIndex(first, QItemSelectionModel::NoUpdate);
+    selectionModel()->select(QItemSelection(first, model_->index(lastRow, lastCol)),
+                             QItemSelectionModel::ClearAndSelect);
+    emit notice(SkippedNotice(skipped));
+}
+
+void DayGrid::clearRange() {
+    const std::optional<CellRange> range = selectedRange();
+    if (!range) return;
+    const DayGridModel& days = *model_;
+    changeDays(
+        [&](MonthDays& month) { ClearCells(month, days.shownYear(), days.shownMonth(), *range); });
+    emit notice(QString());
+}
+
+void DayGrid::fillDown() {
+    const std::optional<CellRange> range = selectedRange();
+    if (!range) return;
+    const DayGridModel& days = *model_;
+    changeDays(
+        [&](MonthDays& month) { FillDown(month, days.shownYear(), days.shownMonth(), *range); });
+    emit notice(QString());
+}
+
+void DayGrid::pasteClipboard() {
+    pasteRange(QGuiApplication::clipboard()->text());
+}
+
+bool DayGrid::rangeKey(QKeyEvent* key) {
+    const std::optional<CellRange> range = selectedRange();
+    const bool several =
+        range && (range->firstDay != range->lastDay || range->firstColumn != range->lastColumn);
+    if (key->matches(QKeySequence::Copy)) {
+        // One cell copies as the editor copies it: its selected text.
+        if (!several && editor_) return false;
+        copyRange();
+        return true;
+    }
+    if (key->matches(QKeySequence::Paste)) {
+        const QString text = QGuiApplication::clipboard()->text();
+        // A plain text goes into the cell's editor as typed.
+        if (!IsRangeText(text.toStdString()) && editor_) return false;
+        pasteRange(text);
+        return true;
+    }
+    if (key->key() == Qt::Key_D && key->modifiers() == Qt::ControlModifier) {
+        fillDown();
+        return true;
+    }
+    if (key->key() == Qt::Key_Delete && key->modifiers() == Qt::NoModifier) {
+        if (!several && editor_) return false;
+        clearRange();
+        return true;
+    }
+    return false;
+}
+
+void DayGrid::mousePressEvent(QMouseEvent* event) {
+    // An open editor would hold the view in its editing state, in which a
+    // drag selects nothing; the cell is edited once the button is up.
+    pressing_ = event->button() == Qt::LeftButton;
+    QTableView::mousePressEvent(event);
+}
+
+void DayGrid::mouseReleaseEvent(QMouseEvent* event) {
+    QTableView::mouseReleaseEvent(event);
+    if (!pressing_ || event->button() != Qt::LeftButton) return;
+    pressing_ = false;
+    showEditorIfFocused();
+}
+
+void DayGrid::keyPressEvent(QKeyEvent* event) {
+    if (rangeKey(event)) return;
+    QTableView::keyPressEvent(event);
 }

@@ -15,6 +15,10 @@
 #include <QPersistentModelIndex>
 #include <QPointer>
 #include <QTableView>
+#include <functional>
+#include <optional>
+
+#include "dayrange.h"
 
 class DayGridHandler;
 class DayGridModel;
@@ -71,6 +75,33 @@ public:
     void setHandler(DayGridHandler* handler) { handler_ = handler; }
     DayGridHandler* handler() const { return handler_; }
 
+    // --- Ranges --------------------------------------------------------------
+    // The rectangle of day cells the selection spans (the current cell alone
+    // when nothing else is selected); nothing while no day is current.
+    std::optional<CellRange> selectedRange() const;
+    // Puts the range's cells on the clipboard as tab-separated lines, one
+    // line for each day, as the cells show them.
+    void copyRange();
+    // Pastes a tab-separated text from the range's first cell on; each cell
+    // is read as typing the text into it would be, and the paste is one undo
+    // step. Cells that cannot take their text are left alone and counted in
+    // the notice.
+    void pasteRange(const QString& text);
+    void pasteClipboard();
+    // Empties the range's typed cells: one undo step.
+    void clearRange();
+    // Copies the range's first day into the days below it (start, end,
+    // break, overtime); a range of one day takes the day above. One undo step.
+    void fillDown();
+    // Ends an open edit (what was typed is a step of its own), applies a
+    // change to the shown month's days as one undo step and opens the
+    // editor again on the changed day. True when any day changed.
+    bool changeDays(const std::function<void(MonthDays&)>& change);
+    // The range keys: Ctrl+C and Delete over more than one cell, Ctrl+V of a
+    // text with a tab or a line break, Ctrl+D. True when the key was one of
+    // them and has been done; the editor's own keys are left alone.
+    bool rangeKey(QKeyEvent* key);
+
     // Key handling of the open editor (DayCellDelegate).
     // Moves to the same column of the next day (Return).
     void moveToNextDay();
@@ -80,7 +111,15 @@ public:
     // Ends editing and moves the focus to the next or previous control.
     void leave(bool forward);
 
+signals:
+    // What the window should say after an edit of a range, or an empty text
+    // when there is nothing to say: "3 celler hoppades över".
+    void notice(const QString& text);
+
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     using QTableView::edit;
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
@@ -100,4 +139,7 @@ private:
     QPersistentModelIndex editing_;  // the editor's cell
     DayGridHandler* handler_ = nullptr;
     int rowCount_ = 32;
+    // The mouse button is down over the cells: a drag may be selecting a
+    // range, so the current cell's editor waits for the button to come up.
+    bool pressing_ = false;
 };

@@ -254,7 +254,8 @@ bool DayGridModel::setData(const QModelIndex& index, const QVariant& value, int 
     return after.has_value();
 }
 
-void DayGridModel::dayChanged(int row, const TsaldeklonRec& before, const TsaldeklonRec& after) {
+bool DayGridModel::dayChanged(int row, const TsaldeklonRec& before, const TsaldeklonRec& after,
+                              bool quiet) {
     bool changed = false;
     for (int c = DayColumn::Start; c < DayColumn::Count; ++c) {
         if (!CellDiffers(c, before, after)) continue;
@@ -262,12 +263,16 @@ void DayGridModel::dayChanged(int row, const TsaldeklonRec& before, const Tsalde
         emit dataChanged(cell, cell);
         changed = true;
     }
-    // A rule set's categories follow the day's times.
-    if (rules_ && CellDiffers(DayColumn::Net, before, after)) {
+    // A rule set's categories follow the day's times: a shift moved whole
+    // keeps its net time but may change its categories.
+    if (rules_ && (CellDiffers(DayColumn::Start, before, after) ||
+                   CellDiffers(DayColumn::End, before, after) ||
+                   CellDiffers(DayColumn::Break, before, after))) {
         emit dataChanged(index(row, DayColumn::Evening), index(row, columns() - 1));
         changed = true;
     }
-    if (changed) emit shownDaysChanged();
+    if (changed && !quiet) emit shownDaysChanged();
+    return changed;
 }
 
 void DayGridModel::beginEdit(int col, int row) {
@@ -304,4 +309,52 @@ void DayGridModel::putDay(std::uint32_t year, std::uint32_t month, int row,
     const TsaldeklonRec before = stored;
     stored = day;
     if (year == record_->Year && month == record_->Month) dayChanged(row, before, day);
+}
+
+MonthDays DayGridModel::monthDays() const {
+    MonthDays days{};
+    for (int row = 1; row <= DayRows; ++row) {
+        if (const TsaldeklonRec* day = shownDay(row))
+            days[static_cast<std::size_t>(row - 1)] = *day;
+    }
+    return days;
+}
+
+bool DayGridModel::replaceMonthDays(const MonthDays& after) {
+    if (!shownDay(1)) return false;
+    std::vector<DayChange> changes;
+    for (int row = 1; row <= DayRows; ++row) {
+        const TsaldeklonRec& now = after[static_cast<std::size_t>(row - 1)];
+        if (std::memcmp(shownDay(row), &now, sizeof now) == 0) continue;
+        // Written only where it changed: a later year's block is made only
+        // for a day that needs it.
+        TsaldeklonRec& day = *writableDay(row);
+        changes.push_back({row, day, now});
+        day = now;
+    }
+    if (changes.empty()) return false;
+    // An edit of a cell that is open is over: its day may be among these.
+    edit_.reset();
+    for (const DayChange& c : changes) dayChanged(c.row, c.before, c.after, true);
+    emit shownDaysChanged();
+    emit daysEdited(record_->Year, record_->Month, changes);
+    return true;
+}
+
+void DayGridModel::putDays(std::uint32_t year, std::uint32_t month,
+                           const std::vector<DayChange>& changes, bool after) {
+    if (!record_ || year < SupportedYearFirst || year > SupportedYearLast || month < 1 ||
+        month > 12) {
+        return;
+    }
+    const bool shown = year == record_->Year && month == record_->Month;
+    bool changed = false;
+    for (const DayChange& c : changes) {
+        if (c.row < 1 || c.row > DayRows) continue;
+        TsaldeklonRec& stored = DayRec(*record_, year, month, static_cast<std::uint32_t>(c.row));
+        const TsaldeklonRec before = stored;
+        stored = after ? c.after : c.before;
+        if (shown) changed = dayChanged(c.row, before, stored, true) || changed;
+    }
+    if (changed) emit shownDaysChanged();
 }

@@ -12,9 +12,19 @@
 #include <memory>
 #include <optional>
 
+#include <vector>
+
 #include "daycolumns.h"
+#include "dayrange.h"
 #include "person.h"
 #include "ruleset.h"
+
+// A day of a month changed by an edit of a range: its row and the day before
+// and after.
+struct DayChange {
+    int row = 0;
+    TsaldeklonRec before{}, after{};
+};
 
 class DayGridModel : public QAbstractTableModel {
     Q_OBJECT
@@ -37,6 +47,9 @@ public:
     const TsaldeklonRec* shownDay(int row) const;
     // Days of the shown month; 0 while it is out of range.
     int daysShown() const;
+    // The shown year and month as the record holds them; 0 without a record.
+    int shownYear() const { return record_ ? static_cast<int>(record_->Year) : 0; }
+    int shownMonth() const { return record_ ? static_cast<int>(record_->Month) : 0; }
 
     // The agreement rule set the shown month is reckoned by. Under the
     // built-in rules (or none) the supplement columns are the record's four
@@ -82,6 +95,18 @@ public:
     // the cells follow when that month is shown.
     void putDay(std::uint32_t year, std::uint32_t month, int row, const TsaldeklonRec& day);
 
+    // The shown month's 31 day slots as they are now; empty days while the
+    // month is out of range.
+    MonthDays monthDays() const;
+    // The shown month's days become `after` at once (a paste, a clear, a
+    // fill): the cells that differ follow, the sums once, and the days that
+    // changed are told by daysEdited as one edit. False when nothing changed.
+    bool replaceMonthDays(const MonthDays& after);
+    // Puts the days of a range edit back, each as `before` (undo) or `after`
+    // (redo), at once; the cells follow when that month is shown.
+    void putDays(std::uint32_t year, std::uint32_t month, const std::vector<DayChange>& changes,
+                 bool after);
+
 signals:
     // A day of the shown month changed (typed, given up, put back), or the
     // shown month did: once for each change, after its cells were told.
@@ -89,10 +114,14 @@ signals:
     // A whole cell edit changed a day from `before` to `after`.
     void dayEdited(std::uint32_t year, std::uint32_t month, int row, const TsaldeklonRec& before,
                    const TsaldeklonRec& after);
+    // An edit of a range changed these days of the month.
+    void daysEdited(std::uint32_t year, std::uint32_t month, const std::vector<DayChange>& changes);
 
 private:
-    // Tells the views which cells of the row differ between the two days.
-    void dayChanged(int row, const TsaldeklonRec& before, const TsaldeklonRec& after);
+    // Tells the views which cells of the row differ between the two days;
+    // true when any does. The sums hear of it unless `quiet`.
+    bool dayChanged(int row, const TsaldeklonRec& before, const TsaldeklonRec& after,
+                    bool quiet = false);
     // shownDay for writing: a day of a later year makes its block of years.
     TsaldeklonRec* writableDay(int row);
     // The day at the start of the open edit of the cell, or null.

@@ -36,6 +36,30 @@ private:
     bool done_ = true;
 };
 
+// One edit of a range of days: every day it changed, before and after.
+class DaysCommand : public QUndoCommand {
+public:
+    DaysCommand(std::uint32_t year, std::uint32_t month, std::vector<DayChange> changes,
+                DayGridModel* days)
+        : year_(year), month_(month), changes_(std::move(changes)), days_(days) {
+        setText(QStringLiteral("%1 dagar").arg(changes_.size()));
+    }
+    void undo() override { days_->putDays(year_, month_, changes_, false); }
+    void redo() override {
+        if (done_) {
+            done_ = false;
+            return;
+        }
+        days_->putDays(year_, month_, changes_, true);
+    }
+
+private:
+    std::uint32_t year_, month_;
+    std::vector<DayChange> changes_;
+    DayGridModel* days_;
+    bool done_ = true;
+};
+
 // One edit of a rate or identity box.
 class TextCommand : public QUndoCommand {
 public:
@@ -73,6 +97,11 @@ EditHistory::EditHistory(QObject* parent, DayGridModel* days)
 void EditHistory::dayEdited(std::uint32_t year, std::uint32_t month, int row,
                             const TsaldeklonRec& before, const TsaldeklonRec& after) {
     stack_->push(new DayCommand(year, month, row, before, after, days_));
+}
+
+void EditHistory::daysEdited(std::uint32_t year, std::uint32_t month,
+                             const std::vector<DayChange>& changes) {
+    stack_->push(new DaysCommand(year, month, changes, days_));
 }
 
 void EditHistory::watch(QLineEdit* box) {

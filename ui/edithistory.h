@@ -9,8 +9,11 @@
 #include <QPointer>
 #include <QString>
 #include <cstdint>
+#include <vector>
 
 #include "saldek.h"
+
+struct DayChange;
 
 class DayGridModel;
 class QLineEdit;
@@ -27,6 +30,9 @@ public:
     // A cell edit that changed the day from `before` to `after` (already done).
     void dayEdited(std::uint32_t year, std::uint32_t month, int row, const TsaldeklonRec& before,
                    const TsaldeklonRec& after);
+    // An edit of a range (a paste, a clear, a fill) that changed these days
+    // of the month (already done): one step.
+    void daysEdited(std::uint32_t year, std::uint32_t month, const std::vector<DayChange>& changes);
     // Records each finished edit of the box (focus left or Return) as a step.
     void watch(QLineEdit* box);
     // Takes a box's pending edit into the history now (before an undo).

@@ -474,7 +474,15 @@ void TSaldekLonDlg::wireHandlers() {
     days->setRecord(&Saldek);
     history_ = new EditHistory(this, days);
     connect(days, &DayGridModel::dayEdited, history_, &EditHistory::dayEdited);
+    connect(days, &DayGridModel::daysEdited, history_, &EditHistory::daysEdited);
     connect(days, &DayGridModel::shownDaysChanged, this, &TSaldekLonDlg::doSummera);
+    // Above the grid's right half: what a paste left out, until the next
+    // edit of a range or of a cell.
+    gridNotice = new QLabel(this);
+    gridNotice->setObjectName(QStringLiteral("gridNotice"));
+    gridNotice->setGeometry(432, 229, 238, 17);
+    connect(StringGrid1, &DayGrid::notice, gridNotice, &QLabel::setText);
+    connect(days, &DayGridModel::dayEdited, gridNotice, &QLabel::clear);
     for (LabeledEdit* box : {LabeledEdit1, LabeledEdit2, LabeledEdit3, LabeledEdit4, LabeledEdit18,
                              LabeledEdit14, LabeledEdit15, LabeledEdit16}) {
         history_->watch(box);
@@ -515,6 +523,7 @@ void TSaldekLonDlg::wireHandlers() {
     addActions({undo, redo});
 
     StringGrid1->setHandler(this);
+    wireUsualWeek();
 }
 
 void TSaldekLonDlg::setTabOrder_() {

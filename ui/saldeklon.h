@@ -17,6 +17,7 @@
 #include "daygridhandler.h"
 #include "person.h"
 #include "personquestions.h"
+#include "usualweek.h"
 
 class DayGrid;
 class EditHistory;
@@ -71,6 +72,14 @@ public:
 
     // The store of the person shown: its files, lock and kept versions.
     const PersonStore& Store() const { return *store_; }
+
+    // "Vanlig vecka…": the person's usual week, shown and changed; true when
+    // the user confirmed the week given back.
+    std::function<bool(UsualWeek& week)> editUsualWeek;
+    // "Fyll månaden" over a month with public holidays or major-holiday days
+    // among its empty days: whether to fill those too.
+    enum class DaysOffChoice { Fill, Skip, Cancel };
+    std::function<DaysOffChoice(const QString& text)> askFillDaysOff;
 
     // Today's date, which a new person opens on; tests set their own.
     static std::function<QDate()> Today;
@@ -173,6 +182,17 @@ public:
     // Puts the person's settings in place (an undo or redo of a choice in the
     // box): the box, the grid and the sums follow.
     void applySettings(const PersonSettings& settings);
+    QLabel* gridNotice = nullptr;  // what a paste into the grid left out: "3 celler hoppades över"
+
+    // --- The person's usual week (kept in the person's settings file) --------
+    // Shows the usual week and saves what the user confirms; a failure is shown.
+    void EditUsualWeek();
+    // Fills every empty day of the shown month from the usual week (Ctrl+Shift+F);
+    // public holidays and major-holiday days only when the user asks. One undo step.
+    void FillMonth();
+    // Copies the week before onto the week of the current cell's day
+    // (Ctrl+Shift+W). One undo step.
+    void SameAsLastWeek();
 
     // Undo and redo of whole cell edits and of the rate and identity boxes.
     EditHistory& History() const { return *history_; }
@@ -215,6 +235,8 @@ private:
     void buildControls();
     void wireHandlers();
     void setTabOrder_();
+    // The actions of the usual week and the grid's menu.
+    void wireUsualWeek();
     // Record to window, or an empty grid while the record's month is out of
     // range, so no other person's days stay in view.
     void showRecord();
