@@ -52,14 +52,16 @@ const char* const HelpText =
     "                    csv       en rad per person och dag med tid\n"
     "                    csv-sums  en rad per person med månadens summor och lön\n"
     "                    paxml     tidtransaktioner i PAXml 2.0\n"
+    "                    xlsx      arbetsbok: Översikt och ett blad per person med tid\n"
     "  --output FIL      filen som skrivs (hel eller inte alls, aldrig i datamappen)\n"
-    "  --semesterlon     summorna med semesterlön 12 % (csv-sums)\n"
+    "  --semesterlon     summorna med semesterlön 12 % (csv-sums, xlsx)\n"
     "  -h, --help        visar den här texten\n"
     "  -v, --version     visar programmets version\n"
     "\n"
     "Slutstatus: 0 klart, 1 fel (orsaken på stderr), 2 felaktig användning.\n"
     "PAXml-koderna och anställningsnummer per person läses ur\n"
-    "$XDG_CONFIG_HOME/saldeklon/paxml.ini (se README).\n";
+    "$XDG_CONFIG_HOME/saldeklon/paxml.ini (se README,\n"
+    "/usr/share/doc/saldeklon/README.md.gz).\n";
 
 void PrintError(const QString& text) {
     std::fprintf(stderr, "saldeklon: %s\n", text.toLocal8Bit().constData());
@@ -238,10 +240,12 @@ QString ReadRequest(const QCommandLineParser& parser, ExportRequest& r) {
         r.format = ExportFormat::CsvSums;
     } else if (format == QLatin1String("paxml")) {
         r.format = ExportFormat::Paxml;
+    } else if (format == QLatin1String("xlsx")) {
+        r.format = ExportFormat::Xlsx;
     } else if (format.isEmpty()) {
-        return QStringLiteral("ange --format pdf, csv, csv-sums eller paxml");
+        return QStringLiteral("ange --format pdf, csv, csv-sums, paxml eller xlsx");
     } else {
-        return QStringLiteral("okänt format \"%1\": ange pdf, csv, csv-sums eller paxml")
+        return QStringLiteral("okänt format \"%1\": ange pdf, csv, csv-sums, paxml eller xlsx")
             .arg(format);
     }
     if (hasYear && (r.person < 0 || r.format != ExportFormat::Pdf))

@@ -1,9 +1,10 @@
 // Speed of the month summary and the exports: ten persons with a full month
-// of days, as one PDF, as CSV and as PAXml.
+// of days, as one PDF, as a workbook, as CSV and as PAXml.
 
 #include <benchmark/benchmark.h>
 
 #include <QByteArray>
+#include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <memory>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "csvexport.h"
+#include "datafile.h"
 #include "etider.h"
 #include "exports.h"
 #include "monthsummary.h"
@@ -104,6 +106,44 @@ void BM_TenPersonsMonthPdf(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_TenPersonsMonthPdf)->Unit(benchmark::kMillisecond);
+
+// Summaries, the workbook (overview and ten sheets) and the file put in
+// place, as "Kalkylblad (xlsx)…".
+void BM_TenPersonsMonthWorkbook(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("timmar.xlsx"));
+    for (auto _ : state) {
+        QString error;
+        if (!ExportMonth(ExportFormat::Xlsx, Ten().persons, true, 2018, 10, false, path, &error))
+            state.SkipWithError(error.toStdString().c_str());
+    }
+}
+BENCHMARK(BM_TenPersonsMonthWorkbook)->Unit(benchmark::kMillisecond);
+
+// "Översikt" of ten saved persons: every data file read as saved (without
+// its lock) and summed, and the lines with their totals made.
+void BM_TenPersonsOverviewFilesRead(benchmark::State& state) {
+    QTemporaryDir home;
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath(QStringLiteral("data"))));
+    GetUserPath();
+    auto bytes = std::make_unique<unsigned char[]>(SaldekSize);
+    for (const ExportPerson& p : Ten().persons) {
+        RecordToBytes(*p.record, bytes.get());
+        QFile f(QString::fromStdString(localPath + SlotFileName(p.slot)));
+        if (!f.open(QIODevice::WriteOnly) ||
+            f.write(reinterpret_cast<const char*>(bytes.get()), SaldekSize) !=
+                static_cast<qint64>(SaldekSize)) {
+            state.SkipWithError("the data files could not be written");
+            return;
+        }
+    }
+    for (auto _ : state) {
+        const std::vector<SavedSlot> saved = ReadSavedSlots(-1);
+        auto rows = OverviewOf(saved, nullptr, 2018, 10, false);
+        benchmark::DoNotOptimize(rows);
+    }
+}
+BENCHMARK(BM_TenPersonsOverviewFilesRead)->Unit(benchmark::kMillisecond);
 
 // Ten persons times twelve months: summaries, text and the file written.
 template <typename Make>
