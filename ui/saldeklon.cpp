@@ -19,12 +19,13 @@
 #include <QStandardPaths>
 #include <QStringList>
 #include <QStyle>
+#include <QTime>
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <limits>
 #include <cstring>
 #include <future>
+#include <limits>
 #include <variant>
 
 #include "accessibility.h"
@@ -33,14 +34,15 @@
 #include "datafile.h"
 #include "daycolumns.h"
 #include "daygrid.h"
+#include "daygridmodel.h"
 #include "edithistory.h"
+#include "esmall.h"
 #include "etider.h"
 #include "exportmenus.h"
 #include "labelededit.h"
 #include "monthbox.h"
-#include "daygridmodel.h"
-#include "esmall.h"
 #include "monthsummary.h"
+#include "overviewdialog.h"
 #include "programicon.h"
 #include "qtreport.h"
 #include "ratetext.h"
@@ -211,6 +213,12 @@ TSaldekLonDlg::TSaldekLonDlg(QWidget* parent)
     }
     setFont(WindowFont());
     buildControls();
+    // Beside the holiday-pay box, above the grid: what the last save or
+    // export wrote.
+    StatusLine = new QLabel(this);
+    StatusLine->setObjectName(QStringLiteral("StatusLine"));
+    StatusLine->setGeometry(432, 228, 240, 17);
+    StatusLine->setAccessibleName(QStringLiteral("Senast skrivet"));
     // Nothing above reads the record, the data folder or the lock.
     FirstPerson opened = first.get();
     if (picture.valid()) picture.get();
@@ -466,6 +474,12 @@ void TSaldekLonDlg::wireHandlers() {
             s.button->text(), s.keys.toString(QKeySequence::NativeText)));
     }
 
+    // "Översikt": every person's month beside this one.
+    auto* overview = new QAction(this);
+    overview->setShortcut(QKeySequence(Qt::Key_F8));
+    connect(overview, &QAction::triggered, this, &TSaldekLonDlg::showOverview);
+    addAction(overview);
+
     auto* undo = new QAction(this);
     undo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Z)});
     connect(undo, &QAction::triggered, this, &TSaldekLonDlg::Undo);
@@ -593,7 +607,23 @@ bool TSaldekLonDlg::saveRecord(const QString& failureTail) {
         return false;
     }
     std::memcpy(static_cast<void*>(savedState_.get()), &Saldek, sizeof(TSaldek));
+    showStatus(QStringLiteral("Sparat %1 – person %2")
+                   .arg(QTime::currentTime().toString(QStringLiteral("HH:mm")))
+                   .arg(shownSlot_));
+    emit personSaved();
     return true;
+}
+
+void TSaldekLonDlg::showStatus(const QString& text, const QString& toolTip) {
+    StatusLine->setText(text);
+    StatusLine->setToolTip(toolTip.isEmpty() ? text : toolTip);
+}
+
+void TSaldekLonDlg::showExported(const QString& path) {
+    showStatus(QStringLiteral("Exporterat till %1 %2")
+                   .arg(QFileInfo(path).fileName(),
+                        QTime::currentTime().toString(QStringLiteral("HH:mm"))),
+               QDir::toNativeSeparators(path));
 }
 
 QString TSaldekLonDlg::loadSlot(int slot) { return showOpened(slot, OpenSlot(slot)); }
@@ -752,7 +782,9 @@ void TSaldekLonDlg::BitBtn5Click() {
     QString error;
     if (!WriteReportPdf(Saldek, path, &error)) {
         warn(QStringLiteral("Pdf-filen kunde inte skrivas.\n\n%1").arg(error));
+        return;
     }
+    showExported(path);
 }
 
 void TSaldekLonDlg::doSummera() {
@@ -773,8 +805,22 @@ void TSaldekLonDlg::doSummera() {
                                    LabeledEdit12, LabeledEdit19, LabeledEdit13}) {
             show(field, QString());
         }
+        emit shownSumsChanged();
         return;
     }
+    const MonthAmounts pay = PayFor(*hours, shownTerms());
+
+    show(LabeledEdit5, QString::fromStdString(EHoursStr(hours->net, 0)));
+    for (std::size_t i = 0; i < CategoryCount; ++i) {
+        show(supplementHours[i], QString::fromStdString(EHoursStr(hours->supplement[i], 0)));
+        show(supplementAmounts[i], AmountText(pay.supplement[i]));
+    }
+    show(LabeledEdit9, AmountText(pay.wage));
+    show(LabeledEdit13, AmountText(pay.net));
+    emit shownSumsChanged();
+}
+
+PayTerms TSaldekLonDlg::shownTerms() const {
     // The rates as the boxes show them; one that is no number pays nothing.
     const auto rate = [this](std::size_t i) {
         return shownRate(i).value_or(std::numeric_limits<double>::quiet_NaN());
@@ -784,15 +830,14 @@ void TSaldekLonDlg::doSummera() {
     for (std::size_t i = 0; i < CategoryCount; ++i) terms.supplementRates[i] = rate(i + 1);
     terms.holidayPay = CheckBox1->isChecked();
     terms.taxPercent = UpDown3->value();
-    const MonthAmounts pay = PayFor(*hours, terms);
+    return terms;
+}
 
-    show(LabeledEdit5, QString::fromStdString(EHoursStr(hours->net, 0)));
-    for (std::size_t i = 0; i < CategoryCount; ++i) {
-        show(supplementHours[i], QString::fromStdString(EHoursStr(hours->supplement[i], 0)));
-        show(supplementAmounts[i], AmountText(pay.supplement[i]));
-    }
-    show(LabeledEdit9, AmountText(pay.wage));
-    show(LabeledEdit13, AmountText(pay.net));
+void TSaldekLonDlg::showOverview() {
+    if (!overview_) overview_ = new OverviewDialog(*this);
+    overview_->show();
+    overview_->raise();
+    overview_->activateWindow();
 }
 
 void TSaldekLonDlg::closeEvent(QCloseEvent* event) {

@@ -16,8 +16,11 @@
 class DayGrid;
 class EditHistory;
 class ExportMenus;
+class OverviewDialog;
 class QDate;
 class LabeledEdit;
+class QLabel;
+struct PayTerms;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -82,6 +85,19 @@ public:
     // after every change of any of them.
     void doSummera();
 
+    // The pay terms the sums on screen use: the rates as their boxes show
+    // them (one that is no number pays nothing), the holiday pay as ticked
+    // and the tax percent of its box.
+    PayTerms shownTerms() const;
+
+    // "Översikt" (F8): every person's month beside the one on screen. Made
+    // on first use and kept; shown and raised.
+    void showOverview();
+    // The person slot on screen: the one loaded last, also while the person
+    // spin is still on its way to another.
+    int ShownSlot() const { return shownSlot_; }
+    OverviewDialog* overview() const { return overview_; }
+
     // Whether the person's data (days, rates, identity texts, tax percent)
     // differs from what was last loaded or saved. Runs GetData first.
     bool HasUnsavedChanges();
@@ -139,6 +155,13 @@ public:
     QCheckBox* CheckBox1;        // include holiday pay in the sum
     DayGrid* StringGrid1;        // the month's days
     ExportMenus* exportMenus;    // the menus of "pdf" and "utskrift": exports, preview
+    QLabel* StatusLine;          // what was last written and when: "Sparat 14:02 – person 3"
+
+    // Says on the status line what was just written, with the local time
+    // where it matters.
+    void showStatus(const QString& text, const QString& toolTip = QString());
+    // "Exporterat till timmar-2018-09.xlsx 14:03", the whole path as tooltip.
+    void showExported(const QString& path);
 
     // Undo and redo of whole cell edits and of the rate and identity boxes.
     EditHistory& History() const { return *history_; }
@@ -148,6 +171,13 @@ public:
     // The printer "utskrift" prints on; kept for the whole run once made.
     // It is made on first use: loading the print system slows the start.
     QPrinter& Printer();
+
+signals:
+    // The sums on screen may have changed: a day, a rate, the tax percent,
+    // the holiday pay, the month or the person.
+    void shownSumsChanged();
+    // The person on screen was written to its data file.
+    void personSaved();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -159,6 +189,7 @@ private:
                       bool special) override;
 
     EditHistory* history_ = nullptr;
+    OverviewDialog* overview_ = nullptr;
 
     // The five rate boxes, timlön first.
     std::array<LabeledEdit*, 5> rateEdits() const;

@@ -163,7 +163,11 @@ bool TSaldekLonDlg::StringGrid1DrawCellfixed(QPainter& canvas, const QRect& Rect
     if (special && ACol != DayColumn::Label) return false;
 
     const int year = static_cast<int>(Saldek.Year), month = static_cast<int>(Saldek.Month);
+    // Each background comes with the text colour made for it, so that a
+    // dark palette's light text never lands on the light cells drawn here.
+    const QPalette& palette = StringGrid1->palette();
     QColor background;
+    QColor foreground = Qt::black;
     QString text;
     if (ACol == DayColumn::Label) {
         const int dayClass = DayClass(year, month, ARow);
@@ -171,11 +175,15 @@ bool TSaldekLonDlg::StringGrid1DrawCellfixed(QPainter& canvas, const QRect& Rect
         background = IsRedDay(dayClass) ? QColor(255, 0, 0) : DayGrid::FixedColor();
         text = DayLabel(year, month, ARow);
     } else {
-        background = IsComputedColumn(ACol) ? StringGrid1->palette().color(QPalette::Base)
-                                            : StringGrid1->palette().color(QPalette::ToolTipBase);
+        const bool computed = IsComputedColumn(ACol);
+        background = palette.color(computed ? QPalette::Base : QPalette::ToolTipBase);
+        foreground = palette.color(computed ? QPalette::Text : QPalette::ToolTipText);
         // A day that gives no working time, or more than a day, stands out;
         // its tooltip says why.
-        if (ACol == DayColumn::Net && !NetTimeRemark(*day).isEmpty()) background = WarningColor();
+        if (ACol == DayColumn::Net && !NetTimeRemark(*day).isEmpty()) {
+            background = WarningColor();
+            foreground = Qt::black;
+        }
         text = DayCellText(*day, ACol, true);
     }
     // The grid clips the painter to the cell and restores it afterwards.
@@ -187,7 +195,7 @@ bool TSaldekLonDlg::StringGrid1DrawCellfixed(QPainter& canvas, const QRect& Rect
         // text wider than its cell, as the rectangle would.
         const QFont& font = StringGrid1->font();
         canvas.setFont(font);
-        canvas.setPen(StringGrid1->palette().color(QPalette::Text));
+        canvas.setPen(foreground);
         canvas.drawText(QPointF(Rect.left() + 2, Rect.top() + 2 + QFontMetricsF(font).ascent()),
                         text);
     }
