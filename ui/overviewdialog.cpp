@@ -126,6 +126,8 @@ OverviewDialog::OverviewDialog(TSaldekLonDlg& window) : QDialog(&window), window
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->verticalHeader()->hide();
+    // Eleven lines fit without scrolling.
+    table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 8);
     table_->setTabKeyNavigation(false);
     table_->installEventFilter(this);
     connect(table_, &QAbstractItemView::doubleClicked, this, [this] { showCurrentPerson(); });
@@ -138,7 +140,8 @@ OverviewDialog::OverviewDialog(TSaldekLonDlg& window) : QDialog(&window), window
     layout->addWidget(heading_);
     layout->addWidget(table_);
     layout->addWidget(note);
-    resize(900, 420);
+    table_->horizontalHeader()->setStretchLastSection(true);
+    resize(960, 390);
 
     // Every change of the sums on screen (a day, a rate, the tax, the
     // holiday pay, the month, the person) and of the name comes as a signal.

@@ -118,7 +118,6 @@ int main(int argc, char** argv) {
     if (argc == 3) {
         window.showOverview();
         OverviewDialog* overview = window.overview();
-        overview->resize(960, 380);
         if (!QTest::qWaitForWindowExposed(overview)) return 1;
         QTest::qWait(100);
         if (!overview->grab().save(QString::fromLocal8Bit(argv[2]), "PNG")) return 1;
