@@ -1,0 +1,92 @@
+#pragma once
+// A person's settings beside the data file: saldek_lonN.json for slot N.
+// It holds what the 503240-byte data file has no room for: the agreement
+// rule sets the person has worked under, each from a month on, the rates
+// the person pays for their categories where they differ from the rule
+// set's, and the person's usual week.
+//
+// The file is JSON in UTF-8, for example
+//   {
+//     "format": 1,
+//     "avtal": [ { "från": "2018-01", "id": "grund" },
+//                { "från": "2025-03", "id": "kommunal-ab" } ],
+//     "satser": { "kommunal-ab": { "D": "26.10", "A": "130.00" },
+//                 "handels": { "ob50": "55 %" } },
+//     "vecka": { "måndag": { "start": "07:00", "slut": "16:00", "rast": "00:30" } }
+//   }
+// The reader is tolerant: keys it does not know are left alone, and a
+// missing file is the defaults without a word. A damaged file gives the
+// defaults (the rule set grund) and says so; it never touches the data file.
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "datafile.h"
+#include "usualweek.h"
+
+// A rule set in force for a person from a month on, until the next entry.
+struct RuleSetFrom {
+    int year = 0;
+    int month = 0;
+    std::string id;
+    friend bool operator==(const RuleSetFrom&, const RuleSetFrom&) = default;
+};
+
+// A rate the person pays for a category instead of the rule set's.
+struct RateOverride {
+    bool percent = false;    // a percent of the hourly wage rather than kronor
+    std::int64_t value = 0;  // öre per hour, or hundredths of a percent
+    friend bool operator==(const RateOverride&, const RateOverride&) = default;
+};
+
+struct PersonSettings {
+    // The rule sets in force, by the month each starts; empty means grund
+    // throughout. Kept sorted by month, one entry per month.
+    std::vector<RuleSetFrom> avtal;
+    // Per rule-set id, per category code (or "ötenkel", "ötkval"): the
+    // person's own rate.
+    std::map<std::string, std::map<std::string, RateOverride>> satser;
+    UsualWeek vecka{};
+    friend bool operator==(const PersonSettings&, const PersonSettings&) = default;
+
+    // The id of the rule set in force in year-month: that of the latest entry
+    // starting at or before it, "grund" before the first.
+    std::string RuleSetIdFor(int year, int month) const;
+    // Puts `id` in force from year-month on: later months keep their own
+    // entries, earlier months keep theirs. An entry that then repeats the
+    // rule set of the one before it is dropped.
+    void SetRuleSetFrom(int year, int month, const std::string& id);
+};
+
+struct PersonSettingsRead {
+    PersonSettings settings;
+    // What is wrong with the file, in Swedish and naming it; empty for a
+    // sound file or none.
+    std::string problem;
+};
+
+// The file name of slot n's settings: saldek_lon3.json for slot 3.
+std::string PersonSettingsFileName(int slot);
+
+// The settings from a file's bytes; `name` names it in a problem. Faults in
+// one part leave the other parts as read. When `knownIds` is given, an entry
+// naming a rule set not among them is reported (and kept: the months it
+// covers are reckoned by grund until the rule set is there again).
+PersonSettingsRead ParsePersonSettings(std::string_view bytes, const std::string& name,
+                                       const std::vector<std::string>* knownIds = nullptr);
+
+// The file's bytes for these settings.
+std::string PersonSettingsBytes(const PersonSettings& settings);
+
+// Reads the settings file at path: missing gives the defaults without a
+// problem; unreadable or damaged gives the defaults, or what could be read,
+// with the problem.
+PersonSettingsRead ReadPersonSettings(const std::string& path,
+                                      const std::vector<std::string>* knownIds = nullptr);
+
+// Writes the settings to path, atomically and durably. Saved, or Failed
+// with the file and the system's reason.
+FileResult WritePersonSettings(const std::string& path, const PersonSettings& settings);

@@ -1,0 +1,172 @@
+#include "personsettings.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QTemporaryDir>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::vector<std::string> Known = {"grund", "kommunal-ab", "handels", "hrf"};
+
+void WriteText(const fs::path& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+    ASSERT_TRUE(out.good()) << path;
+}
+
+std::string ReadText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+PersonSettings Sample() {
+    PersonSettings s;
+    s.avtal = {{2018, 1, "grund"}, {2025, 3, "kommunal-ab"}, {2026, 1, "handels"}};
+    s.satser["kommunal-ab"]["D"] = {false, 2610};
+    s.satser["handels"]["ob50"] = {true, 5550};
+    s.vecka[0] = UsualDay{7 * 3600, 16 * 3600, 1800};
+    s.vecka[4] = UsualDay{22 * 3600, 6 * 3600, 0};
+    return s;
+}
+
+TEST(PersonSettings, FileNameIsBesideTheDataFile) {
+    EXPECT_EQ(PersonSettingsFileName(0), "saldek_lon0.json");
+    EXPECT_EQ(PersonSettingsFileName(9), "saldek_lon9.json");
+}
+
+TEST(PersonSettings, BytesReadBackAsWritten) {
+    const PersonSettings s = Sample();
+    const PersonSettingsRead read = ParsePersonSettings(PersonSettingsBytes(s), "x.json", &Known);
+    EXPECT_EQ(read.problem, "");
+    EXPECT_EQ(read.settings, s);
+    // Hand-written forms a clerk may type read the same way.
+    const PersonSettingsRead typed = ParsePersonSettings(
+        R"({"avtal":[{"från":"2025-03","id":"kommunal-ab"}],
+            "satser":{"handels":{"ob50":"55.5%","ob70":"80"}},
+            "vecka":{"tisdag":{"start":"08:00","slut":"24:00"}},
+            "okänd":{"behålls":"inte"}})",
+        "x.json", &Known);
+    EXPECT_EQ(typed.problem, "");
+    EXPECT_EQ(typed.settings.avtal, (std::vector<RuleSetFrom>{{2025, 3, "kommunal-ab"}}));
+    EXPECT_EQ(typed.settings.satser.at("handels").at("ob50"), (RateOverride{true, 5550}));
+    EXPECT_EQ(typed.settings.satser.at("handels").at("ob70"), (RateOverride{false, 8000}));
+    EXPECT_EQ(typed.settings.vecka[1], (UsualDay{8 * 3600, 24 * 3600, 0}));
+}
+
+TEST(PersonSettings, RuleSetHistoryKeepsEarlierMonths) {
+    PersonSettings s;
+    EXPECT_EQ(s.RuleSetIdFor(2025, 2), "grund");
+    s.SetRuleSetFrom(2025, 3, "kommunal-ab");
+    EXPECT_EQ(s.RuleSetIdFor(2025, 2), "grund");
+    EXPECT_EQ(s.RuleSetIdFor(2025, 3), "kommunal-ab");
+    EXPECT_EQ(s.RuleSetIdFor(2030, 12), "kommunal-ab");
+    // A change shown in June leaves March to May as they were.
+    s.SetRuleSetFrom(2025, 6, "hrf");
+    EXPECT_EQ(s.RuleSetIdFor(2025, 5), "kommunal-ab");
+    EXPECT_EQ(s.RuleSetIdFor(2025, 6), "hrf");
+    // Choosing in an earlier month does not overwrite the later entry.
+    s.SetRuleSetFrom(2025, 4, "handels");
+    EXPECT_EQ(s.RuleSetIdFor(2025, 3), "kommunal-ab");
+    EXPECT_EQ(s.RuleSetIdFor(2025, 5), "handels");
+    EXPECT_EQ(s.RuleSetIdFor(2025, 7), "hrf");
+    // Going back to what was in force before drops the entry.
+    s.SetRuleSetFrom(2025, 4, "kommunal-ab");
+    EXPECT_EQ(s.avtal, (std::vector<RuleSetFrom>{{2025, 3, "kommunal-ab"}, {2025, 6, "hrf"}}));
+    s.SetRuleSetFrom(2025, 3, "grund");
+    EXPECT_EQ(s.avtal, (std::vector<RuleSetFrom>{{2025, 6, "hrf"}}));
+}
+
+// A damaged file never crashes the reader: what is wrong is named, the part
+// that is wrong falls back to its default and the rest is read.
+TEST(PersonSettings, BadFilesAreNamedAndFallBack) {
+    struct Case {
+        const char* text;
+        const char* inProblem;       // what the message must name
+        std::string ruleSetInMarch;  // 2025-03 after reading
+    };
+    const Case cases[] = {
+        {"", "ingen giltig JSON", "grund"},
+        {"{\"avtal\": [", "ingen giltig JSON", "grund"},
+        {"[1, 2]", "JSON-objekt", "grund"},
+        {"{\"avtal\": \"kommunal-ab\"}", "avtal: ska vara en lista", "grund"},
+        {R"({"avtal":[{"från":"2025-13","id":"hrf"}]})", "avtal[1].från", "grund"},
+        {R"({"avtal":[{"från":"2017-12","id":"hrf"}]})", "avtal[1].från", "grund"},
+        {R"({"avtal":[{"från":"2025-03"}]})", "avtal[1].id", "grund"},
+        {R"({"avtal":[7,{"från":"2025-01","id":"hrf"}]})", "avtal[1].från", "hrf"},
+        // An unknown rule set is named; the entry is kept for when it is back.
+        {R"({"avtal":[{"från":"2025-01","id":"borta"}]})", "\"borta\" finns inte", "borta"},
+        {R"({"satser":{"hrf":{"ob":"12,50"}}})", "satser.hrf.ob", "grund"},
+        {R"({"satser":{"hrf":{"ob":"-1"}}})", "satser.hrf.ob", "grund"},
+        {R"({"satser":[1]})", "satser: ska vara ett objekt", "grund"},
+        {R"({"vecka":{"måndag":{"start":"25:00","slut":"26:00"}}})", "vecka.måndag", "grund"},
+        {R"({"vecka":{"måndag":"07:00"}})", "vecka.måndag", "grund"},
+        {R"({"format":2,"avtal":[{"från":"2025-01","id":"hrf"}]})", "format", "hrf"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const PersonSettingsRead read = ParsePersonSettings(c.text, "/d/saldek_lon2.json", &Known);
+        EXPECT_NE(read.problem.find("/d/saldek_lon2.json"), std::string::npos) << read.problem;
+        EXPECT_NE(read.problem.find(c.inProblem), std::string::npos) << read.problem;
+        EXPECT_EQ(read.settings.RuleSetIdFor(2025, 3), c.ruleSetInMarch);
+    }
+}
+
+class PersonSettingsFile : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    fs::path Path(const std::string& name) const {
+        return fs::path(dir.path().toStdString()) / name;
+    }
+};
+
+TEST_F(PersonSettingsFile, MissingIsGrundWithoutAWord) {
+    const PersonSettingsRead read = ReadPersonSettings(Path("saldek_lon0.json"), &Known);
+    EXPECT_EQ(read.problem, "");
+    EXPECT_EQ(read.settings, PersonSettings{});
+}
+
+TEST_F(PersonSettingsFile, WrittenFileReadsBackAndLeavesNoTemporaryFile) {
+    const fs::path path = Path("saldek_lon4.json");
+    WriteText(path, "old");
+    const FileResult saved = WritePersonSettings(path, Sample());
+    ASSERT_EQ(saved.status, FileResult::Saved) << saved.reason;
+    const PersonSettingsRead read = ReadPersonSettings(path, &Known);
+    EXPECT_EQ(read.problem, "");
+    EXPECT_EQ(read.settings, Sample());
+    for (const auto& entry : fs::directory_iterator(dir.path().toStdString()))
+        EXPECT_EQ(entry.path().filename(), "saldek_lon4.json");
+}
+
+TEST_F(PersonSettingsFile, FailuresAreReportedAndLeaveTheFileAlone) {
+    // A folder that is not there: the system's own reason is given.
+    const FileResult nowhere = WritePersonSettings(Path("gone/saldek_lon1.json"), Sample());
+    EXPECT_EQ(nowhere.status, FileResult::Failed);
+    EXPECT_NE(nowhere.reason.find("No such file or directory"), std::string::npos)
+        << nowhere.reason;
+
+    // A link in the file's place is neither read nor written through.
+    const fs::path target = Path("elsewhere.txt");
+    WriteText(target, "the user's own file");
+    const fs::path link = Path("saldek_lon1.json");
+    fs::create_symlink(target, link);
+    const FileResult through = WritePersonSettings(link, Sample());
+    EXPECT_EQ(through.status, FileResult::Failed);
+    EXPECT_NE(through.reason.find("symbolisk länk"), std::string::npos) << through.reason;
+    EXPECT_EQ(ReadText(target), "the user's own file");
+    const PersonSettingsRead read = ReadPersonSettings(link, &Known);
+    EXPECT_NE(read.problem.find("ingen vanlig fil"), std::string::npos) << read.problem;
+    EXPECT_EQ(read.settings, PersonSettings{});
+
+    // A folder in its place: grund and a message, no crash.
+    fs::create_directory(Path("saldek_lon2.json"));
+    EXPECT_NE(ReadPersonSettings(Path("saldek_lon2.json")).problem, "");
+}
+
+}  // namespace
