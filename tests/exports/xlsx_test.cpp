@@ -8,7 +8,6 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <memory>
@@ -333,9 +332,11 @@ TEST_F(XlsxTest, AWorkbookThatCannotBeWrittenSaysWhyAndKeepsThePreviousFile) {
     EXPECT_EQ(after.readAll(), bytes);
 }
 
+// LibreOffice reads the workbook as it is: built only where the build found
+// soffice, which ./test does not install.
+#ifdef SOFFICE_PROGRAM
 TEST_F(XlsxTest, SofficeReadsTheSameFiguresWhenItIsAtHand) {
-    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-    if (soffice.isEmpty()) GTEST_SKIP() << "soffice is not installed; ./test does not install it";
+    const QString soffice = QStringLiteral(SOFFICE_PROGRAM);
     const QString path = Out(QStringLiteral("timmar.xlsx"));
     QString error;
     ASSERT_TRUE(ExportMonth(ExportFormat::Xlsx, persons, true, 2018, 9, false, path, &error));
@@ -349,5 +350,6 @@ TEST_F(XlsxTest, SofficeReadsTheSameFiguresWhenItIsAtHand) {
     EXPECT_TRUE(text.contains(QStringLiteral("Anna Andersson"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Summa"))) << text.toStdString();
 }
+#endif
 
 }  // namespace
