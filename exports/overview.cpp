@@ -26,7 +26,8 @@ std::string Remark(const OverviewRow& row) {
         text += part;
     };
     if (!row.problem.empty()) add(row.problem);
-    if (row.slot >= 0 && !row.hasTime) add("ingen tid");
+    // A file that could not be read says so; "no time" would be a guess.
+    if (row.slot >= 0 && !row.hasTime && row.problem.empty()) add("ingen tid");
     if (row.daysToCheck == 1) add("1 dag att se över");
     if (row.daysToCheck > 1) add(std::to_string(row.daysToCheck) + " dagar att se över");
     if (row.heldElsewhere) add("låst av ett annat program");

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
@@ -73,7 +74,8 @@ QStringList StyleFormats(const QByteArray& xml) {
         }
         if (r.name() == u"cellXfs") inCellXfs = r.isStartElement();
         if (inCellXfs && r.isStartElement() && r.name() == u"xf") {
-            styles << codes.value(r.attributes().value(QStringLiteral("numFmtId")).toInt(), QStringLiteral("?"));
+            styles << codes.value(r.attributes().value(QStringLiteral("numFmtId")).toInt(),
+                                  QStringLiteral("?"));
         }
     }
     return styles;
@@ -330,6 +332,36 @@ TEST_F(XlsxTest, AWorkbookThatCannotBeWrittenSaysWhyAndKeepsThePreviousFile) {
     QFile after(path);
     ASSERT_TRUE(after.open(QIODevice::ReadOnly));
     EXPECT_EQ(after.readAll(), bytes);
+}
+
+TEST_F(XlsxTest, OverviewOfSavedSlotsSaysWhichFileCannotBeReadAndSumsTheRest) {
+    const auto save = [](int slot, const QByteArray& bytes) {
+        QFile f(QString::fromStdString(localPath + SlotFileName(slot)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(bytes), bytes.size());
+    };
+    QByteArray anna(static_cast<qsizetype>(SaldekSize), '\0');
+    RecordToBytes(*records[0], reinterpret_cast<unsigned char*>(anna.data()));
+    save(0, anna);
+    save(1, anna.left(1000));  // cut short: damaged
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(localPath + SlotFileName(2))));  // no file
+
+    const std::vector<SavedSlot> saved = ReadSavedSlots(-1);
+    ASSERT_EQ(saved.size(), 10u);
+    const std::vector<OverviewRow> rows = OverviewOf(saved, nullptr, 2018, 9, false);
+    ASSERT_EQ(rows.size(), 11u);
+    const auto remark = [&](int r) { return OverviewCellOf(rows[r], OverviewRemarkColumn()).text; };
+    EXPECT_EQ(rows[0].name, "Anna Andersson");
+    EXPECT_EQ(rows[0].hours.net, Summary(*records[0]).hours.net);
+    EXPECT_EQ(remark(0), "");
+    EXPECT_EQ(remark(1).rfind("skadad fil: ", 0), 0u) << remark(1);
+    EXPECT_EQ(remark(2).rfind("kunde inte läsas: ", 0), 0u) << remark(2);
+    EXPECT_EQ(remark(3), "ingen tid");
+    // Person 2's pay is unknown, and so is the total's.
+    EXPECT_FALSE(rows[2].pay.net.has_value());
+    EXPECT_FALSE(rows[10].pay.net.has_value());
+    EXPECT_EQ(rows[10].hours.net, rows[0].hours.net + rows[1].hours.net);
+    EXPECT_FALSE(rows[0].heldElsewhere);
 }
 
 // LibreOffice reads the workbook as it is: built only where the build found
