@@ -122,6 +122,31 @@ std::vector<Sheet> ReadWorkbook(const QString& path) {
     return sheets;
 }
 
+// A cell expected at a reference: its type, value and number format.
+struct CellCase {
+    const char* ref;
+    Cell::Type type;
+    double number;
+    const char* text;
+    const char* format;
+};
+
+template <std::size_t N>
+void ExpectCells(const QMap<QString, Cell>& cells, const CellCase (&cases)[N]) {
+    for (const CellCase& c : cases) {
+        SCOPED_TRACE(c.ref);
+        ASSERT_TRUE(cells.contains(QString::fromUtf8(c.ref)));
+        const Cell cell = cells.value(QString::fromUtf8(c.ref));
+        EXPECT_EQ(cell.type, c.type);
+        EXPECT_EQ(cell.format, QString::fromUtf8(c.format));
+        if (c.type == Cell::Text) {
+            EXPECT_EQ(cell.text, QString::fromUtf8(c.text));
+        } else {
+            EXPECT_NEAR(cell.number, c.number, 1e-9);
+        }
+    }
+}
+
 // The spreadsheet's serial number of a date and time of day.
 double Serial(int year, int month, int day, double seconds = 0) {
     return QDate(1899, 12, 30).daysTo(QDate(year, month, day)) + seconds / 86400.0;
@@ -194,13 +219,7 @@ TEST_F(XlsxTest, OverviewHasALinePerPersonAndTheSumsOfTheSummary) {
         EXPECT_EQ(o.value(QString(QChar(u'A' + c)) + u'1').text, headings[c]);
     const MonthSummary anna = Summary(*records[0], true);
     const MonthSummary bertil = Summary(*records[1], true);
-    struct Case {
-        const char* ref;
-        Cell::Type type;
-        double number;
-        const char* text;
-        const char* format;
-    } cases[] = {
+    const CellCase cases[] = {
         {"A2", Cell::Number, 0, "", "0"},
         {"B2", Cell::Text, 0, "Anna Andersson", "General"},
         {"C2", Cell::Number, 2, "", "0"},
@@ -218,18 +237,7 @@ TEST_F(XlsxTest, OverviewHasALinePerPersonAndTheSumsOfTheSummary) {
         {"L5", Cell::Number,
          (*anna.pay.net + *bertil.pay.net + *Summary(*records[2]).pay.net) / 100.0, "", "#,##0.00"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.ref);
-        ASSERT_TRUE(o.contains(QString::fromUtf8(c.ref)));
-        const Cell cell = o.value(QString::fromUtf8(c.ref));
-        EXPECT_EQ(cell.type, c.type);
-        EXPECT_EQ(cell.format, QString::fromUtf8(c.format));
-        if (c.type == Cell::Text) {
-            EXPECT_EQ(cell.text, QString::fromUtf8(c.text));
-        } else {
-            EXPECT_DOUBLE_EQ(cell.number, c.number);
-        }
-    }
+    ExpectCells(o, cases);
     // The holiday pay is in the pay before tax.
     EXPECT_GT(*anna.pay.gross, *anna.pay.wage + *anna.pay.supplement[1] + *anna.pay.supplement[2]);
 }
@@ -243,13 +251,7 @@ TEST_F(XlsxTest, PersonSheetHasDatesTimesOfDayOnTheirOwnDateAndASummaLine) {
     ASSERT_GE(sheets.size(), 2u);
     const auto& s = sheets[1].cells;
     const MonthSummary anna = Summary(*records[0]);
-    struct Case {
-        const char* ref;
-        Cell::Type type;
-        double number;
-        const char* text;
-        const char* format;
-    } cases[] = {
+    const CellCase cases[] = {
         {"A1", Cell::Text, 0, "datum", "General"},
         {"A2", Cell::Number, Serial(2018, 9, 3), "", "yyyy-mm-dd"},
         {"B2", Cell::Number, Serial(2018, 9, 3, 8 * H), "", "hh:mm"},
@@ -269,18 +271,7 @@ TEST_F(XlsxTest, PersonSheetHasDatesTimesOfDayOnTheirOwnDateAndASummaLine) {
         {"E4", Cell::Number, anna.hours.net / 3600.0, "", "0.00"},
         {"F4", Cell::Number, 1.5, "", "0.00"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.ref);
-        ASSERT_TRUE(s.contains(QString::fromUtf8(c.ref)));
-        const Cell cell = s.value(QString::fromUtf8(c.ref));
-        EXPECT_EQ(cell.type, c.type);
-        EXPECT_EQ(cell.format, QString::fromUtf8(c.format));
-        if (c.type == Cell::Text) {
-            EXPECT_EQ(cell.text, QString::fromUtf8(c.text));
-        } else {
-            EXPECT_NEAR(cell.number, c.number, 1e-9);
-        }
-    }
+    ExpectCells(s, cases);
     EXPECT_FALSE(s.contains(QStringLiteral("A5"))) << "one empty line after the sums";
     // The pay, as "summera" shows it.
     bool found = false;
