@@ -3,6 +3,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QRegularExpression>
 #include <algorithm>
@@ -11,14 +12,16 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "datafile.h"
+#include "datafolder.h"
 #include "daycell.h"
 #include "daycolumns.h"
 #include "daysplit.h"
 #include "etider.h"
 #include "exports.h"
+#include "filenames.h"
 #include "saldek.h"
 #include "saldeklon_version.h"
 
@@ -27,6 +30,7 @@ namespace {
 constexpr int ExitFailed = 1;
 constexpr int ExitUsage = 2;
 
+// The help; %1 and %2 are the first and last year the program supports.
 const char* const HelpText =
     "Användning:\n"
     "  saldeklon                  startar fönstret\n"
@@ -44,8 +48,9 @@ const char* const HelpText =
     "  saldeklon split 2018-01-10 16:00 23:30 0:30\n"
     "\n"
     "Val:\n"
-    "  --month ÅÅÅÅ-MM   månaden, 2018-01 till 2030-12\n"
-    "  --year ÅÅÅÅ       hela året för en person, en sida per månad med tid (bara pdf)\n"
+    "  --month ÅÅÅÅ-MM   månaden, %1-01 till %2-12\n"
+    "  --year ÅÅÅÅ       hela året för en person, %1 till %2, en sida per månad\n"
+    "                    med tid (bara pdf)\n"
     "  --person N        person 0 till 9\n"
     "  --all             alla personer som har tid i månaden, i personordning\n"
     "  --format FORMAT   pdf       tidrapporten, en sida per person\n"
@@ -62,6 +67,17 @@ const char* const HelpText =
     "PAXml-koderna och anställningsnummer per person läses ur\n"
     "$XDG_CONFIG_HOME/saldeklon/paxml.ini (se README,\n"
     "/usr/share/doc/saldeklon/README.md.gz).\n";
+
+// The help text with the supported years in place of %1 and %2.
+std::string Help() {
+    std::string help = HelpText;
+    for (const auto& [mark, year] : {std::pair{std::string("%1"), SupportedYearFirst},
+                                     std::pair{std::string("%2"), SupportedYearLast}}) {
+        for (std::size_t at = help.find(mark); at != std::string::npos; at = help.find(mark, at))
+            help.replace(at, mark.size(), std::to_string(year));
+    }
+    return help;
+}
 
 void PrintError(const QString& text) {
     std::fprintf(stderr, "saldeklon: %s\n", text.toLocal8Bit().constData());
@@ -83,7 +99,7 @@ int RunSplit(int count, char** args) {
     };
     for (int i = 0; i < count; ++i) {
         if (std::strcmp(args[i], "-h") == 0 || std::strcmp(args[i], "--help") == 0) {
-            std::fputs(HelpText, stdout);
+            std::fputs(Help().c_str(), stdout);
             return 0;
         }
     }
@@ -205,18 +221,24 @@ QString ReadRequest(const QCommandLineParser& parser, ExportRequest& r) {
         const auto m = form.match(text);
         const int year = m.hasMatch() ? m.captured(1).toInt() : 0;
         const int month = m.hasMatch() ? m.captured(2).toInt() : 0;
-        if (year < static_cast<int>(TYearMin) || year > static_cast<int>(TYearMax) || month < 1 ||
-            month > 12)
-            return QStringLiteral("ogiltig månad \"%1\": skriv ÅÅÅÅ-MM, från 2018-01 till 2030-12")
-                .arg(text);
+        if (year < static_cast<int>(SupportedYearFirst) ||
+            year > static_cast<int>(SupportedYearLast) || month < 1 || month > 12)
+            return QStringLiteral("ogiltig månad \"%1\": skriv ÅÅÅÅ-MM, från %2-01 till %3-12")
+                .arg(text)
+                .arg(SupportedYearFirst)
+                .arg(SupportedYearLast);
         r.year = static_cast<std::uint32_t>(year);
         r.month = static_cast<std::uint32_t>(month);
     } else {
         const QString text = parser.value(QStringLiteral("year"));
         static const QRegularExpression form(QStringLiteral("^\\d{4}$"));
         const int year = form.match(text).hasMatch() ? text.toInt() : 0;
-        if (year < static_cast<int>(TYearMin) || year > static_cast<int>(TYearMax))
-            return QStringLiteral("ogiltigt år \"%1\": från 2018 till 2030").arg(text);
+        if (year < static_cast<int>(SupportedYearFirst) ||
+            year > static_cast<int>(SupportedYearLast))
+            return QStringLiteral("ogiltigt år \"%1\": från %2 till %3")
+                .arg(text)
+                .arg(SupportedYearFirst)
+                .arg(SupportedYearLast);
         r.year = static_cast<std::uint32_t>(year);
     }
 
@@ -257,27 +279,33 @@ QString ReadRequest(const QCommandLineParser& parser, ExportRequest& r) {
 }
 
 int RunExport(const ExportRequest& r) {
+    // Without a home the data folder is nowhere; the current folder is not
+    // read in its stead.
+    if (const std::string why = DataFolder::MissingHome(); !why.empty()) {
+        PrintError(QString::fromLocal8Bit(why));
+        return ExitFailed;
+    }
     // An export only reads: the data folder is found, not made or tidied.
-    FindUserPath();
+    const DataFolder folder = DataFolder::Locate(DataFolder::Use::ReadOnly);
     std::vector<ExportPerson> persons;
     QString error;
     const std::vector<int> wanted =
         r.person >= 0 ? std::vector<int>{r.person} : std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
-    if (!LoadSavedPersons(wanted, persons, &error)) {
+    if (!LoadSavedPersons(folder, wanted, persons, &error)) {
         PrintError(error);
         return ExitFailed;
     }
     if (r.person >= 0 && persons.empty()) {
         PrintError(QStringLiteral("person %1 har ingen datafil (%2)")
                        .arg(r.person)
-                       .arg(QDir::toNativeSeparators(
-                           QString::fromStdString(localPath + SlotFileName(r.person)))));
+                       .arg(QDir::toNativeSeparators(QFile::decodeName(
+                           QByteArray::fromStdString(folder.FilePath(SlotFileName(r.person)))))));
         return ExitFailed;
     }
     QStringList warnings;
-    const bool ok = r.month == 0 ? ExportYearPdf(persons.front(), r.year, r.output, &error)
-                                 : ExportMonth(r.format, persons, r.person < 0, r.year, r.month,
-                                               r.holidayPay, r.output, &error, &warnings);
+    const bool ok = r.month == 0 ? ExportYearPdf(folder, persons.front(), r.year, r.output, &error)
+                                 : ExportMonth(folder, r.format, persons, r.person < 0, r.year,
+                                               r.month, r.holidayPay, r.output, &error, &warnings);
     for (const QString& warning : warnings) PrintError(QStringLiteral("varning: ") + warning);
     if (!ok) {
         PrintError(error);
@@ -338,7 +366,7 @@ int RunCommandLine(int argc, char** argv) {
     if (!parser.parse(QCoreApplication::arguments()))
         return Usage(QStringLiteral("argumenten kunde inte läsas (%1)").arg(parser.errorText()));
     if (parser.isSet(QStringLiteral("help"))) {
-        std::fputs(HelpText, stdout);
+        std::fputs(Help().c_str(), stdout);
         return 0;
     }
     if (parser.isSet(QStringLiteral("version"))) {

@@ -11,6 +11,9 @@ int main(int argc, char** argv) {
     if (IsCommandLineRun(argc, argv)) return RunCommandLine(argc, argv);
     ReadClockDate();
     SaldekApplication app(argc, argv);
+    // No window without a place for the data: the current folder is no such
+    // place.
+    if (app.RefuseWithoutHome()) return 1;
     TSaldekLonDlg window;
     SaldekLonDlg = &window;
     window.show();

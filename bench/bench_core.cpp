@@ -14,9 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "datafile.h"
+#include "datafolder.h"
 #include "etider.h"
 #include "holidays.h"
+#include "person.h"
+#include "personstore.h"
 #include "qtreport.h"
 #include "recordingcanvas.h"
 #include "report.h"
@@ -83,33 +85,69 @@ void BM_DayClassAnyDate(benchmark::State& state) {
 }
 BENCHMARK(BM_DayClassAnyDate)->Unit(benchmark::kMillisecond);
 
-class DataFolder {
+// A person with a full September 2018 saved in a data folder of its own,
+// and days in 2031 and 2044 as well when asked for: its data file and two
+// continuation files.
+class SavedPerson {
 public:
-    DataFolder() {
-        setenv("XDG_DATA_HOME", dir_.path().toLocal8Bit().constData(), 1);
-        GetUserPath();
-        ReadSaldekFile(0);
-        for (std::uint32_t d = 1; d <= 31; ++d) DayRec(Saldek, 2018, 9, d).TimeFrom = 8 * 3600;
-        WriteSaldekFile();
+    explicit SavedPerson(bool laterYears = false)
+        : store_(DataFolder(dir_.path().toStdString() + "/"), 0) {
+        store_.Load(*person_);
+        for (std::uint32_t d = 1; d <= 31; ++d) DayRec(*person_, 2018, 9, d).TimeFrom = 8 * 3600;
+        if (laterYears) {
+            DayRec(*person_, 2031, 3, 2).TimeFrom = 8 * 3600;
+            DayRec(*person_, 2044, 3, 2).TimeFrom = 8 * 3600;
+        }
+        store_.Save(*person_);
     }
+    PersonStore& store() { return store_; }
+    TPerson& person() { return *person_; }
 
 private:
     QTemporaryDir dir_;
+    PersonStore store_;
+    std::unique_ptr<TPerson> person_ = std::make_unique<TPerson>();
 };
 
 void BM_ReadSaldekFile(benchmark::State& state) {
-    DataFolder folder;
-    for (auto _ : state) benchmark::DoNotOptimize(ReadSaldekFile(0));
+    SavedPerson saved;
+    for (auto _ : state) benchmark::DoNotOptimize(saved.store().Load(saved.person()));
 }
 BENCHMARK(BM_ReadSaldekFile)->Unit(benchmark::kMicrosecond);
 
 // Atomic and durable: temporary file, fdatasync, close, the replaced file
 // kept in backup/ (and the oldest beyond ten removed), rename, folder flush.
+// A day changes before each save: a person saved unchanged is not written.
 void BM_WriteSaldekFile(benchmark::State& state) {
-    DataFolder folder;
-    for (auto _ : state) benchmark::DoNotOptimize(WriteSaldekFile());
+    SavedPerson saved;
+    std::uint32_t i = 0;
+    for (auto _ : state) {
+        DayRec(saved.person(), 2018, 10, 1).TimeFrom = ++i;
+        if (!saved.store().Save(saved.person()).ok()) state.SkipWithError("save failed");
+    }
 }
 BENCHMARK(BM_WriteSaldekFile)->Unit(benchmark::kMillisecond);
+
+// A person with a data file and two continuation files, one day of 2031
+// changed before each save: only saldek_lon0_2031.dat is written, the same
+// work for the disk as the data file's save above.
+void BM_SaveOneContinuationFile(benchmark::State& state) {
+    SavedPerson saved(true);
+    std::uint32_t i = 0;
+    for (auto _ : state) {
+        DayRec(saved.person(), 2031, 3, 2).TimeFrom = ++i;
+        if (!saved.store().Save(saved.person()).ok()) state.SkipWithError("save failed");
+    }
+}
+BENCHMARK(BM_SaveOneContinuationFile)->Unit(benchmark::kMillisecond);
+
+// A save of that person unchanged: every file's bytes made and compared,
+// nothing written.
+void BM_SaveUnchangedPerson(benchmark::State& state) {
+    SavedPerson saved(true);
+    for (auto _ : state) benchmark::DoNotOptimize(saved.store().Save(saved.person()));
+}
+BENCHMARK(BM_SaveUnchangedPerson)->Unit(benchmark::kMicrosecond);
 
 // What the disk itself takes for the same atomic save with plain system
 // calls and nothing else: the 503240 bytes to a temporary file beside the
@@ -142,8 +180,8 @@ void BM_DiskFlushFloor(benchmark::State& state) {
 }
 BENCHMARK(BM_DiskFlushFloor)->Unit(benchmark::kMillisecond);
 
-std::unique_ptr<TSaldek> FullMonth() {
-    auto s = std::make_unique<TSaldek>();
+std::unique_ptr<TPerson> FullMonth() {
+    auto s = std::make_unique<TPerson>();
     SetDefaults(*s, 0);
     SetShortText(s->personnamn, "Anna Andersson");
     for (std::uint32_t d = 1; d <= 30; ++d) {

@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
@@ -12,13 +13,14 @@
 #include <vector>
 
 #include "csvexport.h"
-#include "datafile.h"
+#include "datafolder.h"
+#include "filenames.h"
 #include "etider.h"
 #include "exports.h"
 #include "monthsummary.h"
 #include "paxml.h"
+#include "person.h"
 #include "personmonth.h"
-#include "saldek.h"
 
 namespace {
 
@@ -27,8 +29,8 @@ constexpr int H = 3600;
 // Person `slot` with every weekday of 2018 worked, 07:00 to 16:30 with half
 // an hour's break, evenings and weekends booked now and then, and a note
 // every Monday.
-std::shared_ptr<TSaldek> FullYear(int slot) {
-    auto s = std::make_shared<TSaldek>();
+std::shared_ptr<TPerson> FullYear(int slot) {
+    auto s = std::make_shared<TPerson>();
     SetDefaults(*s, slot);
     SetShortText(s->personnamn, "Person " + std::to_string(slot) + " Bänkström");
     SetShortText(s->personnummer, "800101-1231");
@@ -73,7 +75,7 @@ std::vector<PersonMonth> TenPersonsYear() {
 // One person's month: day lines, sums and pay, as the report and the
 // exports take it.
 void BM_MonthSummary(benchmark::State& state) {
-    const TSaldek& s = *Ten().persons[0].record;
+    const TPerson& s = *Ten().persons[0].record;
     const PayTerms terms = PayTermsOf(s, false);
     for (auto _ : state) {
         auto summary = SummarizeMonth(s, 2018, 10, terms);
@@ -85,7 +87,7 @@ BENCHMARK(BM_MonthSummary)->Unit(benchmark::kMicrosecond);
 // The sums and pay alone, as the window's result fields take them after
 // every edit.
 void BM_MonthSums(benchmark::State& state) {
-    const TSaldek& s = *Ten().persons[0].record;
+    const TPerson& s = *Ten().persons[0].record;
     const PayTerms terms = PayTermsOf(s, true);
     for (auto _ : state) {
         const auto hours = SumMonth(s, 2018, 10);
@@ -99,9 +101,12 @@ BENCHMARK(BM_MonthSums)->Unit(benchmark::kMicrosecond);
 void BM_TenPersonsMonthPdf(benchmark::State& state) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("alla.pdf"));
+    // A data folder of its own, which the file is checked against.
+    const DataFolder folder(dir.filePath(QStringLiteral("data/")).toStdString());
     for (auto _ : state) {
         QString error;
-        if (!ExportMonth(ExportFormat::Pdf, Ten().persons, true, 2018, 10, false, path, &error))
+        if (!ExportMonth(folder, ExportFormat::Pdf, Ten().persons, true, 2018, 10, false, path,
+                         &error))
             state.SkipWithError(error.toStdString().c_str());
     }
 }
@@ -112,9 +117,10 @@ BENCHMARK(BM_TenPersonsMonthPdf)->Unit(benchmark::kMillisecond);
 void BM_TenPersonsMonthWorkbook(benchmark::State& state) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("timmar.xlsx"));
+    const DataFolder folder(dir.filePath(QStringLiteral("data/")).toStdString());
     for (auto _ : state) {
         QString error;
-        if (!ExportMonth(ExportFormat::Xlsx, Ten().persons, true, 2018, 10, false, path, &error))
+        if (!ExportMonth(folder, ExportFormat::Xlsx, Ten().persons, true, 2018, 10, false, path, &error))
             state.SkipWithError(error.toStdString().c_str());
     }
 }
@@ -124,12 +130,12 @@ BENCHMARK(BM_TenPersonsMonthWorkbook)->Unit(benchmark::kMillisecond);
 // its lock) and summed, and the lines with their totals made.
 void BM_TenPersonsOverviewFilesRead(benchmark::State& state) {
     QTemporaryDir home;
-    qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath(QStringLiteral("data"))));
-    GetUserPath();
+    const DataFolder folder(home.filePath(QStringLiteral("data/")).toStdString());
+    QDir().mkpath(home.filePath(QStringLiteral("data")));
     auto bytes = std::make_unique<unsigned char[]>(SaldekSize);
     for (const ExportPerson& p : Ten().persons) {
         RecordToBytes(*p.record, bytes.get());
-        QFile f(QString::fromStdString(localPath + SlotFileName(p.slot)));
+        QFile f(QString::fromStdString(folder.FilePath(SlotFileName(p.slot))));
         if (!f.open(QIODevice::WriteOnly) ||
             f.write(reinterpret_cast<const char*>(bytes.get()), SaldekSize) !=
                 static_cast<qint64>(SaldekSize)) {
@@ -138,7 +144,7 @@ void BM_TenPersonsOverviewFilesRead(benchmark::State& state) {
         }
     }
     for (auto _ : state) {
-        const std::vector<SavedSlot> saved = ReadSavedSlots(-1);
+        const std::vector<SavedSlot> saved = ReadSavedSlots(folder, -1);
         auto rows = OverviewOf(saved, nullptr, 2018, 10, false);
         benchmark::DoNotOptimize(rows);
     }
@@ -150,12 +156,13 @@ template <typename Make>
 void TenPersonsYearFile(benchmark::State& state, Make make) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("ut"));
+    const DataFolder folder(dir.filePath(QStringLiteral("data/")).toStdString());
     std::size_t size = 0;
     for (auto _ : state) {
         const std::string text = make(TenPersonsYear());
         size = text.size();
         QString error;
-        if (!WriteFileAtomically(path, QByteArray::fromStdString(text), &error))
+        if (!WriteFileAtomically(folder, path, QByteArray::fromStdString(text), &error))
             state.SkipWithError(error.toStdString().c_str());
     }
     state.counters["bytes"] = static_cast<double>(size);

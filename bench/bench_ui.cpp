@@ -25,12 +25,24 @@
 #include "daygrid.h"
 #include "daygridmodel.h"
 #include "etider.h"
-#include "saldek.h"
+#include "person.h"
+#include "personquestions.h"
 #include "saldeklon.h"
+#include "spinedit.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// Closing never waits for an answer.
+class DiscardChanges : public PersonQuestions {
+public:
+    SaveChoice AskSaveChanges() override { return SaveChoice::Discard; }
+    bool AskTakeOver(const QString&) override { return false; }
+    ChangedChoice AskChangedOnDisk(const QString&, const QString&) override {
+        return ChangedChoice::Cancel;
+    }
+};
 
 double Seconds(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double>(to - from).count();
@@ -46,7 +58,7 @@ public:
         TSaldekLonDlg::Today = [] { return QDate(2018, 9, 1); };
         window_ = std::make_unique<TSaldekLonDlg>();
         window_->showWarning = [](const QString&) {};
-        window_->askSaveChanges = [] { return TSaldekLonDlg::SaveChoice::Discard; };
+        window_->setQuestions(&discard_);
         window_->show();
         (void)QTest::qWaitForWindowExposed(window_.get());
         window_->activateWindow();
@@ -69,6 +81,7 @@ public:
 
 private:
     QTemporaryDir home_;
+    DiscardChanges discard_;
     std::unique_ptr<TSaldekLonDlg> window_;
 };
 
@@ -165,6 +178,34 @@ void BM_SetGetData(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SetGetData)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The year spin stepped up from 2030 to 2031 with a key press: the month
+// shown goes back into the person, and December 2031 comes into the window
+// from the person's later years. Looking at them makes no block of years;
+// one typed into would be dropped again, untimed, after the step back down.
+void BM_YearSwitchTo2031(benchmark::State& state) {
+    Window window;
+    SpinEdit* year = window->UpDown1;
+    year->setFocus();
+    window->MaskEdit1->setText(QStringLiteral("2030"));
+    QTest::keyClick(window->MaskEdit1, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    if (year->value() != 2030) {
+        state.SkipWithError("the year box does not show 2030");
+        return;
+    }
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        QTest::keyClick(year, Qt::Key_Up);
+        state.SetIterationTime(Seconds(start, Clock::now()));
+        if (Saldek.Year != 2031) state.SkipWithError("no step to 2031");
+        QCoreApplication::processEvents();
+        QTest::keyClick(year, Qt::Key_Down);
+        Saldek.later[0].reset();
+        QCoreApplication::processEvents();
+    }
+}
+BENCHMARK(BM_YearSwitchTo2031)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

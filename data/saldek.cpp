@@ -9,8 +9,6 @@
 #include <string>
 #include <type_traits>
 
-TSaldek Saldek{};
-
 const std::string_view personnamnConst[10] = {};
 const std::string_view personnummerConst[10] = {};
 const std::string_view personareaConst[10] = {};
@@ -33,7 +31,7 @@ void CheckDay(std::uint32_t year, std::uint32_t month, std::uint32_t day) {
 // Reverses the bytes of every multi-byte number of a record image in place:
 // the five header numbers and the nine times of each day record. Texts and
 // fill are single bytes and stay as they are.
-void SwapNumbers(unsigned char* image) {
+void SwapHeadNumbers(unsigned char* image) {
     const auto swap = [image](std::size_t offset, std::size_t size) {
         std::reverse(image + offset, image + offset + size);
     };
@@ -43,6 +41,13 @@ void SwapNumbers(unsigned char* image) {
          offset += 8) {
         swap(offset, 8);
     }
+}
+
+void SwapNumbers(unsigned char* image) {
+    const auto swap = [image](std::size_t offset, std::size_t size) {
+        std::reverse(image + offset, image + offset + size);
+    };
+    SwapHeadNumbers(image);
     for (std::size_t day = 0; day < TYearCount * 12 * 31; ++day) {
         const std::size_t record = offsetof(TSaldek, tt) + day * sizeof(TsaldeklonRec);
         for (std::size_t field = 0; field < 9; ++field) swap(record + field * 4, 4);
@@ -104,4 +109,21 @@ void OverlayBytes(TSaldek& s, const unsigned char* in, std::size_t size) {
     } else {
         std::memcpy(&s, in, n);
     }
+}
+
+void HeadToBytes(const TSaldek& s, std::uint32_t year, std::uint32_t month, unsigned char* out) {
+    std::memcpy(out, &s, SaldekHeadSize);
+    if constexpr (std::endian::native == std::endian::big) SwapHeadNumbers(out);
+    for (int i = 0; i < 4; ++i) {
+        out[offsetof(TSaldek, Year) + i] = static_cast<unsigned char>(year >> (8 * i));
+        out[offsetof(TSaldek, Month) + i] = static_cast<unsigned char>(month >> (8 * i));
+    }
+}
+
+void HeadFromBytes(TSaldek& s, const unsigned char* in) {
+    unsigned char head[SaldekHeadSize];
+    std::memcpy(head, in, SaldekHeadSize);
+    if constexpr (std::endian::native == std::endian::big) SwapHeadNumbers(head);
+    constexpr std::size_t from = offsetof(TSaldek, timlon);
+    std::memcpy(reinterpret_cast<unsigned char*>(&s) + from, head + from, SaldekHeadSize - from);
 }

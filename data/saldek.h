@@ -49,8 +49,11 @@ struct TsaldeklonRec {
 using TSaldekLonRecArr = TsaldeklonRec[TYearCount][12][31];
 
 struct TSaldek {
-    std::uint32_t Year;  // the year the window shows, valid 2018..2030
-    std::uint32_t Month;  // the month the window shows, valid 1..12
+    // The month the window shows. The data file holds a year of its own
+    // 2018..2030 here; a month after 2030 is remembered in the continuation
+    // file that holds it (see person.h and the person store).
+    std::uint32_t Year;
+    std::uint32_t Month;   // 1..12
     double timlon;         // hourly wage
     double obvardlon;      // supplement rate, weekday evening
     double obnattlon;      // supplement rate, night
@@ -66,6 +69,8 @@ struct TSaldek {
 };
 
 inline constexpr std::size_t SaldekSize = 503240;
+// The head before the day records: year, month, rates, texts, tax percent.
+inline constexpr std::size_t SaldekHeadSize = 292;
 static_assert(sizeof(TsaldeklonRec) == 104);
 static_assert(offsetof(TsaldeklonRec, TimeFrom) == 0);
 static_assert(offsetof(TsaldeklonRec, TimeTo) == 4);
@@ -94,9 +99,6 @@ static_assert(offsetof(TSaldek, fill1) == 289);
 static_assert(offsetof(TSaldek, tt) == 292);
 static_assert(sizeof(TSaldekLonRecArr) == 502944);
 static_assert(offsetof(TSaldek, fill2) == 503236);
-
-// The one record of the running program.
-extern TSaldek Saldek;
 
 // Whether Year and Month lie in the bounds of the day array. Every routine
 // that indexes the day records tests this first and otherwise does nothing.
@@ -151,3 +153,11 @@ void SetDefaults(TSaldek& s, int n);
 // short file replaces only as many bytes as it holds.
 void RecordToBytes(const TSaldek& s, unsigned char* out /* SaldekSize bytes */);
 void OverlayBytes(TSaldek& s, const unsigned char* in, std::size_t size);
+
+// The record's head as the first 292 bytes of a file, with the year and month
+// given in place of its own (little-endian whatever the host).
+void HeadToBytes(const TSaldek& s, std::uint32_t year, std::uint32_t month,
+                 unsigned char* out /* SaldekHeadSize bytes */);
+// The other way: the rates, texts, tax percent and their fill from the
+// first 292 bytes of a file; Year, Month and the day records stay.
+void HeadFromBytes(TSaldek& s, const unsigned char* in /* SaldekHeadSize bytes */);

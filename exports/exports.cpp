@@ -17,13 +17,15 @@
 #include <csignal>
 
 #include "csvexport.h"
-#include "datafile.h"
+#include "datafolder.h"
+#include "filenames.h"
 #include "etider.h"
 #include "outputfile.h"
 #include "overview.h"
 #include "paxml.h"
+#include "person.h"
+#include "personstore.h"
 #include "qtreport.h"
-#include "saldek.h"
 #include "saldeklon_version.h"
 #include "xlsxexport.h"
 
@@ -38,23 +40,32 @@ QString MonthText(std::uint32_t year, std::uint32_t month) {
            QLatin1Char(' ') + QString::number(year);
 }
 
-// Refuses a path the exports may not write (one of the program's own files,
-// a link, a folder, a device), before anything is computed for it.
-bool Refused(const OutputPath& path, QString* error) {
-    const std::string why = OutputRefusal(path.bytes.toStdString());
+// "januari 2018 och december 2099": the months an export can take.
+QString SupportedMonths() {
+    return QStringLiteral("januari %1 och december %2")
+        .arg(SupportedYearFirst)
+        .arg(SupportedYearLast);
+}
+
+// Refuses a path the exports may not write (one of the program's own files
+// in the data folder `data`, a link, a folder, a device), before anything
+// is computed for it.
+bool Refused(const DataFolder& data, const OutputPath& path, QString* error) {
+    const std::string why = OutputRefusal(data, path.bytes.toStdString());
     if (why.empty()) return false;
     SetError(error, QString::fromStdString(why));
     return true;
 }
 
-bool WritePdf(const std::vector<ReportSheet>& sheets, const OutputPath& path, QString* error) {
+bool WritePdf(const DataFolder& data, const std::vector<ReportSheet>& sheets,
+              const OutputPath& path, QString* error) {
     QByteArray pdf;
     QString why;
     if (!RenderReportSheetsPdf(sheets, pdf, &why)) {
         SetError(error, QStringLiteral("Kunde inte skriva %1: %2").arg(path.Shown(), why));
         return false;
     }
-    return WriteFileAtomically(path, pdf, error);
+    return WriteFileAtomically(data, path, pdf, error);
 }
 
 // Why the bytes of a settings file are no text, naming the line; empty
@@ -158,8 +169,9 @@ QString OutputPath::Shown() const {
     return QDir::toNativeSeparators(QFile::decodeName(bytes));
 }
 
-bool WriteFileAtomically(const OutputPath& path, const QByteArray& bytes, QString* error) {
-    const FileResult written = WriteOutputFile(path.bytes.toStdString(),
+bool WriteFileAtomically(const DataFolder& data, const OutputPath& path, const QByteArray& bytes,
+                         QString* error) {
+    const FileResult written = WriteOutputFile(data, path.bytes.toStdString(),
                                                std::string_view(bytes.constData(), bytes.size()));
     if (!written.ok()) {
         SetError(error, QString::fromStdString(written.reason));
@@ -168,28 +180,33 @@ bool WriteFileAtomically(const OutputPath& path, const QByteArray& bytes, QStrin
     return true;
 }
 
-bool LoadSavedPersons(const std::vector<int>& slotNumbers, std::vector<ExportPerson>& persons,
-                      QString* error) {
+bool LoadSavedPersons(const DataFolder& folder, const std::vector<int>& slotNumbers,
+                      std::vector<ExportPerson>& persons, QString* error) {
     for (int slot : slotNumbers) {
         if (slot < 0 || slot > 9) continue;
-        auto record = std::make_shared<TSaldek>();
-        const FileResult r = ReadSlotRecord(slot, *record);
+        auto record = std::make_shared<TPerson>();
+        const FileResult r = PersonStore(folder, slot).Load(*record);
         if (r.status == FileResult::NewPerson) continue;
-        const QString file =
-            QFile::decodeName(QByteArray::fromStdString(localPath + SlotFileName(slot)));
         if (!r.ok()) {
-            SetError(error, QStringLiteral("Datafilen för person %1 (%2) kunde inte läsas: %3")
-                                .arg(slot)
-                                .arg(file, QString::fromStdString(r.reason)));
+            const QString file =
+                r.paths.empty() ? QString()
+                                : QFile::decodeName(QByteArray::fromStdString(r.paths.front()));
+            SetError(error,
+                     QStringLiteral("Datafilen för person %1 (%2) kunde inte läsas: %3")
+                         .arg(slot)
+                         .arg(QDir::toNativeSeparators(file), QString::fromStdString(r.reason)));
             return false;
         }
         // A damaged file would go out as far as it goes, with hours missing.
-        if (!r.damage.empty()) {
+        if (!r.damaged.empty()) {
+            const FileDamage& damaged = r.damaged.front();
             SetError(error, QStringLiteral("Datafilen för person %1 (%2) är skadad: %3. Ingen fil "
                                            "skrevs; öppna personen i fönstret, se över tiderna "
                                            "och spara.")
                                 .arg(slot)
-                                .arg(file, QString::fromStdString(r.damage)));
+                                .arg(QDir::toNativeSeparators(QFile::decodeName(
+                                         QByteArray::fromStdString(damaged.path))),
+                                     QString::fromStdString(damaged.what)));
             return false;
         }
         persons.push_back({slot, std::move(record)});
@@ -197,9 +214,9 @@ bool LoadSavedPersons(const std::vector<int>& slotNumbers, std::vector<ExportPer
     return true;
 }
 
-bool SlotHeldElsewhere(int n) {
-    const QString path = QFile::decodeName(QByteArray::fromStdString(localPath + SlotFileName(n))) +
-                         QStringLiteral(".lock");
+bool SlotHeldElsewhere(const DataFolder& folder, int n) {
+    const QString path =
+        QFile::decodeName(QByteArray::fromStdString(folder.FilePath(SlotFileName(n) + ".lock")));
     if (!QFileInfo::exists(path)) return false;
     qint64 pid = 0;
     QString host, program;
@@ -211,19 +228,19 @@ bool SlotHeldElsewhere(int n) {
     return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
 }
 
-std::vector<SavedSlot> ReadSavedSlots(int skipSlot) {
+std::vector<SavedSlot> ReadSavedSlots(const DataFolder& folder, int skipSlot) {
     std::vector<SavedSlot> saved;
     for (int slot = 0; slot <= 9; ++slot) {
         if (slot == skipSlot) continue;
-        auto record = std::make_shared<TSaldek>();
-        const FileResult r = ReadSlotRecord(slot, *record);
-        SavedSlot s{slot, record, {}, SlotHeldElsewhere(slot)};
+        auto record = std::make_shared<TPerson>();
+        const FileResult r = PersonStore(folder, slot).Load(*record);
+        SavedSlot s{slot, record, {}, SlotHeldElsewhere(folder, slot)};
         if (!r.ok()) {
             // The person's figures are unknown, not zero.
             s.record = nullptr;
             s.problem = "kunde inte läsas: " + r.reason;
-        } else if (!r.damage.empty()) {
-            s.problem = "skadad fil: " + r.damage;
+        } else if (!r.damaged.empty()) {
+            s.problem = "skadad fil: " + r.damaged.front().what;
         }
         saved.push_back(std::move(s));
     }
@@ -256,27 +273,27 @@ std::vector<OverviewRow> OverviewOf(const std::vector<SavedSlot>& saved, const P
     return rows;
 }
 
-bool PersonsBesideCurrent(int currentSlot, const TSaldek& current,
+bool PersonsBesideCurrent(const DataFolder& folder, int currentSlot, const TPerson& current,
                           std::vector<ExportPerson>& persons, QString* error) {
     for (int slot = 0; slot <= 9; ++slot) {
         if (slot == currentSlot) {
-            persons.push_back({slot, std::make_shared<TSaldek>(current)});
-        } else if (!LoadSavedPersons({slot}, persons, error)) {
+            persons.push_back({slot, std::make_shared<TPerson>(current)});
+        } else if (!LoadSavedPersons(folder, {slot}, persons, error)) {
             return false;
         }
     }
     return true;
 }
 
-bool ExportMonth(ExportFormat format, const std::vector<ExportPerson>& persons, bool everyone,
-                 std::uint32_t year, std::uint32_t month, bool holidayPay, const OutputPath& path,
-                 QString* error, QStringList* warnings) {
+bool ExportMonth(const DataFolder& folder, ExportFormat format,
+                 const std::vector<ExportPerson>& persons, bool everyone, std::uint32_t year,
+                 std::uint32_t month, bool holidayPay, const OutputPath& path, QString* error,
+                 QStringList* warnings) {
     const QString shownPath = path.Shown();
-    if (Refused(path, error)) return false;
-    if (year < TYearMin || year > TYearMax || month < 1 || month > 12) {
-        SetError(error, QStringLiteral("Kunde inte skriva %1: månaden ska ligga mellan "
-                                       "januari 2018 och december 2030.")
-                            .arg(shownPath));
+    if (Refused(folder, path, error)) return false;
+    if (year < SupportedYearFirst || year > SupportedYearLast || month < 1 || month > 12) {
+        SetError(error, QStringLiteral("Kunde inte skriva %1: månaden ska ligga mellan %2.")
+                            .arg(shownPath, SupportedMonths()));
         return false;
     }
     const std::vector<PersonMonth> months =
@@ -289,7 +306,7 @@ bool ExportMonth(ExportFormat format, const std::vector<ExportPerson>& persons, 
     std::string text;
     switch (format) {
         case ExportFormat::Pdf:
-            return WritePdf(Sheets(months), path, error);
+            return WritePdf(folder, Sheets(months), path, error);
         case ExportFormat::Csv:
             text = DaysCsv(months);
             break;
@@ -306,7 +323,7 @@ bool ExportMonth(ExportFormat format, const std::vector<ExportPerson>& persons, 
                 SetError(error, QStringLiteral("Kunde inte skriva %1: %2").arg(shownPath, why));
                 return false;
             }
-            return WriteFileAtomically(path, workbook, error);
+            return WriteFileAtomically(folder, path, workbook, error);
         }
         case ExportFormat::Paxml: {
             PaxmlSettings settings;
@@ -321,15 +338,17 @@ bool ExportMonth(ExportFormat format, const std::vector<ExportPerson>& persons, 
             break;
         }
     }
-    return WriteFileAtomically(path, QByteArray::fromStdString(text), error);
+    return WriteFileAtomically(folder, path, QByteArray::fromStdString(text), error);
 }
 
-bool ExportYearPdf(const ExportPerson& person, std::uint32_t year, const OutputPath& path,
-                   QString* error) {
-    if (Refused(path, error)) return false;
-    if (year < TYearMin || year > TYearMax) {
-        SetError(error, QStringLiteral("Kunde inte skriva %1: året ska ligga mellan 2018 och 2030.")
-                            .arg(path.Shown()));
+bool ExportYearPdf(const DataFolder& folder, const ExportPerson& person, std::uint32_t year,
+                   const OutputPath& path, QString* error) {
+    if (Refused(folder, path, error)) return false;
+    if (year < SupportedYearFirst || year > SupportedYearLast) {
+        SetError(error, QStringLiteral("Kunde inte skriva %1: året ska ligga mellan %2 och %3.")
+                            .arg(path.Shown())
+                            .arg(SupportedYearFirst)
+                            .arg(SupportedYearLast));
         return false;
     }
     const std::vector<PersonMonth> months = SummarizePersonYear(person, year);
@@ -339,7 +358,7 @@ bool ExportYearPdf(const ExportPerson& person, std::uint32_t year, const OutputP
                             .arg(year));
         return false;
     }
-    return WritePdf(Sheets(months), path, error);
+    return WritePdf(folder, Sheets(months), path, error);
 }
 
 QString PaxmlSettingsPath() {

@@ -16,7 +16,9 @@
 #include "overview.h"
 #include "personmonth.h"
 
+class DataFolder;
 struct PaxmlSettings;
+struct TPerson;
 
 // Where an export goes, as the file system's bytes. A name typed or chosen
 // as text is encoded the way the system names files; bytes (a command-line
@@ -38,16 +40,17 @@ enum class ExportFormat {
     Xlsx,     // a workbook: "Översikt" and a sheet per person with time
 };
 
-// Loads the saved data files of the slots, read-only, in the order given. A
-// slot without a data file is left out; a file that cannot be read, or is
-// damaged (its length, year or month), stops the load with the file's name
-// and what is wrong with it.
-bool LoadSavedPersons(const std::vector<int>& slotNumbers, std::vector<ExportPerson>& persons,
-                      QString* error);
+// Loads the saved files of the slots (each data file and its continuation
+// files) from the data folder, read-only, in the order given. A slot
+// without any file is left out; a file that cannot be read, or is damaged
+// (its length, year or month), stops the load with the file's name and what
+// is wrong with it.
+bool LoadSavedPersons(const DataFolder& folder, const std::vector<int>& slotNumbers,
+                      std::vector<ExportPerson>& persons, QString* error);
 
 // Every person: the one the window holds in its own state for `currentSlot`,
-// the others as their data files were saved.
-bool PersonsBesideCurrent(int currentSlot, const TSaldek& current,
+// the others as their files were saved.
+bool PersonsBesideCurrent(const DataFolder& folder, int currentSlot, const TPerson& current,
                           std::vector<ExportPerson>& persons, QString* error);
 
 // A person slot as the overview reads it: the data file as saved, read
@@ -55,18 +58,18 @@ bool PersonsBesideCurrent(int currentSlot, const TSaldek& current,
 // could not be read.
 struct SavedSlot {
     int slot = 0;
-    std::shared_ptr<const TSaldek> record;
+    std::shared_ptr<const TPerson> record;
     std::string problem;         // Swedish; empty for a sound file
     bool heldElsewhere = false;  // another running copy of the program holds it
 };
 
 // Every slot 0..9 but `skipSlot` (the one on screen; -1 for none), read as
 // saved. Writes nothing and takes no lock.
-std::vector<SavedSlot> ReadSavedSlots(int skipSlot);
+std::vector<SavedSlot> ReadSavedSlots(const DataFolder& folder, int skipSlot);
 
 // Whether a running copy of the program other than this one holds slot n's
 // lock. A lock left by a process that is gone holds nothing.
-bool SlotHeldElsewhere(int n);
+bool SlotHeldElsewhere(const DataFolder& folder, int n);
 
 // The overview's lines for year-month, slot order: `shown` (the window's
 // person, summarized as the window sums it) in its slot when given, the
@@ -82,14 +85,15 @@ std::vector<OverviewRow> OverviewOf(const std::vector<SavedSlot>& saved, const P
 // each person's tax percent and the holiday pay as chosen. A path that
 // OutputRefusal refuses is not written. What the PAXml settings file holds
 // that is not used (a misspelled name) goes to `warnings`.
-bool ExportMonth(ExportFormat format, const std::vector<ExportPerson>& persons, bool everyone,
-                 std::uint32_t year, std::uint32_t month, bool holidayPay, const OutputPath& path,
-                 QString* error, QStringList* warnings = nullptr);
+bool ExportMonth(const DataFolder& folder, ExportFormat format,
+                 const std::vector<ExportPerson>& persons, bool everyone, std::uint32_t year,
+                 std::uint32_t month, bool holidayPay, const OutputPath& path, QString* error,
+                 QStringList* warnings = nullptr);
 
 // One person's year as one PDF, a page per month with time; an error when
 // no month has any.
-bool ExportYearPdf(const ExportPerson& person, std::uint32_t year, const OutputPath& path,
-                   QString* error);
+bool ExportYearPdf(const DataFolder& folder, const ExportPerson& person, std::uint32_t year,
+                   const OutputPath& path, QString* error);
 
 // The PAXml settings file: $XDG_CONFIG_HOME/saldeklon/paxml.ini (else
 // ~/.config/saldeklon/paxml.ini).
@@ -107,5 +111,7 @@ inline constexpr qint64 PaxmlSettingsMaxBytes = 1024 * 1024;
 bool ReadPaxmlSettings(PaxmlSettings& settings, QString* error, QStringList* warnings = nullptr);
 
 // Writes bytes to path through a file beside it that is renamed over it,
-// every step checked (see WriteOutputFile).
-bool WriteFileAtomically(const OutputPath& path, const QByteArray& bytes, QString* error);
+// every step checked, never over one of the program's own files in the data
+// folder `data` (see WriteOutputFile).
+bool WriteFileAtomically(const DataFolder& data, const OutputPath& path, const QByteArray& bytes,
+                         QString* error);

@@ -1,6 +1,6 @@
 #include "personmonth.h"
 
-#include "saldek.h"
+#include "person.h"
 
 namespace {
 

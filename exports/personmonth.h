@@ -8,12 +8,12 @@
 #include "monthsummary.h"
 #include "report.h"
 
-struct TSaldek;
+struct TPerson;
 
-// One person slot's record, as saved or as the window holds it.
+// One person slot's days and head, as saved or as the window holds it.
 struct ExportPerson {
     int slot = 0;
-    std::shared_ptr<const TSaldek> record;
+    std::shared_ptr<const TPerson> record;
 };
 
 // One person's month, as the report, "summera" and every export show it.
@@ -26,7 +26,7 @@ struct PersonMonth {
 // The month of every person given, in the order given, with the holiday
 // pay as chosen and each person's own tax percent. With onlyWithTime,
 // persons without any time in the month are left out. Nothing for a month
-// outside the record's years or 1..12.
+// outside the supported years or 1..12.
 std::vector<PersonMonth> SummarizePersons(const std::vector<ExportPerson>& persons,
                                           std::uint32_t year, std::uint32_t month, bool holidayPay,
                                           bool onlyWithTime);

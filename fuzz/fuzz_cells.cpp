@@ -35,7 +35,7 @@
 #include "esmall.h"
 #include "etider.h"
 #include "labelededit.h"
-#include "saldek.h"
+#include "person.h"
 #include "saldeklon.h"
 #include "spinedit.h"
 
@@ -72,6 +72,16 @@ char g_arg0[] = "fuzz_cells";
 char* g_argv[] = {g_arg0, nullptr};
 QApplication* g_app = nullptr;
 TSaldekLonDlg* g_window = nullptr;
+
+// Closing never waits for an answer.
+class DiscardChanges : public PersonQuestions {
+public:
+    SaveChoice AskSaveChanges() override { return SaveChoice::Discard; }
+    bool AskTakeOver(const QString&) override { return false; }
+    ChangedChoice AskChangedOnDisk(const QString&, const QString&) override {
+        return ChangedChoice::Cancel;
+    }
+};
 
 TSaldekLonDlg& W() {
     return *g_window;
@@ -152,41 +162,50 @@ QString Shown(int col, const TsaldeklonRec& day) {
 // touches at most the header and the month on screen, so only those are
 // copied back after it; the whole record is compared only where a step must
 // have left everything alone.
-TSaldek g_mirror;
+TPerson g_mirror;
 
 void Sync(bool whole = false) {
-    if (whole || !HasValidMonth(Saldek)) {
-        std::memcpy(static_cast<void*>(&g_mirror), &Saldek,
-                    whole ? sizeof Saldek : offsetof(TSaldek, tt));
+    if (whole) {
+        g_mirror = Saldek;
         return;
     }
     std::memcpy(static_cast<void*>(&g_mirror), &Saldek, offsetof(TSaldek, tt));
-    const std::size_t month = DayRecOffset(Saldek.Year, Saldek.Month, 1);
-    std::memcpy(reinterpret_cast<unsigned char*>(&g_mirror) + month,
-                reinterpret_cast<const unsigned char*>(&Saldek) + month,
-                31 * sizeof(TsaldeklonRec));
+    if (!HasValidMonth(Saldek)) return;
+    for (std::uint32_t d = 1; d <= 31; ++d) {
+        DayRec(g_mirror, Saldek.Year, Saldek.Month, d) =
+            DayRec(Saldek, Saldek.Year, Saldek.Month, d);
+    }
+}
+
+// Whether the person is exactly as the mirror: every byte of the record,
+// and the days of every later year.
+bool Unchanged(const TPerson& before) {
+    return std::memcmp(static_cast<const TSaldek*>(&before), static_cast<const TSaldek*>(&Saldek),
+                       sizeof(TSaldek)) == 0 &&
+           SameData(before, Saldek);
 }
 
 // The store path: the editor's text handed to the grid's model. Only the
 // typed columns of the month's days take a text.
 void CheckedStore(int col, int row, const QString& text) {
     const bool valid = HasValidMonth(Saldek);
-    const bool dayRow =
-        valid && row >= 1 && row <= GetDaysOfMonth(static_cast<std::uint16_t>(Saldek.Year),
-                                                    static_cast<std::uint16_t>(Saldek.Month));
+    const bool dayRow = valid && row >= 1 &&
+                        row <= GetDaysOfMonth(static_cast<std::uint16_t>(Saldek.Year),
+                                              static_cast<std::uint16_t>(Saldek.Month));
     const bool editable = col == DayColumn::Note || (DayColumnField(col) && !IsComputedColumn(col));
 
     Model().setData(Model().index(row, col), text, Qt::EditRole);
-    const TSaldek* before = &g_mirror;
+    const TPerson* before = &g_mirror;
 
     if (!valid || !dayRow || !editable) {
         // Nothing to store: the record stays as it was.
-        Check(std::memcmp(before, &Saldek, sizeof Saldek) == 0);
+        Check(Unchanged(*before));
         return;
     }
     TsaldeklonRec& day = Day(row);
     const TsaldeklonRec& old = DayRec(*before, Saldek.Year, Saldek.Month, row);
-    Check(std::memcmp(before, &Saldek, offsetof(TSaldek, tt)) == 0);
+    Check(std::memcmp(static_cast<const TSaldek*>(before), static_cast<const TSaldek*>(&Saldek),
+                      offsetof(TSaldek, tt)) == 0);
 
     if (col == DayColumn::Note) {
         TsaldeklonRec want = old;
@@ -206,8 +225,7 @@ void CheckedStore(int col, int row, const QString& text) {
     if (col == DayColumn::End && stored != 0 && stored < OneDay && stored < old.TimeFrom) {
         stored += OneDay;  // the next morning
     }
-    if (col == DayColumn::Start && old.TimeTo != 0 && old.TimeTo < OneDay &&
-        stored > old.TimeTo) {
+    if (col == DayColumn::Start && old.TimeTo != 0 && old.TimeTo < OneDay && stored > old.TimeTo) {
         want.TimeTo = old.TimeTo + OneDay;
         Check(Grid().Cells(DayColumn::End, row) == Shown(DayColumn::End, want));
     }
@@ -252,10 +270,10 @@ double& Rate(TSaldek& s, int i) {
 // percent go into the record; the days are there already.
 void CheckedTransfer() {
     const bool valid = HasValidMonth(Saldek);
-    TSaldek* before = &g_mirror;
+    TPerson* before = &g_mirror;
     Check(W().GetData());
     if (!valid) {
-        Check(std::memcmp(before, &Saldek, sizeof Saldek) == 0);
+        Check(Unchanged(*before));
         return;
     }
     Check(std::memcmp(&before->tt, &Saldek.tt, sizeof Saldek.tt) == 0);
@@ -295,7 +313,8 @@ void RememberRates() {
 void Show() {
     W().SetData();
     if (HasValidMonth(Saldek)) RememberRates();
-    Check(std::memcmp(&g_mirror, &Saldek, offsetof(TSaldek, tt)) == 0);
+    Check(std::memcmp(static_cast<const TSaldek*>(&g_mirror), static_cast<const TSaldek*>(&Saldek),
+                      offsetof(TSaldek, tt)) == 0);
     if (!HasValidMonth(Saldek)) return;
     for (int d = 1; d <= DayRows; ++d) {
         for (int c : Editable) {
@@ -322,7 +341,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     g_app = new QApplication(g_argc, g_argv);
     g_window = new TSaldekLonDlg();
     g_window->showWarning = [](const QString&) {};
-    g_window->askSaveChanges = [] { return TSaldekLonDlg::SaveChoice::Discard; };
+    static DiscardChanges discard;
+    g_window->setQuestions(&discard);
     return 0;
 }
 
@@ -376,11 +396,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 break;
             }
             case 13: {  // the year spin asked to move, perhaps beyond its bounds
-                const int year = 2016 + in.byte() % 17;
+                const std::uint8_t b = in.byte();
+                // Around the data file's last year, or around the last one.
+                const int year = b & 1 ? 2016 + (b >> 1) % 32 : 2085 + (b >> 1) % 17;
                 Transfer();
                 const bool allowed = W().UpDown1ChangingEx(year);
-                Check(allowed == (year >= static_cast<int>(TYearMin) &&
-                                  year <= static_cast<int>(TYearMax)));
+                Check(allowed ==
+                      (year >= int(SupportedYearFirst) && year <= int(SupportedYearLast)));
                 if (allowed) {
                     Check(Saldek.Year == static_cast<std::uint32_t>(year));
                     RememberRates();

@@ -1,5 +1,6 @@
-// Any byte string as a person's data file: load it, split every day of its
-// year, sum its month and draw its time report. Nothing may crash, and the
+// Any byte string as a person's data file, and the same bytes as the
+// person's first continuation file: load them, split every day of the year
+// shown, sum its month and draw its time report. Nothing may crash, and the
 // report must stay on its page.
 
 #include <cmath>
@@ -9,12 +10,14 @@
 #include <filesystem>
 #include <string>
 
-#include "datafile.h"
+#include "datafolder.h"
 #include "daysplit.h"
 #include "etider.h"
+#include "filenames.h"
 #include "monthsummary.h"
+#include "person.h"
+#include "personstore.h"
 #include "report.h"
-#include "saldek.h"
 
 namespace {
 
@@ -40,7 +43,7 @@ private:
     static void CheckPoint(int x, int y) { Check(x >= 0 && x <= 3300 && y >= 0 && y <= 2550); }
 };
 
-std::string g_file;
+PersonStore* g_store = nullptr;
 
 }  // namespace
 
@@ -52,18 +55,25 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     std::atexit([] { std::filesystem::remove_all(made); });
     setenv("XDG_DATA_HOME", folder, 1);
     ReadClockDate();
-    GetUserPath();
-    g_file = localPath + SlotFileName(0);
+    g_store = new PersonStore(DataFolder::Locate(DataFolder::Use::Window), 0);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    std::FILE* f = std::fopen(g_file.c_str(), "wb");
-    if (!f) std::abort();
-    if (size && std::fwrite(data, 1, size, f) != size) std::abort();
-    std::fclose(f);
+    // The bytes as the data file, and as the continuation file of 2031..2043
+    // when the input's first byte is odd.
+    const bool continuation = size > 0 && (data[0] & 1);
+    for (const std::string& path :
+         {g_store->DataFilePath(), g_store->Folder().FilePath(ContinuationFileName(0, 0))}) {
+        std::remove(path.c_str());
+        if (path != g_store->DataFilePath() && !continuation) continue;
+        std::FILE* f = std::fopen(path.c_str(), "wb");
+        if (!f) std::abort();
+        if (size && std::fwrite(data, 1, size, f) != size) std::abort();
+        std::fclose(f);
+    }
 
-    Check(ReadSaldekFile(0).ok());
+    Check(g_store->Load(Saldek).ok());
     if (!HasValidMonth(Saldek)) {
         BoundsCanvas canvas;
         Check(!SaldekLonPrintX(Saldek, canvas));

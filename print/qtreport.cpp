@@ -13,7 +13,9 @@
 #include <QStringList>
 
 #include "calendar.h"
+#include "datafolder.h"
 #include "outputfile.h"
+#include "person.h"
 #include "printercanvas.h"
 #include "report.h"
 
@@ -28,6 +30,11 @@ constexpr int ReportResolution = 300;
 // canvas's default font, so that every text keeps inside its row whatever
 // size the desktop uses for its own texts.
 constexpr qreal ReportPointSize = 8;
+
+// "år 2018–2099, månad 1–12": the months a report can show.
+QString ValidMonths() {
+    return QStringLiteral("år %1–%2, månad 1–12").arg(SupportedYearFirst).arg(SupportedYearLast);
+}
 
 QFont ReportFont() {
     QFont font = QGuiApplication::font();
@@ -117,10 +124,14 @@ bool RenderPdf(const std::vector<ReportSheet>& sheets, const QPageLayout& page, 
     return true;
 }
 
-// Writes a made PDF to path; false with the reason naming the file.
-bool WritePdfFile(const QByteArray& pdf, const QString& path, QString* error) {
-    const FileResult written = WriteOutputFile(QFile::encodeName(path).toStdString(),
-                                               std::string_view(pdf.constData(), pdf.size()));
+// Writes a made PDF to path, never over one of the program's own files in
+// the data folder (the one the environment names when none is given); false
+// with the reason naming the file.
+bool WritePdfFile(const QByteArray& pdf, const QString& path, QString* error,
+                  const DataFolder* data) {
+    const FileResult written = WriteOutputFile(
+        data ? *data : DataFolder::Locate(DataFolder::Use::ReadOnly),
+        QFile::encodeName(path).toStdString(), std::string_view(pdf.constData(), pdf.size()));
     if (!written.ok()) SetError(error, QString::fromStdString(written.reason));
     return written.ok();
 }
@@ -265,10 +276,11 @@ int PrinterCanvas::TextHeight(const std::string&) const {
     return metrics_.height();
 }
 
-bool PrintReport(const TSaldek& s, QPrinter& printer, QString* error) {
+bool PrintReport(const TPerson& s, QPrinter& printer, QString* error, const DataFolder* data) {
     if (!HasValidMonth(s)) {
-        SetError(error, QStringLiteral("Det finns ingen giltig månad att skriva ut "
-                                       "(år 2018–2030, månad 1–12)."));
+        SetError(
+            error,
+            QStringLiteral("Det finns ingen giltig månad att skriva ut (%1).").arg(ValidMonths()));
         return false;
     }
     if (printer.printerState() != QPrinter::Active) printer.setResolution(ReportResolution);
@@ -285,7 +297,7 @@ bool PrintReport(const TSaldek& s, QPrinter& printer, QString* error) {
                                 .arg(QDir::toNativeSeparators(printer.outputFileName()), why));
             return false;
         }
-        return WritePdfFile(pdf, printer.outputFileName(), error);
+        return WritePdfFile(pdf, printer.outputFileName(), error, data);
     }
     PrinterCanvas canvas(printer);
     if (SaldekLonPrintX(s, canvas)) return true;
@@ -319,15 +331,15 @@ bool PrintReportSheets(const std::vector<ReportSheet>& sheets, QPrinter& printer
     return DrawSheets(sheets, printer, error);
 }
 
-bool WriteReportPdf(const TSaldek& s, const QString& path, QString* error) {
+bool WriteReportPdf(const TPerson& s, const QString& path, QString* error, const DataFolder* data) {
     const std::optional<MonthSummary> month = SummarizeShownMonth(s, false);
     if (!month) {
         SetError(error, QStringLiteral("Kunde inte skriva %1: Det finns ingen giltig månad att "
-                                       "skriva ut (år 2018–2030, månad 1–12).")
-                            .arg(QDir::toNativeSeparators(path)));
+                                       "skriva ut (%2).")
+                            .arg(QDir::toNativeSeparators(path), ValidMonths()));
         return false;
     }
-    return WriteReportSheetsPdf({ReportSheet{ReportPersonOf(s), *month}}, path, error);
+    return WriteReportSheetsPdf({ReportSheet{ReportPersonOf(s), *month}}, path, error, data);
 }
 
 bool RenderReportSheetsPdf(const std::vector<ReportSheet>& sheets, QByteArray& pdf,
@@ -341,7 +353,7 @@ bool RenderReportSheetsPdf(const std::vector<ReportSheet>& sheets, QByteArray& p
 }
 
 bool WriteReportSheetsPdf(const std::vector<ReportSheet>& sheets, const QString& path,
-                          QString* error) {
+                          QString* error, const DataFolder* data) {
     QByteArray pdf;
     QString why;
     if (!RenderReportSheetsPdf(sheets, pdf, &why)) {
@@ -350,7 +362,7 @@ bool WriteReportSheetsPdf(const std::vector<ReportSheet>& sheets, const QString&
             QStringLiteral("Kunde inte skriva %1: %2").arg(QDir::toNativeSeparators(path), why));
         return false;
     }
-    return WritePdfFile(pdf, path, error);
+    return WritePdfFile(pdf, path, error, data);
 }
 
 QString DefaultPdfFileName(const TSaldek& s) {

@@ -7,9 +7,11 @@
 #include "monthsummary.h"
 #include "report.h"
 
+class DataFolder;
 class QByteArray;
 class QPrinter;
 struct TSaldek;
+struct TPerson;
 
 // One page of a report run: who it is for and the month it shows.
 struct ReportSheet {
@@ -17,10 +19,15 @@ struct ReportSheet {
     MonthSummary month;
 };
 
+// The files below never take the place of one of the program's own files
+// in the data folder `data`; a null `data` stands for the data folder the
+// environment names, found as an export finds it.
+
 // Draws the report on a printer the caller has set up (a printer queue or
 // PDF output), in landscape. False, with the reason, when nothing or not
 // all of it could be sent; an out-of-range month begins no job.
-bool PrintReport(const TSaldek& s, QPrinter& printer, QString* error);
+bool PrintReport(const TPerson& s, QPrinter& printer, QString* error,
+                 const DataFolder* data = nullptr);
 
 // Points printer at the print queue `name`. Qt sends a job for a name the
 // print system does not know to its default printer, so such a name is
@@ -29,7 +36,8 @@ bool PrintReport(const TSaldek& s, QPrinter& printer, QString* error);
 bool SelectPrinter(QPrinter& printer, const QString& name, QString* error);
 
 // Writes the report as a one-page landscape A4 PDF file.
-bool WriteReportPdf(const TSaldek& s, const QString& path, QString* error);
+bool WriteReportPdf(const TPerson& s, const QString& path, QString* error,
+                    const DataFolder* data = nullptr);
 
 // Draws the sheets, one page each and in this order, as one job on a printer
 // the caller has set up (a PDF file, or the printer of a print preview).
@@ -44,7 +52,7 @@ bool RenderReportSheetsPdf(const std::vector<ReportSheet>& sheets, QByteArray& p
 // file is put in place whole or not at all, never over one of the program's
 // own files (see WriteOutputFile).
 bool WriteReportSheetsPdf(const std::vector<ReportSheet>& sheets, const QString& path,
-                          QString* error);
+                          QString* error, const DataFolder* data = nullptr);
 
 // A file name to offer for the PDF: tidrapport-2018-09-<name>.pdf, with
 // characters unfit for a file name replaced.

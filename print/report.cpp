@@ -322,7 +322,7 @@ bool DrawTimeReport(const ReportPerson& person, const MonthSummary& month, Repor
     return false;
 }
 
-bool SaldekLonPrintX(const TSaldek& s, ReportCanvas& canvas) {
+bool SaldekLonPrintX(const TPerson& s, ReportCanvas& canvas) {
     const std::optional<MonthSummary> month = SummarizeShownMonth(s, false);
     if (!month) return false;
     return DrawTimeReport(ReportPersonOf(s), *month, canvas);

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "saldek.h"
+#include "person.h"
 
 struct MonthSummary;
 
@@ -54,4 +54,4 @@ bool DrawTimeReport(const ReportPerson& person, const MonthSummary& month, Repor
 // Draws the month Year/Month of s on the canvas as one page and ends the job.
 // Returns false, having begun no job, when Year or Month is out of range;
 // returns false, having aborted the job, when drawing or sending fails.
-bool SaldekLonPrintX(const TSaldek& s, ReportCanvas& canvas);
+bool SaldekLonPrintX(const TPerson& s, ReportCanvas& canvas);

@@ -79,8 +79,9 @@ PayTerms PayTermsOf(const TSaldek& s, bool holidayPay) {
     return terms;
 }
 
-std::optional<MonthHours> SumMonth(const TSaldek& s, std::uint32_t year, std::uint32_t month) {
-    if (year < TYearMin || year > TYearMax || month < 1 || month > 12) return std::nullopt;
+std::optional<MonthHours> SumMonth(const TPerson& s, std::uint32_t year, std::uint32_t month) {
+    if (year < SupportedYearFirst || year > SupportedYearLast || month < 1 || month > 12)
+        return std::nullopt;
     // All 31 slots are summed, whatever the month's length; the slots a
     // month lacks normally hold 0. Each day counts its exact seconds: 31
     // days of the largest stored values stay far inside 64 bits.
@@ -127,7 +128,7 @@ MonthAmounts PayFor(const MonthHours& hours, const PayTerms& terms) {
     return pay;
 }
 
-std::optional<MonthSummary> SummarizeMonth(const TSaldek& s, std::uint32_t year,
+std::optional<MonthSummary> SummarizeMonth(const TPerson& s, std::uint32_t year,
                                            std::uint32_t month, const PayTerms& terms) {
     const std::optional<MonthHours> hours = SumMonth(s, year, month);
     if (!hours) return std::nullopt;
@@ -159,6 +160,6 @@ std::optional<MonthSummary> SummarizeMonth(const TSaldek& s, std::uint32_t year,
     return result;
 }
 
-std::optional<MonthSummary> SummarizeShownMonth(const TSaldek& s, bool holidayPay) {
+std::optional<MonthSummary> SummarizeShownMonth(const TPerson& s, bool holidayPay) {
     return SummarizeMonth(s, s.Year, s.Month, PayTermsOf(s, holidayPay));
 }

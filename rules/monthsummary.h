@@ -11,7 +11,7 @@
 #include <string>
 
 #include "daysplit.h"
-#include "saldek.h"
+#include "person.h"
 
 // Holiday-pay factor applied to the wage: 1.1239536 exactly, not 1.12.
 inline constexpr std::int64_t SemesterlonTenMillionths = 11239536;
@@ -94,17 +94,17 @@ struct MonthSummary {
     bool HasTime() const;
 };
 
-// The month's sums; nothing when the month lies outside the record's years
-// or 1..12.
-std::optional<MonthHours> SumMonth(const TSaldek& s, std::uint32_t year, std::uint32_t month);
+// The month's sums; nothing when the month lies outside the supported years
+// (2018..2099) or 1..12.
+std::optional<MonthHours> SumMonth(const TPerson& s, std::uint32_t year, std::uint32_t month);
 
 // The month's pay for its sums.
 MonthAmounts PayFor(const MonthHours& hours, const PayTerms& terms);
 
-// Day lines, sums and pay of month/year of s. Nothing when the month lies
-// outside the record's years or 1..12.
-std::optional<MonthSummary> SummarizeMonth(const TSaldek& s, std::uint32_t year,
+// Day lines, sums and pay of month/year of the person. Nothing when the
+// month lies outside the supported years (2018..2099) or 1..12.
+std::optional<MonthSummary> SummarizeMonth(const TPerson& s, std::uint32_t year,
                                            std::uint32_t month, const PayTerms& terms);
 
 // The month the record shows (Year/Month), at the record's rates and tax.
-std::optional<MonthSummary> SummarizeShownMonth(const TSaldek& s, bool holidayPay);
+std::optional<MonthSummary> SummarizeShownMonth(const TPerson& s, bool holidayPay);

@@ -7,7 +7,7 @@ SALDEKLON_PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev libxcb1-dev libfontconfig-dev hyperfine time
     clang-14 libclang-rt-14-dev
     xvfb xauth fonts-dejavu-core openbox libxtst-dev
-    poppler-utils cups printer-driver-cups-pdf locales strace
+    poppler-utils cups printer-driver-cups-pdf locales strace faketime
     qt6-tools-dev qt6-l10n-tools qt6-translations-l10n librsvg2-bin
     desktop-file-utils appstream lintian dpkg-dev file qt6-qpa-plugins
     libxml2-utils libxlsxwriter-dev unzip

@@ -10,6 +10,8 @@
 #include <random>
 #include <vector>
 
+#include "filenames.h"
+
 namespace {
 
 // A file as the system knows it, whatever it is called and however reached.
@@ -29,22 +31,17 @@ std::string Errno(int err) {
 }
 
 FileResult Failed(const std::string& reason) {
-    return {FileResult::Failed, reason, {}};
+    return {FileResult::Failed, reason, {}, {}};
 }
 
 std::string CannotWrite(const std::string& path, const std::string& why) {
     return "Kunde inte skriva " + path + ": " + why;
 }
 
-// The data folder as saves use it: the current folder when there is none.
-std::string DataFolder() {
-    return localPath.empty() ? std::string(".") : localPath.substr(0, localPath.size() - 1);
-}
-
 // Without a data folder of its own the program keeps its files in the
 // current folder among the user's: there only its own names count.
-bool OwnName(const std::string& name, bool topLevel) {
-    if (!localPath.empty() || !topLevel) return true;
+bool OwnName(const DataFolder& data, const std::string& name, bool topLevel) {
+    if (!data.Path().empty() || !topLevel) return true;
     return name.starts_with(SaldekFileName) || name == "backup";
 }
 
@@ -76,15 +73,15 @@ bool InsideFolder(int dir, Identity target) {
 
 // The program's file that is `id` under another name, or empty: any file in
 // the data folder or in a folder of it (backups), links not followed.
-std::string OwnFileWithIdentity(Identity id) {
-    std::vector<std::string> folders{DataFolder()};
+std::string OwnFileWithIdentity(const DataFolder& data, Identity id) {
+    std::vector<std::string> folders{data.Folder()};
     std::string found;
     for (std::size_t i = 0; i < folders.size() && found.empty(); ++i) {
         DIR* d = ::opendir(folders[i].c_str());
         if (!d) continue;
         while (const dirent* e = ::readdir(d)) {
             const std::string name = e->d_name;
-            if (name == "." || name == ".." || !OwnName(name, i == 0)) continue;
+            if (name == "." || name == ".." || !OwnName(data, name, i == 0)) continue;
             struct stat st {};
             if (::fstatat(::dirfd(d), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
             if (S_ISDIR(st.st_mode) && i == 0) {
@@ -101,19 +98,20 @@ std::string OwnFileWithIdentity(Identity id) {
 
 // Why the entry `name` of the open folder dir may not be written; empty when
 // it may. `path` is the name the user gave, for the message.
-std::string Refusal(int dir, const std::string& path, const std::string& name) {
+std::string Refusal(const DataFolder& dataFolder, int dir, const std::string& path,
+                    const std::string& name) {
     if (name.empty() || name == "." || name == "..") return CannotWrite(path, "det är en mapp");
     struct stat data {};
-    const bool hasData = ::stat(DataFolder().c_str(), &data) == 0 && S_ISDIR(data.st_mode);
-    if (hasData && !localPath.empty() && InsideFolder(dir, IdentityOf(data))) {
-        return CannotWrite(path, "exporter skrivs inte i datamappen " + DataFolder() +
+    const bool hasData = ::stat(dataFolder.Folder().c_str(), &data) == 0 && S_ISDIR(data.st_mode);
+    if (hasData && !dataFolder.Path().empty() && InsideFolder(dir, IdentityOf(data))) {
+        return CannotWrite(path, "exporter skrivs inte i datamappen " + dataFolder.Folder() +
                                      ", där programmets egna filer ligger");
     }
-    if (hasData && localPath.empty() && OwnName(name, true)) {
+    if (hasData && dataFolder.Path().empty() && OwnName(dataFolder, name, true)) {
         struct stat here {};
         if (::fstat(dir, &here) == 0 && IdentityOf(here) == IdentityOf(data)) {
             return CannotWrite(
-                path, "namnet hör till programmets egna filer i datamappen " + DataFolder());
+                path, "namnet hör till programmets egna filer i datamappen " + dataFolder.Folder());
         }
     }
     struct stat st {};
@@ -137,7 +135,7 @@ std::string Refusal(int dir, const std::string& path, const std::string& name) {
     if (!S_ISREG(st.st_mode)) return CannotWrite(path, "det är ingen vanlig fil");
     // A file of the program's can only be here under a second name.
     if (hasData && st.st_nlink > 1) {
-        const std::string own = OwnFileWithIdentity(IdentityOf(st));
+        const std::string own = OwnFileWithIdentity(dataFolder, IdentityOf(st));
         if (!own.empty()) {
             return CannotWrite(
                 path, "det är ett andra namn på " + own + ", som hör till programmets data");
@@ -208,12 +206,13 @@ std::string OwnFileRefusal(int dir, const std::string& path, const std::string& 
     return {};
 }
 
-FileResult WriteInFolder(int dir, const std::string& folder, const std::string& name,
-                         const std::string& path, std::string_view bytes, bool ownFile = false) {
-    const auto Refusal = [ownFile](int d, const std::string& p, const std::string& n) {
-        return ownFile ? OwnFileRefusal(d, p, n) : ::Refusal(d, p, n);
+FileResult WriteInFolder(const DataFolder& data, int dir, const std::string& folder,
+                         const std::string& name, const std::string& path, std::string_view bytes,
+                         bool ownFile = false) {
+    const auto refusal = [&] {
+        return ownFile ? OwnFileRefusal(dir, path, name) : Refusal(data, dir, path, name);
     };
-    if (std::string why = Refusal(dir, path, name); !why.empty()) return Failed(why);
+    if (std::string why = refusal(); !why.empty()) return Failed(why);
     struct stat old {};
     const bool replacing = ::fstatat(dir, name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0;
 
@@ -252,7 +251,7 @@ FileResult WriteInFolder(int dir, const std::string& folder, const std::string& 
 
     // What has the target's name now is looked at again: a link or a pipe
     // put there while the file was written is refused as well.
-    if (std::string why = Refusal(dir, path, name); !why.empty()) {
+    if (std::string why = refusal(); !why.empty()) {
         ::unlinkat(dir, temp.c_str(), 0);
         return Failed(why);
     }
@@ -265,31 +264,32 @@ FileResult WriteInFolder(int dir, const std::string& folder, const std::string& 
         return Failed("Kunde inte skriva " + path + " säkert: filen är ersatt, men mappen " +
                       folder + " kunde inte skrivas till disken: " + Errno(errno));
     }
-    return {FileResult::Saved, {}, {}};
+    return {FileResult::Saved, {}, {}, {}};
 }
 
 }  // namespace
 
-std::string OutputRefusal(const std::string& path) {
+std::string OutputRefusal(const DataFolder& data, const std::string& path) {
     std::string folder, name;
     SplitPath(path, folder, name);
     const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir < 0) {
         return CannotWrite(path, "mappen " + folder + " kan inte öppnas: " + Errno(errno));
     }
-    std::string why = Refusal(dir, path, name);
+    std::string why = Refusal(data, dir, path, name);
     ::close(dir);
     return why;
 }
 
-FileResult WriteOutputFile(const std::string& path, std::string_view bytes) {
+FileResult WriteOutputFile(const DataFolder& data, const std::string& path,
+                           std::string_view bytes) {
     std::string folder, name;
     SplitPath(path, folder, name);
     const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir < 0) {
         return Failed(CannotWrite(path, "mappen " + folder + " kan inte öppnas: " + Errno(errno)));
     }
-    FileResult result = WriteInFolder(dir, folder, name, path, bytes);
+    FileResult result = WriteInFolder(data, dir, folder, name, path, bytes);
     ::close(dir);
     return result;
 }
@@ -301,7 +301,7 @@ FileResult WriteOwnFile(const std::string& path, std::string_view bytes) {
     if (dir < 0) {
         return Failed(CannotWrite(path, "mappen " + folder + " kan inte öppnas: " + Errno(errno)));
     }
-    FileResult result = WriteInFolder(dir, folder, name, path, bytes, true);
+    FileResult result = WriteInFolder(DataFolder(), dir, folder, name, path, bytes, true);
     ::close(dir);
     return result;
 }

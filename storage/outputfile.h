@@ -12,21 +12,22 @@
 #include <string>
 #include <string_view>
 
-#include "datafile.h"
+#include "datafolder.h"
+#include "fileresult.h"
 
 // Why path may not be written, in Swedish and naming it; empty when it may.
-// Refused are: anything inside the data folder (the data files, their locks,
+// Refused are: anything inside the data folder `data` (the data files, their locks,
 // backups and every other file the program keeps there), whether named
 // directly, through a link or through ".."; an existing file that is one of
 // the program's own files under a second name; a symbolic link (it is not
 // written through); and anything that is not an ordinary file: a folder, a
 // named pipe, a socket or a device.
-std::string OutputRefusal(const std::string& path);
+std::string OutputRefusal(const DataFolder& data, const std::string& path);
 
 // Writes bytes to path, unless OutputRefusal refuses it. A file that is
 // replaced keeps its permissions; a new one gets the usual ones (0666 less
 // the umask). Saved, or Failed with the reason.
-FileResult WriteOutputFile(const std::string& path, std::string_view bytes);
+FileResult WriteOutputFile(const DataFolder& data, const std::string& path, std::string_view bytes);
 
 // Writes bytes to path, one of the program's own small files beside the data
 // files, in the same atomic and durable way; refused only when path is a

@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "filenames.h"
 #include "outputfile.h"
 #include "saldek.h"
 

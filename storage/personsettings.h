@@ -24,7 +24,7 @@
 #include <string_view>
 #include <vector>
 
-#include "datafile.h"
+#include "fileresult.h"
 #include "usualweek.h"
 
 // A rule set in force for a person from a month on, until the next entry.

@@ -7,6 +7,7 @@
 
 #include "daygrid.h"
 #include "labelededit.h"
+#include "saldek.h"
 #include "saldeklon.h"
 #include "spinedit.h"
 
@@ -39,7 +40,11 @@ void DescribeSpin(SpinEdit* spin, QLineEdit* box, const char* name, const char* 
 void DescribeControls(TSaldekLonDlg& w) {
     DescribeSpin(w.UpDown2, w.MaskEdit2, "Person",
                  "Personens nummer, 0 till 9. Vid byte sparas den förra personen först.");
-    DescribeSpin(w.UpDown1, w.MaskEdit1, "År", "Året som visas, 2018 till 2030.");
+    const QString years = QStringLiteral("Året som visas, %1 till %2.")
+                              .arg(SupportedYearFirst)
+                              .arg(SupportedYearLast);
+    Describe(w.UpDown1, QStringLiteral("År"), years);
+    Describe(w.MaskEdit1, QStringLiteral("År"), years);
     DescribeSpin(w.UpDown3, w.MaskEdit3, "Skatt i procent",
                  "Skatteprocent, 0 till 99, som dras av från månadslönen.");
 

@@ -5,9 +5,11 @@
 #include <QAccessible>
 #include <QMessageBox>
 
+#include <cstdio>
 #include <stdexcept>
 #include <system_error>
 #include <thread>
+#include "datafolder.h"
 #include "programicon.h"
 #include "saldeklon_version.h"
 #include "swedish.h"
@@ -66,6 +68,14 @@ SaldekApplication::SaldekApplication(int& argc, char** argv)
                         QMessageBox::Ok, QApplication::activeWindow());
         box.exec();
     };
+}
+
+bool SaldekApplication::RefuseWithoutHome() {
+    const std::string why = DataFolder::MissingHome();
+    if (why.empty()) return false;
+    std::fprintf(stderr, "saldeklon: %s\n", why.c_str());
+    if (reportError) reportError(QString::fromLocal8Bit(why));
+    return true;
 }
 
 bool SaldekApplication::notify(QObject* receiver, QEvent* event) {

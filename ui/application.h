@@ -24,6 +24,11 @@ public:
     // event counts as not handled.
     bool notify(QObject* receiver, QEvent* event) override;
 
+    // Without a usable home there is no place for the person's data: says
+    // so through reportError and gives true, and the program ends. The
+    // current folder is never used in its stead.
+    bool RefuseWithoutHome();
+
     // Shows the report; by default a warning box titled with the
     // application's title. Tests replace it.
     std::function<void(const QString& text)> reportError;

@@ -73,7 +73,7 @@ QString NetTimeRemark(const TsaldeklonRec& day) {
 
 DayGridModel::DayGridModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-void DayGridModel::setRecord(TSaldek* record) {
+void DayGridModel::setRecord(TPerson* record) {
     record_ = record;
     reload();
 }
@@ -85,8 +85,16 @@ void DayGridModel::reload() {
     emit shownDaysChanged();
 }
 
-TsaldeklonRec* DayGridModel::shownDay(int row) const {
-    // The one place the grid reaches the shown month's days.
+const TsaldeklonRec* DayGridModel::shownDay(int row) const {
+    // The one place the grid reads the shown month's days. Reading goes
+    // through the constant person, so that looking at a later year makes no
+    // block of years for it.
+    if (!record_ || !HasValidMonth(*record_) || row < 1 || row > DayRows) return nullptr;
+    const TPerson& person = *record_;
+    return &DayRec(person, person.Year, person.Month, static_cast<std::uint32_t>(row));
+}
+
+TsaldeklonRec* DayGridModel::writableDay(int row) {
     if (!record_ || !HasValidMonth(*record_) || row < 1 || row > DayRows) return nullptr;
     return &DayRec(*record_, record_->Year, record_->Month, static_cast<std::uint32_t>(row));
 }
@@ -162,7 +170,7 @@ const TsaldeklonRec* DayGridModel::editBase(int col, int row) const {
 bool DayGridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
     if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable)) return false;
     const int col = index.column(), row = index.row();
-    TsaldeklonRec* day = shownDay(row);
+    TsaldeklonRec* day = writableDay(row);
     // Each keystroke's text is read against the day as it was when the edit
     // began, so a text passing through a larger hour on its way does not
     // move the end for good.
@@ -202,7 +210,7 @@ void DayGridModel::endEdit(int col, int row, bool cancelled) {
     if (!base) return;
     const OpenEdit edit = *edit_;
     edit_.reset();
-    TsaldeklonRec& day = *shownDay(row);
+    TsaldeklonRec& day = *writableDay(row);
     if (cancelled) {
         const TsaldeklonRec typed = day;
         day = edit.before;
@@ -216,8 +224,8 @@ void DayGridModel::endEdit(int col, int row, bool cancelled) {
 
 void DayGridModel::putDay(std::uint32_t year, std::uint32_t month, int row,
                           const TsaldeklonRec& day) {
-    if (!record_ || year < TYearMin || year > TYearMax || month < 1 || month > 12 || row < 1 ||
-        row > DayRows) {
+    if (!record_ || year < SupportedYearFirst || year > SupportedYearLast || month < 1 ||
+        month > 12 || row < 1 || row > DayRows) {
         return;
     }
     TsaldeklonRec& stored = DayRec(*record_, year, month, static_cast<std::uint32_t>(row));

@@ -12,7 +12,7 @@
 #include <optional>
 
 #include "daycolumns.h"
-#include "saldek.h"
+#include "person.h"
 
 class DayGridModel : public QAbstractTableModel {
     Q_OBJECT
@@ -21,9 +21,10 @@ public:
 
     explicit DayGridModel(QObject* parent = nullptr);
 
-    // The record whose shown month the grid shows; null shows no days. The
-    // record outlives the model, or is taken away first.
-    void setRecord(TSaldek* record);
+    // The person whose shown month the grid shows, of any supported year;
+    // null shows no days. The person outlives the model, or is taken away
+    // first.
+    void setRecord(TPerson* record);
     // The record's shown month or its days changed as a whole (another
     // month, another person): every cell and label is read again, and an
     // open edit is forgotten.
@@ -31,7 +32,7 @@ public:
 
     // The day record behind a row of the shown month; null while the
     // record's month is out of range or for a row that is no day slot.
-    TsaldeklonRec* shownDay(int row) const;
+    const TsaldeklonRec* shownDay(int row) const;
     // Days of the shown month; 0 while it is out of range.
     int daysShown() const;
 
@@ -72,10 +73,12 @@ signals:
 private:
     // Tells the views which cells of the row differ between the two days.
     void dayChanged(int row, const TsaldeklonRec& before, const TsaldeklonRec& after);
+    // shownDay for writing: a day of a later year makes its block of years.
+    TsaldeklonRec* writableDay(int row);
     // The day at the start of the open edit of the cell, or null.
     const TsaldeklonRec* editBase(int col, int row) const;
 
-    TSaldek* record_ = nullptr;
+    TPerson* record_ = nullptr;
     struct OpenEdit {
         int col = 0, row = 0;
         std::uint32_t year = 0, month = 0;

@@ -16,8 +16,9 @@
 #include <algorithm>
 
 #include "exports.h"
+#include "person.h"
+#include "personstore.h"
 #include "qtreport.h"
-#include "saldek.h"
 #include "saldeklon.h"
 #include "spinedit.h"
 
@@ -150,9 +151,11 @@ void ExportMenus::exportMonth(ExportFormat format, const QString& caption, const
     std::vector<ExportPerson> persons;
     QString error;
     QStringList warnings;
-    const bool written = PersonsBesideCurrent(window_.UpDown2->value(), Saldek, persons, &error) &&
-                         ExportMonth(format, persons, true, Saldek.Year, Saldek.Month,
-                                     window_.CheckBox1->isChecked(), path, &error, &warnings);
+    const DataFolder& folder = window_.Store().Folder();
+    const bool written =
+        PersonsBesideCurrent(folder, window_.UpDown2->value(), Saldek, persons, &error) &&
+        ExportMonth(folder, format, persons, true, Saldek.Year, Saldek.Month,
+                    window_.CheckBox1->isChecked(), path, &error, &warnings);
     // What the settings file holds unused is said either way.
     if (!written) {
         warn(QStringLiteral("Exporten kunde inte skrivas.\n\n%1")
@@ -198,9 +201,9 @@ void ExportMenus::personYearPdf() {
         QStringLiteral("tidrapport-%1-person%2.pdf").arg(Saldek.Year).arg(window_.UpDown2->value()),
         PdfFilter);
     if (path.isEmpty()) return;
-    const ExportPerson person{window_.UpDown2->value(), std::make_shared<TSaldek>(Saldek)};
+    const ExportPerson person{window_.UpDown2->value(), std::make_shared<TPerson>(Saldek)};
     QString error;
-    if (!ExportYearPdf(person, Saldek.Year, path, &error)) {
+    if (!ExportYearPdf(window_.Store().Folder(), person, Saldek.Year, path, &error)) {
         warn(QStringLiteral("Exporten kunde inte skrivas.\n\n%1").arg(error));
         return;
     }

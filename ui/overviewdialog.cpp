@@ -13,6 +13,7 @@
 #include "etider.h"
 #include "labelededit.h"
 #include "monthsummary.h"
+#include "personstore.h"
 #include "saldek.h"
 #include "saldeklon.h"
 #include "spinedit.h"
@@ -174,7 +175,7 @@ void OverviewDialog::reload() {
 void OverviewDialog::refresh() {
     const int slot = window_.ShownSlot();
     if (savedFor_ != slot) {
-        saved_ = ReadSavedSlots(slot);
+        saved_ = ReadSavedSlots(window_.Store().Folder(), slot);
         savedFor_ = slot;
     }
     const std::uint32_t year = Saldek.Year, month = Saldek.Month;

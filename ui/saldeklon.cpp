@@ -31,7 +31,7 @@
 #include "accessibility.h"
 #include "application.h"
 #include "caption.h"
-#include "datafile.h"
+#include "datafolder.h"
 #include "daycolumns.h"
 #include "daygrid.h"
 #include "daygridmodel.h"
@@ -43,10 +43,11 @@
 #include "monthbox.h"
 #include "monthsummary.h"
 #include "overviewdialog.h"
+#include "person.h"
+#include "personstore.h"
 #include "programicon.h"
 #include "qtreport.h"
 #include "ratetext.h"
-#include "saldek.h"
 #include "spinedit.h"
 #include "textlimits.h"
 #include "windowpicture.h"
@@ -88,10 +89,13 @@ QFont WindowFont() {
     return font;
 }
 
-// Person 0, opened as the window opens on it, with room for its saved state.
+// Person 0, opened as the window opens on it, with its store and room for
+// its saved state.
 struct FirstPerson {
+    DataFolder folder;
+    std::unique_ptr<PersonStore> store;
     SlotOpening opening;
-    std::unique_ptr<TSaldek> saved;
+    std::unique_ptr<TPerson> saved;
 };
 
 FirstPerson OpenFirstPerson() {
@@ -99,25 +103,22 @@ FirstPerson OpenFirstPerson() {
     // to some 250 fresh pages. Mapped by the kernel in one call for each
     // block, they cost this thread about half the processor time, which the
     // window's thread and the display server need meanwhile.
-    auto saved = std::make_unique_for_overwrite<TSaldek>();
-    MapPagesNow(&Saldek, sizeof(TSaldek));
-    MapPagesNow(saved.get(), sizeof(TSaldek));
-    GetUserPath();
-    FirstPerson first{OpenSlot(0), std::move(saved)};
+    auto saved = std::make_unique_for_overwrite<TPerson>();
+    MapPagesNow(static_cast<TSaldek*>(&Saldek), sizeof(TSaldek));
+    MapPagesNow(static_cast<TSaldek*>(saved.get()), sizeof(TSaldek));
+    FirstPerson first{DataFolder::Locate(DataFolder::Use::Window), nullptr, {}, std::move(saved)};
+    first.store = std::make_unique<PersonStore>(first.folder, 0);
+    first.opening = first.store->Open(Saldek);
     // Copied here only so that the copy's first writes happen on this
     // thread rather than the window's; rememberSavedState fills it with the
     // state to compare with.
-    std::memcpy(static_cast<void*>(first.saved.get()), &Saldek, sizeof(TSaldek));
+    *first.saved = Saldek;
     return first;
 }
 
 // Paths are bytes; they are shown decoded the way the system names files.
-QString DataFilePath(int slot) {
-    return QFile::decodeName(QByteArray::fromStdString(localPath + SlotFileName(slot)));
-}
-
-QString SaveTargetPath() {
-    return QFile::decodeName(QByteArray::fromStdString(localPath + lastfilename));
+QString ShownPath(const std::string& path) {
+    return QFile::decodeName(QByteArray::fromStdString(path));
 }
 
 // Where a PDF of the time report is offered: the user's documents folder,
@@ -156,15 +157,15 @@ QString AmountText(const std::optional<std::int64_t>& ore) {
     return ore ? QString::fromStdString(KronorStr(*ore)) : QString();
 }
 
-// A new person opens on today's month when the file's years hold it, else
-// on the nearest month they hold.
-void OpenOnToday(TSaldek& s) {
+// A new person opens on today's month when the supported years hold it,
+// else on the nearest month they hold.
+void OpenOnToday(TPerson& s) {
     const QDate today = TSaldekLonDlg::Today ? TSaldekLonDlg::Today() : QDate::currentDate();
-    if (today.year() < static_cast<int>(TYearMin)) {
-        s.Year = TYearMin;
+    if (today.year() < static_cast<int>(SupportedYearFirst)) {
+        s.Year = SupportedYearFirst;
         s.Month = 1;
-    } else if (today.year() > static_cast<int>(TYearMax)) {
-        s.Year = TYearMax;
+    } else if (today.year() > static_cast<int>(SupportedYearLast)) {
+        s.Year = SupportedYearLast;
         s.Month = 12;
     } else {
         s.Year = static_cast<std::uint32_t>(today.year());
@@ -223,6 +224,8 @@ TSaldekLonDlg::TSaldekLonDlg(QWidget* parent)
     FirstPerson opened = first.get();
     if (picture.valid()) picture.get();
     savedState_ = std::move(opened.saved);
+    dataFolder_ = std::move(opened.folder);
+    store_ = std::move(opened.store);
     wireHandlers();
     setTabOrder_();
     DescribeControls(*this);
@@ -238,48 +241,52 @@ TSaldekLonDlg::TSaldekLonDlg(QWidget* parent)
     showWarning = [this](const QString& text) {
         QMessageBox::warning(this, QString::fromLatin1(ApplicationTitle), text);
     };
-    askTakeOver = [this](const QString& text) {
-        QMessageBox box(QMessageBox::Question, QString::fromLatin1(ApplicationTitle), text,
-                        QMessageBox::NoButton, this);
-        QPushButton* take = box.addButton(QStringLiteral("Ta över"), QMessageBox::AcceptRole);
-        QPushButton* cancel = box.addButton(QStringLiteral("Avbryt"), QMessageBox::RejectRole);
-        box.setDefaultButton(cancel);
-        box.setEscapeButton(cancel);
-        box.exec();
-        return box.clickedButton() == take;
-    };
-    askChangedOnDisk = [this](const QString& text, const QString& path) {
-        QMessageBox box(QMessageBox::Warning, QString::fromLatin1(ApplicationTitle), text,
-                        QMessageBox::NoButton, this);
-        box.setInformativeText(path);
-        QPushButton* load = box.addButton(QStringLiteral("Läs in den andra versionen"),
-                                          QMessageBox::AcceptRole);
-        QPushButton* overwrite =
-            box.addButton(QStringLiteral("Skriv över"), QMessageBox::DestructiveRole);
-        QPushButton* cancel = box.addButton(QStringLiteral("Avbryt"), QMessageBox::RejectRole);
-        box.setDefaultButton(cancel);
-        box.setEscapeButton(cancel);
-        box.exec();
-        if (box.clickedButton() == load) return ChangedChoice::LoadOther;
-        if (box.clickedButton() == overwrite) return ChangedChoice::Overwrite;
-        return ChangedChoice::Cancel;
-    };
-    askSaveChanges = [this] {
-        QMessageBox box(QMessageBox::Question, QString::fromLatin1(ApplicationTitle),
-                        QStringLiteral("Spara ändringar?"), QMessageBox::NoButton, this);
-        QPushButton* save = box.addButton(QStringLiteral("Spara"), QMessageBox::AcceptRole);
-        QPushButton* discard =
-            box.addButton(QStringLiteral("Spara inte"), QMessageBox::DestructiveRole);
-        QPushButton* cancel = box.addButton(QStringLiteral("Avbryt"), QMessageBox::RejectRole);
-        box.setDefaultButton(save);
-        box.setEscapeButton(cancel);
-        box.exec();
-        if (box.clickedButton() == save) return SaveChoice::Save;
-        if (box.clickedButton() == discard) return SaveChoice::Discard;
-        return SaveChoice::Cancel;
-    };
 
     FormCreate(opened.opening);
+}
+
+bool TSaldekLonDlg::AskTakeOver(const QString& text) {
+    QMessageBox box(QMessageBox::Question, QString::fromLatin1(ApplicationTitle), text,
+                    QMessageBox::NoButton, this);
+    QPushButton* take = box.addButton(QStringLiteral("Ta över"), QMessageBox::AcceptRole);
+    QPushButton* cancel = box.addButton(QStringLiteral("Avbryt"), QMessageBox::RejectRole);
+    box.setDefaultButton(cancel);
+    box.setEscapeButton(cancel);
+    box.exec();
+    return box.clickedButton() == take;
+}
+
+TSaldekLonDlg::ChangedChoice TSaldekLonDlg::AskChangedOnDisk(const QString& text,
+                                                             const QString& paths) {
+    QMessageBox box(QMessageBox::Warning, QString::fromLatin1(ApplicationTitle), text,
+                    QMessageBox::NoButton, this);
+    box.setInformativeText(paths);
+    QPushButton* load =
+        box.addButton(QStringLiteral("Läs in den andra versionen"), QMessageBox::AcceptRole);
+    QPushButton* overwrite =
+        box.addButton(QStringLiteral("Skriv över"), QMessageBox::DestructiveRole);
+    QPushButton* cancel = box.addButton(QStringLiteral("Avbryt"), QMessageBox::RejectRole);
+    box.setDefaultButton(cancel);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == load) return ChangedChoice::LoadOther;
+    if (box.clickedButton() == overwrite) return ChangedChoice::Overwrite;
+    return ChangedChoice::Cancel;
+}
+
+TSaldekLonDlg::SaveChoice TSaldekLonDlg::AskSaveChanges() {
+    QMessageBox box(QMessageBox::Question, QString::fromLatin1(ApplicationTitle),
+                    QStringLiteral("Spara ändringar?"), QMessageBox::NoButton, this);
+    QPushButton* save = box.addButton(QStringLiteral("Spara"), QMessageBox::AcceptRole);
+    QPushButton* discard =
+        box.addButton(QStringLiteral("Spara inte"), QMessageBox::DestructiveRole);
+    QPushButton* cancel = box.addButton(QStringLiteral("Avbryt"), QMessageBox::RejectRole);
+    box.setDefaultButton(save);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == save) return SaveChoice::Save;
+    if (box.clickedButton() == discard) return SaveChoice::Discard;
+    return SaveChoice::Cancel;
 }
 
 TSaldekLonDlg::~TSaldekLonDlg() {
@@ -288,7 +295,7 @@ TSaldekLonDlg::~TSaldekLonDlg() {
     StringGrid1->setHandler(nullptr);
     for (SpinEdit* spin : {UpDown1, UpDown2, UpDown3}) spin->changing = nullptr;
     disconnect(ComboBox1, nullptr, this, nullptr);
-    ReleaseSlotLock();
+    store_.reset();  // lets the person's lock go
 }
 
 void TSaldekLonDlg::buildControls() {
@@ -553,21 +560,17 @@ void TSaldekLonDlg::rememberSavedState() {
     // The window's texts are what a save would store, so the state to
     // compare with later is the record after one transfer from the window.
     GetData();
-    std::memcpy(static_cast<void*>(savedState_.get()), &Saldek, sizeof(TSaldek));
+    *savedState_ = Saldek;
 }
 
 bool TSaldekLonDlg::HasUnsavedChanges() {
     GetData();
-    // Year and Month (the first 8 bytes) are where the window stands, not
-    // the person's data: moving around is no change.
-    constexpr std::size_t personData = 8;
-    return std::memcmp(reinterpret_cast<const unsigned char*>(&Saldek) + personData,
-                       reinterpret_cast<const unsigned char*>(savedState_.get()) + personData,
-                       sizeof(TSaldek) - personData) != 0;
+    // Moving to another month is no change of the person's data.
+    return !SameData(Saldek, *savedState_);
 }
 
 bool TSaldekLonDlg::saveRecord(const QString& failureTail) {
-    FileResult saved = WriteSaldekFile();
+    FileResult saved = store_->Save(Saldek);
     if (saved.status == FileResult::HeldElsewhere || saved.status == FileResult::ChangedOnDisk) {
         // A question follows: a spin held down stops repeating first.
         for (SpinEdit* spin : {UpDown1, UpDown2, UpDown3}) spin->stopAutoRepeat();
@@ -575,38 +578,78 @@ bool TSaldekLonDlg::saveRecord(const QString& failureTail) {
     if (saved.status == FileResult::HeldElsewhere) {
         // The holder may have gone since; otherwise the user may take over.
         SlotHolder holder;
-        if (!TakeSlotLock(shownSlot_, false, &holder)) {
+        if (!store_->TakeLock(false, &holder) && !holder.problem.empty()) {
+            // The lock cannot be made at all (a read-only folder, a full
+            // disk): there is no other window to take the person from.
+            showReadOnlyState();
+            warn(QStringLiteral("Uppgifterna kunde inte sparas i filen\n%1\n\n"
+                                "Personen i plats %2 kunde inte låsas: %3.\n\n"
+                                "Den visas skrivskyddad tills låset kan göras; inget annat "
+                                "fönster har den.")
+                     .arg(ShownPath(store_->DataFilePath()))
+                     .arg(shownSlot_)
+                     .arg(Local(holder.problem)) +
+                 failureTail);
+            return false;
+        }
+        if (!store_->HoldsLock()) {
             const QString text =
                 QStringLiteral("Personen i plats %1 är öppen i ett annat fönster hos %2.\n\n"
                                "Vill du ta över personen? Det andra fönstret kan då inte "
                                "längre spara den.")
                     .arg(shownSlot_)
                     .arg(HolderText(holder));
-            if (!askTakeOver || !askTakeOver(text)) return false;
-            TakeSlotLock(shownSlot_, true);
+            if (!questions().AskTakeOver(text)) return false;
+            store_->TakeLock(true);
         }
-        saved = WriteSaldekFile();
+        showReadOnlyState();
+        saved = store_->Save(Saldek);
     }
     if (saved.status == FileResult::ChangedOnDisk) {
-        const ChangedChoice choice =
-            askChangedOnDisk ? askChangedOnDisk(QString::fromUtf8(kChangedOnDisk), SaveTargetPath())
-                             : ChangedChoice::Cancel;
+        QStringList paths;
+        for (const std::string& path : saved.paths) paths << ShownPath(path);
+        const ChangedChoice choice = questions().AskChangedOnDisk(QString::fromUtf8(kChangedOnDisk),
+                                                                  paths.join(QLatin1Char('\n')));
         if (choice == ChangedChoice::Cancel) return false;
         if (choice == ChangedChoice::LoadOther) {
+            // The window's unsaved changes are kept as a copy before the
+            // other version replaces them on screen.
+            std::vector<std::string> copies;
+            const FileResult kept = store_->KeepUnsaved(Saldek, &copies);
+            if (!kept.ok()) {
+                warn(QStringLiteral("De osparade ändringarna kunde inte sparas undan:\n%1\n\n"
+                                    "Den andra versionen läses därför inte in; ändringarna "
+                                    "finns kvar i fönstret.")
+                         .arg(Local(kept.reason)));
+                return false;
+            }
             const QString notice = loadSlot(shownSlot_);
             showLoaded();
-            if (!notice.isEmpty()) warn(notice);
+            QStringList shown;
+            for (const std::string& copy : copies) shown << ShownPath(copy);
+            QString text = QStringLiteral("Den andra versionen är inläst.");
+            if (!shown.isEmpty()) {
+                text += QStringLiteral(
+                            "\n\nFönstrets ändringar som inte var sparade finns kvar som "
+                            "kopia i samma format som datafilen:\n%1")
+                            .arg(shown.join(QLatin1Char('\n')));
+            }
+            if (!notice.isEmpty()) text += QStringLiteral("\n\n") + notice;
+            warn(text);
             return false;
         }
-        saved = WriteSaldekFile(true);
+        saved = store_->Save(Saldek, true);
     }
     if (!saved.ok()) {
+        const std::string& path =
+            saved.paths.empty() ? store_->DataFilePath() : saved.paths.front();
         warn(QStringLiteral("Uppgifterna kunde inte sparas i filen\n%1\n\n%2")
-                 .arg(SaveTargetPath(), Local(saved.reason)) +
+                 .arg(ShownPath(path), Local(saved.reason)) +
              failureTail);
         return false;
     }
-    std::memcpy(static_cast<void*>(savedState_.get()), &Saldek, sizeof(TSaldek));
+    *savedState_ = Saldek;
+    showReadOnlyState();
     showStatus(QStringLiteral("Sparat %1 – person %2")
                    .arg(QTime::currentTime().toString(QStringLiteral("HH:mm")))
                    .arg(shownSlot_));
@@ -626,7 +669,44 @@ void TSaldekLonDlg::showExported(const QString& path) {
                QDir::toNativeSeparators(path));
 }
 
-QString TSaldekLonDlg::loadSlot(int slot) { return showOpened(slot, OpenSlot(slot)); }
+void TSaldekLonDlg::showReadOnlyState() {
+    if (!store_) return;
+    const bool readOnly = store_->ReadOnly();
+    QString title = QString::fromUtf8(MakerCaption.data(), static_cast<int>(MakerCaption.size()));
+    if (readOnly) {
+        title += QStringLiteral(" \u2013 skrivskyddad (plats %1)").arg(shownSlot_);
+    }
+    if (windowTitle() != title) setWindowTitle(title);
+    if (!readOnly && !saveLook_) saveLook_ = {BitBtn1->icon(), BitBtn1->toolTip()};
+    const auto [icon, tip] = saveLook_.value_or(SaveLook{});
+    // The button says the state itself: its picture gives way to the word.
+    BitBtn1->setText(readOnly ? QStringLiteral("skrivskyddad") : QStringLiteral("spara"));
+    BitBtn1->setIcon(readOnly ? QIcon() : icon);
+    const QString why =
+        store_->LockProblem().empty()
+            ? QStringLiteral("ett annat fönster har den")
+            : QStringLiteral("den kunde inte låsas: %1").arg(Local(store_->LockProblem()));
+    BitBtn1->setToolTip(readOnly ? QStringLiteral("Personen är skrivskyddad här, %1. Att spara "
+                                                  "försöker låsa den igen.")
+                                       .arg(why)
+                                 : tip);
+    BitBtn1->setAccessibleName(readOnly ? QStringLiteral("Spara (skrivskyddad)")
+                                        : QStringLiteral("Spara"));
+}
+
+void TSaldekLonDlg::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    // Another copy may have taken the person over meanwhile.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) showReadOnlyState();
+}
+
+QString TSaldekLonDlg::loadSlot(int slot) {
+    if (!store_ || store_->Slot() != slot) {
+        store_.reset();
+        store_ = std::make_unique<PersonStore>(dataFolder_, slot);
+    }
+    return showOpened(slot, store_->Open(Saldek));
+}
 
 QString TSaldekLonDlg::showOpened(int slot, const SlotOpening& opening) {
     const FileResult& loaded = opening.loaded;
@@ -637,16 +717,29 @@ QString TSaldekLonDlg::showOpened(int slot, const SlotOpening& opening) {
     if (history_) history_->clear();
     shownSlot_ = slot;
     QStringList notes;
+    const QString dataFile = ShownPath(store_->DataFilePath());
     if (!loaded.ok()) {
-        notes << QStringLiteral("Datafilen\n%1\nkunde inte läsas: %2\n\n"
-                                "Personen visas med standardvärden, och filen skrivs inte över.")
-                     .arg(DataFilePath(slot), Local(loaded.reason));
-    } else if (!loaded.damage.empty()) {
-        notes << QStringLiteral("Datafilen\n%1\når skadad: %2.\n\n"
-                                "Den visas så långt det går. Innan den skrivs över första gången "
-                                "sparas originalet oförändrat bredvid den, som en kopia med "
-                                "\u201dskadad\u201d och tiden i namnet.")
-                     .arg(DataFilePath(slot), Local(loaded.damage));
+        const QString failed = loaded.paths.empty() ? dataFile : ShownPath(loaded.paths.front());
+        if (failed == dataFile) {
+            notes << QStringLiteral(
+                         "Datafilen\n%1\nkunde inte läsas: %2\n\n"
+                         "Personen visas med standardvärden, och filen skrivs inte över.")
+                         .arg(failed, Local(loaded.reason));
+        } else {
+            notes << QStringLiteral(
+                         "Datafilen\n%1\nkunde inte läsas: %2\n\n"
+                         "Åren i den visas tomma, och personen sparas inte förrän "
+                         "filen kan läsas.")
+                         .arg(failed, Local(loaded.reason));
+        }
+    }
+    for (const FileDamage& damaged : loaded.damaged) {
+        notes << QStringLiteral(
+                     "Datafilen\n%1\når skadad: %2.\n\n"
+                     "Den visas så långt det går. Innan den skrivs över första gången "
+                     "sparas originalet oförändrat bredvid den, som en kopia med "
+                     "\u201dskadad\u201d och tiden i namnet.")
+                     .arg(ShownPath(damaged.path), Local(damaged.what));
     }
     if (!held && !holder.problem.empty()) {
         notes << QStringLiteral("Personen i plats %1 kunde inte låsas: %2.\n\n"
@@ -654,17 +747,19 @@ QString TSaldekLonDlg::showOpened(int slot, const SlotOpening& opening) {
                      .arg(slot)
                      .arg(QFile::decodeName(QByteArray::fromStdString(holder.problem)));
     } else if (!held) {
-        notes << QStringLiteral("Personen i plats %1 är öppen i ett annat fönster hos %2.\n\n"
-                                "Här visas den skrivskyddad: inget sparas i filen\n%3\n"
-                                "så länge det andra fönstret har den.")
+        notes << QStringLiteral(
+                     "Personen i plats %1 är öppen i ett annat fönster hos %2.\n\n"
+                     "Här visas den skrivskyddad: inget sparas i filen\n%3\n"
+                     "så länge det andra fönstret har den.")
                      .arg(slot)
-                     .arg(HolderText(holder), DataFilePath(slot));
+                     .arg(HolderText(holder), dataFile);
     }
+    showReadOnlyState();
     return notes.join(QStringLiteral("\n\n"));
 }
 
 void TSaldekLonDlg::showLoaded() {
-    UpDown1->setValue(Clamp(Saldek.Year, TYearMin, TYearMax));
+    UpDown1->setValue(Clamp(Saldek.Year, SupportedYearFirst, SupportedYearLast));
     selectMonthBox();
     showRecord();
     rememberSavedState();
@@ -695,7 +790,9 @@ void TSaldekLonDlg::ComboBox1Change() {
     if (ComboBox1->currentIndex() < 0) return;
     GetData();
     Saldek.Month = static_cast<std::uint32_t>(ComboBox1->currentIndex() + 1);
-    if (Saldek.Year < TYearMin || Saldek.Year > TYearMax) Saldek.Year = UpDown1->value();
+    if (Saldek.Year < SupportedYearFirst || Saldek.Year > SupportedYearLast) {
+        Saldek.Year = static_cast<std::uint32_t>(UpDown1->value());
+    }
     SetData();
 }
 
@@ -705,8 +802,8 @@ bool TSaldekLonDlg::UpDown2ChangingEx(int NewValue) {
     // A slot whose file could not be read is never saved over, nor one shown
     // read-only while nothing was changed in it; any other save must succeed
     // before the person changes, or typed data is lost.
-    const bool readOnlyUnchanged = SlotReadOnly() && !HasUnsavedChanges();
-    if (!SaveBlocked() && !readOnlyUnchanged &&
+    const bool readOnlyUnchanged = store_->ReadOnly() && !HasUnsavedChanges();
+    if (!store_->SaveBlocked() && !readOnlyUnchanged &&
         !saveRecord(QStringLiteral("\n\nPersonen byts inte, så att inget går förlorat."))) {
         return false;
     }
@@ -768,7 +865,7 @@ void TSaldekLonDlg::BitBtn4Click() {
     // The printout shows what the window shows.
     GetData();
     QString error;
-    if (!PrintReport(Saldek, printer, &error)) {
+    if (!PrintReport(Saldek, printer, &error, &store_->Folder())) {
         warn(QStringLiteral("Tidrapporten kunde inte skrivas ut.\n\n%1").arg(error));
     }
 }
@@ -780,7 +877,7 @@ void TSaldekLonDlg::BitBtn5Click() {
         choosePdfFile ? choosePdfFile(PdfFolder().filePath(DefaultPdfFileName(Saldek))) : QString();
     if (path.isEmpty()) return;
     QString error;
-    if (!WriteReportPdf(Saldek, path, &error)) {
+    if (!WriteReportPdf(Saldek, path, &error, &store_->Folder())) {
         warn(QStringLiteral("Pdf-filen kunde inte skrivas.\n\n%1").arg(error));
         return;
     }
@@ -845,7 +942,7 @@ void TSaldekLonDlg::closeEvent(QCloseEvent* event) {
         event->accept();
         return;
     }
-    switch (askSaveChanges ? askSaveChanges() : SaveChoice::Discard) {
+    switch (questions().AskSaveChanges()) {
         case SaveChoice::Save:
             if (saveRecord()) {
                 event->accept();

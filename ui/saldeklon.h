@@ -1,8 +1,10 @@
 #pragma once
 // The main window: person slot, year and month, the person's rates and
 // identity, the day grid of the month, the month's sums, saving and
-// printing. The window works on the one person record `Saldek`.
+// printing. The window works on the one person `Saldek`, whose files the
+// person store of the slot shown reads, writes and locks.
 
+#include <QIcon>
 #include <QWidget>
 #include <array>
 #include <cstdint>
@@ -10,8 +12,10 @@
 #include <memory>
 #include <optional>
 
+#include "datafolder.h"
 #include "daygridhandler.h"
-#include "saldek.h"
+#include "person.h"
+#include "personquestions.h"
 
 class DayGrid;
 class EditHistory;
@@ -28,10 +32,11 @@ class QPainter;
 class QPrinter;
 class QPushButton;
 class SpinEdit;
+class PersonStore;
 struct FileResult;
 struct SlotOpening;
 
-class TSaldekLonDlg : public QWidget, private DayGridHandler {
+class TSaldekLonDlg : public QWidget, private DayGridHandler, private PersonQuestions {
     Q_OBJECT
 public:
     // Builds the window and runs FormCreate: loads person slot 0 from the
@@ -53,16 +58,16 @@ public:
     // A warning to the user (a file that could not be read, saved or
     // printed), in a message box titled "Bolvenda64".
     std::function<void(const QString& text)> showWarning;
-    // Closing with unsaved changes: "Spara ändringar?".
-    enum class SaveChoice { Save, Discard, Cancel };
-    std::function<SaveChoice()> askSaveChanges;
-    // A save to a person another copy of the program holds: the text says
-    // who. True takes the person over, false saves nothing.
-    std::function<bool(const QString& text)> askTakeOver;
-    // A save over a data file that changed on disk since it was read: "Filen
-    // har ändrats av ett annat program sedan den lästes in." with the file.
-    enum class ChangedChoice { LoadOther, Overwrite, Cancel };
-    std::function<ChangedChoice(const QString& text, const QString& path)> askChangedOnDisk;
+
+    // The questions about the person's files (save before closing, take a
+    // person over, a file changed on disk): the window's own message boxes,
+    // or `questions` when given (null gives the window's own back).
+    using SaveChoice = PersonQuestions::SaveChoice;
+    using ChangedChoice = PersonQuestions::ChangedChoice;
+    void setQuestions(PersonQuestions* questions) { questions_ = questions; }
+
+    // The store of the person shown: its files, lock and kept versions.
+    const PersonStore& Store() const { return *store_; }
 
     // Today's date, which a new person opens on; tests set their own.
     static std::function<QDate()> Today;
@@ -98,8 +103,9 @@ public:
     int ShownSlot() const { return shownSlot_; }
     OverviewDialog* overview() const { return overview_; }
 
-    // Whether the person's data (days, rates, identity texts, tax percent)
-    // differs from what was last loaded or saved. Runs GetData first.
+    // Whether the person's data (days of every year, rates, identity texts,
+    // tax percent) differs from what was last loaded or saved. Runs GetData
+    // first.
     bool HasUnsavedChanges();
 
     // --- Handlers -------------------------------------------------------------
@@ -181,12 +187,19 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     // The day grid's drawing (DayGridHandler).
     bool gridDrawCell(QPainter& painter, const QRect& rect, int col, int row,
                       bool special) override;
+
+    // The window's own questions (PersonQuestions), in message boxes.
+    SaveChoice AskSaveChanges() override;
+    bool AskTakeOver(const QString& text) override;
+    ChangedChoice AskChangedOnDisk(const QString& text, const QString& paths) override;
+    PersonQuestions& questions() { return questions_ ? *questions_ : *this; }
 
     EditHistory* history_ = nullptr;
     OverviewDialog* overview_ = nullptr;
@@ -200,7 +213,7 @@ private:
     // What SetData wrote into each rate box.
     std::array<QString, 5> rateTextsShown_;
 
-    // Shows person 0, opened already (GetUserPath and ReadSaldekFile(0)).
+    // Shows person 0, opened already.
     void FormCreate(const SlotOpening& first);
     void buildControls();
     void wireHandlers();
@@ -212,23 +225,37 @@ private:
     // A person held by another copy, or a file changed on disk, is asked
     // about first; `failureTail` ends the failure message.
     bool saveRecord(const QString& failureTail = QString());
-    // Takes the lock of the slot and loads it; what the user must know (a
-    // file that could not be read, a damaged file, a person held by another
-    // copy) comes back as text, empty when there is nothing to say.
+    // Opens the slot with a store of its own (the store of the person shown
+    // before, and its lock, let go first), or reads the person shown again:
+    // takes the lock and loads. What the user must know (a file that could
+    // not be read, a damaged file, a person held by another copy) comes back
+    // as text, empty when there is nothing to say.
     QString loadSlot(int slot);
     // The second half of loadSlot: makes the slot just opened the one shown.
     QString showOpened(int slot, const SlotOpening& opening);
     // Shows the record just loaded: year, month, grid and fields.
     void showLoaded();
     void rememberSavedState();
+    // The title and "spara" say whether the person is read-only here, and
+    // why, for as long as it is.
+    void showReadOnlyState();
     // Shows a warning; a spin held down stops repeating first.
     void warn(const QString& text);
     void updateNetPayCaption();
     void selectMonthBox();
 
     std::unique_ptr<QPrinter> printer_;
-    std::unique_ptr<TSaldek> savedState_;  // the person's data as last loaded or saved
-    int shownSlot_ = 0;                    // the person slot loaded last
+    DataFolder dataFolder_;
+    std::unique_ptr<PersonStore> store_;    // the person shown
+    PersonQuestions* questions_ = nullptr;  // who answers; null: the window itself
+    std::unique_ptr<TPerson> savedState_;   // the person's data as last loaded or saved
+    // The picture and tooltip of "spara" while the person can be saved.
+    struct SaveLook {
+        QIcon icon;
+        QString toolTip;
+    };
+    std::optional<SaveLook> saveLook_;
+    int shownSlot_ = 0;                     // the person slot loaded last
 };
 
 // The program's main window.

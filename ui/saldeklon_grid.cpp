@@ -17,8 +17,8 @@
 #include "esmall.h"
 #include "holidays.h"
 #include "labelededit.h"
+#include "person.h"
 #include "ratetext.h"
-#include "saldek.h"
 #include "saldeklon.h"
 #include "spinedit.h"
 
@@ -61,14 +61,14 @@ void TSaldekLonDlg::topRowColScale() {
     const int h = static_cast<int>(std::lround(metrics.height() * FormScale / 100.0));
     StringGrid1->setDayRowHeight(h + h / 2);
 
-    UpDown1->setRange(static_cast<int>(TYearMin), static_cast<int>(TYearMax));
+    UpDown1->setRange(static_cast<int>(SupportedYearFirst), static_cast<int>(SupportedYearLast));
     if (HasValidMonth(Saldek)) {
         UpDown1->setPosition(static_cast<int>(Saldek.Year));
     } else {
         // A damaged file: the spin shows the nearest year the record can
         // hold, and nothing moves until the user chooses.
         UpDown1->setValue(
-            static_cast<int>(std::clamp<std::uint32_t>(Saldek.Year, TYearMin, TYearMax)));
+            static_cast<int>(std::clamp(Saldek.Year, SupportedYearFirst, SupportedYearLast)));
     }
     selectMonthBox();
 }

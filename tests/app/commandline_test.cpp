@@ -9,7 +9,9 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
+#include <cstring>
 #include <memory>
+#include <tuple>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -53,13 +55,17 @@ protected:
                 r.TimeFrom = 8 * H;
                 r.TimeTo = 16 * H;
             }
-            auto bytes = std::make_unique<unsigned char[]>(SaldekSize);
-            RecordToBytes(*s, bytes.get());
-            QFile f(DataFile(slot));
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            ASSERT_EQ(f.write(reinterpret_cast<const char*>(bytes.get()), SaldekSize),
-                      static_cast<qint64>(SaldekSize));
+            Write(*s, DataFile(slot));
         }
+    }
+
+    static void Write(const TSaldek& s, const QString& path) {
+        auto bytes = std::make_unique<unsigned char[]>(SaldekSize);
+        RecordToBytes(s, bytes.get());
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(reinterpret_cast<const char*>(bytes.get()), SaldekSize),
+                  static_cast<qint64>(SaldekSize));
     }
 
     QString DataFile(int slot) const {
@@ -159,6 +165,87 @@ TEST_F(CommandLineTest, DataFilesAreOnlyRead) {
     EXPECT_EQ(r.status, 0) << r.err.toStdString();
     EXPECT_EQ(QFileInfo(DataFile(0)).lastModified(), before);
     EXPECT_EQ(QDir(dataDir).entryList(QDir::Files | QDir::Hidden).size(), 3);
+}
+
+// Without a usable home the export refuses, and does not read the data
+// files that happen to lie in the current folder.
+TEST_F(CommandLineTest, NoHomeIsRefusedRatherThanTheCurrentFolderRead) {
+    const QString current = home.filePath(QStringLiteral("aktuell"));
+    ASSERT_TRUE(QDir().mkpath(current));
+    ASSERT_TRUE(QFile::copy(DataFile(0), current + QStringLiteral("/saldek_lon0.dat")));
+    QProcessEnvironment env = Environment();
+    env.remove(QStringLiteral("XDG_DATA_HOME"));
+    env.insert(QStringLiteral("HOME"), QStringLiteral("/nonexistent"));
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(current);
+    p.start(QStringLiteral(SALDEKLON_PROGRAM),
+            Export(QStringLiteral("--month 2018-09"), QStringLiteral("--person 0"),
+                   QStringLiteral("csv"), Out(QStringLiteral("ut.csv"))));
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QString err = QString::fromUtf8(p.readAllStandardError());
+    EXPECT_EQ(p.exitCode(), 1) << err.toStdString();
+    EXPECT_TRUE(err.contains(QStringLiteral("hemmappen /nonexistent finns inte")))
+        << err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(Out(QStringLiteral("ut.csv"))));
+    EXPECT_EQ(QDir(current).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{QStringLiteral("saldek_lon0.dat")});
+    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/nonexistent")));
+}
+
+TEST_F(CommandLineTest, MonthsAndYearsAfter2030AreExported) {
+    // Slot 0 worked in January 2031 and March 2040 too: its continuation
+    // file for 2031..2043 holds those days where the data file holds 2018
+    // and 2027.
+    auto later = std::make_unique<TSaldek>();
+    std::memset(later.get(), 0, sizeof(TSaldek));
+    for (auto [year, month, day] : {std::tuple{2031u, 1u, 6u}, std::tuple{2040u, 3u, 2u}}) {
+        TsaldeklonRec& r = DayRec(*later, 2018 + (year - 2031), month, day);
+        r.TimeFrom = 7 * H;
+        r.TimeTo = 12 * H;
+    }
+    Write(*later, dataDir + QStringLiteral("/saldek_lon0_2031.dat"));
+
+    const ProgramRun csv =
+        Saldeklon(Export(QStringLiteral("--month 2031-01"), QStringLiteral("--person 0"),
+                         QStringLiteral("csv"), Out(QStringLiteral("jan.csv"))));
+    ASSERT_EQ(csv.status, 0) << csv.err.toStdString();
+    QFile f(Out(QStringLiteral("jan.csv")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(f.readAll());
+    EXPECT_TRUE(text.contains(QStringLiteral("2031-01-06;07:00;12:00"))) << text.toStdString();
+
+    const ProgramRun year =
+        Saldeklon(Export(QStringLiteral("--year 2040"), QStringLiteral("--person 0"),
+                         QStringLiteral("pdf"), Out(QStringLiteral("2040.pdf"))));
+    ASSERT_EQ(year.status, 0) << year.err.toStdString();
+    const PdfFacts pdf = ReadPdf(Out(QStringLiteral("2040.pdf")));
+    ASSERT_TRUE(pdf.read) << pdf.why.toStdString();
+    EXPECT_EQ(pdf.pages, 1);  // March 2040
+
+    // The last supported month is a month like any other; the one after is
+    // no month.
+    const ProgramRun last =
+        Saldeklon(Export(QStringLiteral("--month 2099-12"), QStringLiteral("--all"),
+                         QStringLiteral("pdf"), Out(QStringLiteral("sist.pdf"))));
+    EXPECT_EQ(last.status, 1);
+    EXPECT_TRUE(last.err.contains(QStringLiteral("ingen person har någon tid i december 2099")))
+        << last.err.toStdString();
+    for (const char* period : {"--month 2100-01", "--year 2100"}) {
+        const ProgramRun beyond =
+            Saldeklon(Export(QString::fromLatin1(period), QStringLiteral("--person 0"),
+                             QStringLiteral("pdf"), Out(QStringLiteral("x.pdf"))));
+        EXPECT_EQ(beyond.status, 2) << period;
+        EXPECT_TRUE(beyond.err.contains(QStringLiteral("2099"))) << beyond.err.toStdString();
+    }
+
+    // A data home without the program's folder: the export makes none.
+    ASSERT_TRUE(QDir(home.filePath(QStringLiteral("data"))).removeRecursively());
+    const ProgramRun none =
+        Saldeklon(Export(QStringLiteral("--month 2031-01"), QStringLiteral("--all"),
+                         QStringLiteral("csv"), Out(QStringLiteral("tom.csv"))));
+    EXPECT_EQ(none.status, 1);
+    EXPECT_FALSE(QFileInfo::exists(home.filePath(QStringLiteral("data"))));
 }
 
 // The window tidies the data folder when it starts; an export does not: it
@@ -576,6 +663,8 @@ TEST_F(CommandLineTest, HelpAndVersion) {
     EXPECT_TRUE(help.out.contains(QStringLiteral("saldeklon export --month ÅÅÅÅ-MM")))
         << help.out.toStdString();
     EXPECT_TRUE(help.out.contains(QStringLiteral("csv-sums")));
+    EXPECT_TRUE(help.out.contains(QStringLiteral("2018-01 till 2099-12")))
+        << help.out.toStdString();
     EXPECT_TRUE(help.out.contains(QStringLiteral("saldeklon split DATUM FRÅN TILL [RAST]")));
     EXPECT_EQ(Saldeklon({QStringLiteral("split"), QStringLiteral("--help")}).out, help.out);
     const ProgramRun version = Saldeklon({QStringLiteral("--version")});

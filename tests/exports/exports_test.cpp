@@ -18,14 +18,15 @@
 #include <memory>
 
 #include "csvexport.h"
-#include "datafile.h"
+#include "datafolder.h"
 #include "daysplit.h"
 #include "esmall.h"
 #include "etider.h"
+#include "filenames.h"
 #include "paxml.h"
 #include "pdftools.h"
+#include "person.h"
 #include "qtreport.h"
-#include "saldek.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ QByteArray FileBytes(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-void SetDay(TSaldek& s, int day, int from, int to, int pause, int obvard = 0, int obvardnatt = 0,
+void SetDay(TPerson& s, int day, int from, int to, int pause, int obvard = 0, int obvardnatt = 0,
             int obhelg = 0) {
     TsaldeklonRec& r = DayRec(s, 2018, 9, static_cast<std::uint32_t>(day));
     r.TimeFrom = static_cast<std::uint32_t>(from);
@@ -94,26 +95,26 @@ protected:
         ASSERT_TRUE(home.isValid());
         qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath(QStringLiteral("data"))));
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral("config"))));
-        GetUserPath();
+        folder = DataFolder::Locate(DataFolder::Use::Window);
         for (int slot = 0; slot < 4; ++slot) {
-            auto s = std::make_shared<TSaldek>();
+            auto s = std::make_shared<TPerson>();
             SetDefaults(*s, slot);
             records[slot] = s;
         }
-        TSaldek& anna = *records[0];
+        TPerson& anna = *records[0];
         SetShortText(anna.personnamn, "Anna Andersson");
         SetShortText(anna.personnummer, "800101-1231");
         SetDay(anna, 3, 8 * H, 17 * H, H / 2);                             // 8.50
         SetDay(anna, 4, 16 * H, 23 * H + H / 2, H / 2, 4 * H, 3 * H / 2);  // 7.00
         SetDay(anna, 8, 10 * H, 18 * H, H / 2, 0, 0, 7 * H + H / 2);       // Saturday
         SetShortText(DayRec(anna, 2018, 9, 3).info, "möte; \"kort\"");
-        TSaldek& bertil = *records[1];
+        TPerson& bertil = *records[1];
         SetShortText(bertil.personnamn, "=Bertil Berg");
         SetShortText(bertil.personnummer, "19120101+1234");
         SetDay(bertil, 10, 7 * H, 15 * H + 20 * 60, 0);  // 8 h 20 min
         DayRec(bertil, 2018, 9, 10).Otenkel = H;
         SetShortText(records[2]->personnamn, "Cecilia Utan Tid");
-        TSaldek& david = *records[3];
+        TPerson& david = *records[3];
         SetShortText(david.personnamn, "David Dahl");
         SetShortText(david.personnummer, "181001-1237");
         SetDay(david, 28, 9 * H, 12 * H, 0);
@@ -124,7 +125,7 @@ protected:
     void Save(int slot) {
         auto bytes = std::make_unique<unsigned char[]>(SaldekSize);
         RecordToBytes(*records[slot], bytes.get());
-        QFile f(QString::fromStdString(localPath + SlotFileName(slot)));
+        QFile f(QFile::decodeName(QByteArray::fromStdString(folder.FilePath(SlotFileName(slot)))));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         ASSERT_EQ(f.write(reinterpret_cast<const char*>(bytes.get()), SaldekSize),
                   static_cast<qint64>(SaldekSize));
@@ -133,7 +134,7 @@ protected:
     std::vector<ExportPerson> Everyone() {
         std::vector<ExportPerson> persons;
         QString error;
-        EXPECT_TRUE(LoadSavedPersons({0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, persons, &error))
+        EXPECT_TRUE(LoadSavedPersons(folder, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, persons, &error))
             << error.toStdString();
         return persons;
     }
@@ -141,7 +142,8 @@ protected:
     QString Out(const QString& name) { return home.filePath(name); }
 
     QTemporaryDir home;
-    std::array<std::shared_ptr<TSaldek>, 4> records;
+    std::array<std::shared_ptr<TPerson>, 4> records;
+    DataFolder folder;
 };
 
 QString PageText(const QString& pdf, int page) {
@@ -156,7 +158,7 @@ TEST_F(ExportsTest, MonthPdfHasThePersonsWithTimeInSlotOrderEachAsItsOwnPdf) {
     ASSERT_EQ(persons.size(), 4u);
     const QString all = Out(QStringLiteral("alla.pdf"));
     QString error;
-    ASSERT_TRUE(ExportMonth(ExportFormat::Pdf, persons, true, 2018, 9, false, all, &error))
+    ASSERT_TRUE(ExportMonth(folder, ExportFormat::Pdf, persons, true, 2018, 9, false, all, &error))
         << error.toStdString();
     const PdfFacts facts = ReadPdf(all);
     ASSERT_TRUE(facts.read) << facts.why.toStdString();
@@ -173,7 +175,7 @@ TEST_F(ExportsTest, MonthPdfHasThePersonsWithTimeInSlotOrderEachAsItsOwnPdf) {
         EXPECT_TRUE(text.contains(QStringLiteral("September 2018")));
         // Exactly the page "pdf" makes for that person.
         const QString one = Out(QStringLiteral("en%1.pdf").arg(page));
-        TSaldek shown = *records[slotOf[page - 1]];
+        TPerson shown = *records[slotOf[page - 1]];
         shown.Year = 2018;
         shown.Month = 9;
         ASSERT_TRUE(WriteReportPdf(shown, one, &error)) << error.toStdString();
@@ -190,7 +192,7 @@ TEST_F(ExportsTest, YearPdfHasAPageForEachMonthWithTime) {
     const ExportPerson anna{0, records[0]};
     const QString path = Out(QStringLiteral("ar.pdf"));
     QString error;
-    ASSERT_TRUE(ExportYearPdf(anna, 2018, path, &error)) << error.toStdString();
+    ASSERT_TRUE(ExportYearPdf(folder, anna, 2018, path, &error)) << error.toStdString();
     const PdfFacts facts = ReadPdf(path);
     ASSERT_TRUE(facts.read) << facts.why.toStdString();
     EXPECT_EQ(facts.pages, 2);
@@ -198,7 +200,7 @@ TEST_F(ExportsTest, YearPdfHasAPageForEachMonthWithTime) {
         InOrder(facts.text, {QStringLiteral("September 2018"), QStringLiteral("November 2018")}));
     EXPECT_EQ(facts.title,
               QStringLiteral("Tidrapport T3 för timavlönad personal, 2018, Anna Andersson"));
-    EXPECT_FALSE(ExportYearPdf(anna, 2019, Out(QStringLiteral("tom.pdf")), &error));
+    EXPECT_FALSE(ExportYearPdf(folder, anna, 2019, Out(QStringLiteral("tom.pdf")), &error));
     EXPECT_TRUE(error.contains(QStringLiteral("2019"))) << error.toStdString();
     EXPECT_FALSE(QFileInfo::exists(Out(QStringLiteral("tom.pdf"))));
 }
@@ -207,7 +209,7 @@ TEST_F(ExportsTest, NoOneWithTimeWritesNoFile) {
     const QString path = Out(QStringLiteral("ingen.pdf"));
     for (ExportFormat f : {ExportFormat::Pdf, ExportFormat::Csv, ExportFormat::Paxml}) {
         QString error;
-        EXPECT_FALSE(ExportMonth(f, Everyone(), true, 2018, 10, false, path, &error));
+        EXPECT_FALSE(ExportMonth(folder, f, Everyone(), true, 2018, 10, false, path, &error));
         EXPECT_TRUE(error.contains(QStringLiteral("oktober 2018"))) << error.toStdString();
         EXPECT_FALSE(QFileInfo::exists(path));
     }
@@ -216,7 +218,8 @@ TEST_F(ExportsTest, NoOneWithTimeWritesNoFile) {
 TEST_F(ExportsTest, DayRowsReadBackWithBomCommaAndQuoting) {
     const QString path = Out(QStringLiteral("dagar.csv"));
     QString error;
-    ASSERT_TRUE(ExportMonth(ExportFormat::Csv, Everyone(), true, 2018, 9, false, path, &error))
+    ASSERT_TRUE(
+        ExportMonth(folder, ExportFormat::Csv, Everyone(), true, 2018, 9, false, path, &error))
         << error.toStdString();
     const QByteArray bytes = FileBytes(path);
     ASSERT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
@@ -311,7 +314,8 @@ TEST_F(ExportsTest, SumRowsHoldTheMonthsHoursAndPay) {
     const QString path = Out(QStringLiteral("summor.csv"));
     QString error;
     const std::vector<ExportPerson> persons = Everyone();
-    ASSERT_TRUE(ExportMonth(ExportFormat::CsvSums, persons, true, 2018, 9, true, path, &error))
+    ASSERT_TRUE(
+        ExportMonth(folder, ExportFormat::CsvSums, persons, true, 2018, 9, true, path, &error))
         << error.toStdString();
     const QByteArray bytes = FileBytes(path);
     ASSERT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
@@ -341,7 +345,7 @@ TEST_F(ExportsTest, SumRowsHoldTheMonthsHoursAndPay) {
 // export: the day rows, the sums and PAXml; the report's page shows the
 // same hours.
 TEST_F(ExportsTest, ExactHoursAgreeInEveryExport) {
-    TSaldek& david = *records[3];
+    TPerson& david = *records[3];
     const struct {
         int day, from, to;
     } shifts[] = {{26, 22 * H, 47 * H}, {27, 18 * H, 19 * H + 20 * 60}};
@@ -355,7 +359,8 @@ TEST_F(ExportsTest, ExactHoursAgreeInEveryExport) {
     QString error;
 
     const QString days = Out(QStringLiteral("dagar.csv"));
-    ASSERT_TRUE(ExportMonth(ExportFormat::Csv, persons, false, 2018, 9, false, days, &error))
+    ASSERT_TRUE(
+        ExportMonth(folder, ExportFormat::Csv, persons, false, 2018, 9, false, days, &error))
         << error.toStdString();
     QStringList dayRows;
     for (const Row& r : ReadCsv(QString::fromUtf8(FileBytes(days).mid(3))))
@@ -370,8 +375,8 @@ TEST_F(ExportsTest, ExactHoursAgreeInEveryExport) {
                        }));
 
     const QString sums = Out(QStringLiteral("summor.csv"));
-    ASSERT_TRUE(
-        ExportMonth(ExportFormat::CsvSums, {persons[3]}, false, 2018, 9, false, sums, &error))
+    ASSERT_TRUE(ExportMonth(folder, ExportFormat::CsvSums, {persons[3]}, false, 2018, 9, false,
+                            sums, &error))
         << error.toStdString();
     const std::vector<Row> sumRows = ReadCsv(QString::fromUtf8(FileBytes(sums).mid(3)));
     ASSERT_EQ(sumRows.size(), 2u);
@@ -380,7 +385,8 @@ TEST_F(ExportsTest, ExactHoursAgreeInEveryExport) {
                              "4980,11"));
 
     const QString xml = Out(QStringLiteral("lon.xml"));
-    ASSERT_TRUE(ExportMonth(ExportFormat::Paxml, {persons[3]}, false, 2018, 9, false, xml, &error))
+    ASSERT_TRUE(
+        ExportMonth(folder, ExportFormat::Paxml, {persons[3]}, false, 2018, 9, false, xml, &error))
         << error.toStdString();
     QString version;
     EXPECT_EQ(Joined(ReadTransactions(xml, &version)),
@@ -391,7 +397,8 @@ TEST_F(ExportsTest, ExactHoursAgreeInEveryExport) {
                              "persnr=191810011237 ARB 2018-09-28 3.00"));
 
     const QString pdf = Out(QStringLiteral("david.pdf"));
-    ASSERT_TRUE(ExportMonth(ExportFormat::Pdf, {persons[3]}, false, 2018, 9, false, pdf, &error))
+    ASSERT_TRUE(
+        ExportMonth(folder, ExportFormat::Pdf, {persons[3]}, false, 2018, 9, false, pdf, &error))
         << error.toStdString();
     const QString page = PageText(pdf, 1);
     EXPECT_TRUE(page.contains(QStringLiteral("25.00"))) << page.toStdString();
@@ -401,7 +408,8 @@ TEST_F(ExportsTest, ExactHoursAgreeInEveryExport) {
 TEST_F(ExportsTest, PaxmlHoldsOneTransactionPerPersonDayAndCode) {
     const QString path = Out(QStringLiteral("lon.xml"));
     QString error;
-    ASSERT_TRUE(ExportMonth(ExportFormat::Paxml, Everyone(), true, 2018, 9, false, path, &error))
+    ASSERT_TRUE(
+        ExportMonth(folder, ExportFormat::Paxml, Everyone(), true, 2018, 9, false, path, &error))
         << error.toStdString();
     const QByteArray bytes = FileBytes(path);
     EXPECT_TRUE(bytes.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
@@ -432,7 +440,8 @@ TEST_F(ExportsTest, PaxmlCodesAndEmployeeNumbersComeFromTheSettingsFile) {
     f.close();
     const QString path = Out(QStringLiteral("lon.xml"));
     QString error;
-    ASSERT_TRUE(ExportMonth(ExportFormat::Paxml, Everyone(), true, 2018, 9, false, path, &error))
+    ASSERT_TRUE(
+        ExportMonth(folder, ExportFormat::Paxml, Everyone(), true, 2018, 9, false, path, &error))
         << error.toStdString();
     QString version;
     const QString text = Joined(ReadTransactions(path, &version));
@@ -454,7 +463,8 @@ TEST_F(ExportsTest, BadIdentityNumberNamesPersonAndFieldAndWritesNoFile) {
         old.write("förra månaden");
     }
     QString error;
-    EXPECT_FALSE(ExportMonth(ExportFormat::Paxml, Everyone(), true, 2018, 9, false, path, &error));
+    EXPECT_FALSE(
+        ExportMonth(folder, ExportFormat::Paxml, Everyone(), true, 2018, 9, false, path, &error));
     EXPECT_TRUE(error.contains(QStringLiteral("David Dahl"))) << error.toStdString();
     EXPECT_TRUE(error.contains(QStringLiteral("personnummer"))) << error.toStdString();
     EXPECT_TRUE(error.contains(QStringLiteral("kontrollsiffra"))) << error.toStdString();
@@ -468,7 +478,7 @@ TEST_F(ExportsTest, UnwritableTargetSaysSoAndLeavesNothing) {
     for (ExportFormat f :
          {ExportFormat::Pdf, ExportFormat::Csv, ExportFormat::CsvSums, ExportFormat::Paxml}) {
         QString error;
-        EXPECT_FALSE(ExportMonth(f, Everyone(), true, 2018, 9, false, path, &error));
+        EXPECT_FALSE(ExportMonth(folder, f, Everyone(), true, 2018, 9, false, path, &error));
         EXPECT_TRUE(error.contains(QDir::toNativeSeparators(path))) << error.toStdString();
     }
     EXPECT_FALSE(QFileInfo::exists(Out(QStringLiteral("saknas"))));
@@ -478,7 +488,8 @@ TEST_F(ExportsTest, UnwritableTargetSaysSoAndLeavesNothing) {
 TEST_F(ExportsTest, SchemaRefusesWhatIsNoPaxml) {
     const QString path = Out(QStringLiteral("lon.xml"));
     QString error;
-    ASSERT_TRUE(ExportMonth(ExportFormat::Paxml, Everyone(), true, 2018, 9, false, path, &error))
+    ASSERT_TRUE(
+        ExportMonth(folder, ExportFormat::Paxml, Everyone(), true, 2018, 9, false, path, &error))
         << error.toStdString();
     const QByteArray good = FileBytes(path);
     ExpectSchemaValid(path);
@@ -581,8 +592,8 @@ TEST_F(ExportsTest, PaxmlSettingsFileIsCheckedWhenRead) {
         QFile::remove(path);
         QString error;
         QStringList warnings;
-        const bool written = ExportMonth(ExportFormat::Paxml, Everyone(), true, 2018, 9, false,
-                                         path, &error, &warnings);
+        const bool written = ExportMonth(folder, ExportFormat::Paxml, Everyone(), true, 2018, 9,
+                                         false, path, &error, &warnings);
         EXPECT_EQ(written, c.written) << error.toStdString();
         const QString said = written ? warnings.join(u'\n') : error;
         EXPECT_TRUE(said.contains(QString::fromUtf8(c.said))) << said.toStdString();
@@ -595,12 +606,13 @@ TEST_F(ExportsTest, PaxmlSettingsFileIsCheckedWhenRead) {
 }
 
 TEST_F(ExportsTest, DamagedDataFileStopsTheLoadNamingFileAndFault) {
-    const QString file = QString::fromStdString(localPath + SlotFileName(3));
+    const QString file =
+        QFile::decodeName(QByteArray::fromStdString(folder.FilePath(SlotFileName(3))));
     QFile f(file);
     ASSERT_TRUE(f.resize(503000));
     std::vector<ExportPerson> persons;
     QString error;
-    EXPECT_FALSE(LoadSavedPersons({0, 1, 2, 3}, persons, &error));
+    EXPECT_FALSE(LoadSavedPersons(folder, {0, 1, 2, 3}, persons, &error));
     EXPECT_TRUE(error.contains(file)) << error.toStdString();
     EXPECT_TRUE(error.contains(QStringLiteral("503000 byte"))) << error.toStdString();
 }

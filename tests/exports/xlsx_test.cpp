@@ -13,7 +13,9 @@
 #include <QXmlStreamReader>
 #include <memory>
 
-#include "datafile.h"
+#include "datafolder.h"
+#include "filenames.h"
+#include "person.h"
 #include "exports.h"
 #include "monthsummary.h"
 #include "overview.h"
@@ -152,7 +154,7 @@ double Serial(int year, int month, int day, double seconds = 0) {
     return QDate(1899, 12, 30).daysTo(QDate(year, month, day)) + seconds / 86400.0;
 }
 
-TsaldeklonRec& Day(TSaldek& s, int day) {
+TsaldeklonRec& Day(TPerson& s, int day) {
     return DayRec(s, 2018, 9, static_cast<std::uint32_t>(day));
 }
 
@@ -160,13 +162,13 @@ class XlsxTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(home.isValid());
-        qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath(QStringLiteral("data"))));
-        GetUserPath();
+        QDir().mkpath(home.filePath(QStringLiteral("data")));
+        folder = DataFolder(home.filePath(QStringLiteral("data/")).toStdString());
         for (int slot = 0; slot < 3; ++slot) {
-            records[slot] = std::make_shared<TSaldek>();
+            records[slot] = std::make_shared<TPerson>();
             SetDefaults(*records[slot], slot);
         }
-        TSaldek& anna = *records[0];
+        TPerson& anna = *records[0];
         SetShortText(anna.personnamn, "Anna Andersson");
         SetShortText(anna.personnummer, "800101-1231");
         Day(anna, 3) = {};
@@ -180,7 +182,7 @@ protected:
         Day(anna, 7).TimeTo = 30 * H;
         Day(anna, 7).Obvardnatt = 2 * H;
         Day(anna, 7).Obhelg = 6 * H;
-        TSaldek& bertil = *records[1];
+        TPerson& bertil = *records[1];
         SetShortText(bertil.personnamn, "=Bertil/Berg");
         Day(bertil, 10).TimeFrom = 7 * H;
         Day(bertil, 10).TimeTo = 15 * H;
@@ -191,18 +193,19 @@ protected:
     QString Out(const QString& name) { return home.filePath(name); }
 
     QTemporaryDir home;
-    std::array<std::shared_ptr<TSaldek>, 3> records;
+    DataFolder folder;
+    std::array<std::shared_ptr<TPerson>, 3> records;
     std::vector<ExportPerson> persons;
 };
 
-MonthSummary Summary(const TSaldek& s, bool holidayPay = false) {
+MonthSummary Summary(const TPerson& s, bool holidayPay = false) {
     return *SummarizeMonth(s, 2018, 9, PayTermsOf(s, holidayPay));
 }
 
 TEST_F(XlsxTest, OverviewHasALinePerPersonAndTheSumsOfTheSummary) {
     const QString path = Out(QStringLiteral("timmar.xlsx"));
     QString error;
-    ASSERT_TRUE(ExportMonth(ExportFormat::Xlsx, persons, true, 2018, 9, true, path, &error))
+    ASSERT_TRUE(ExportMonth(folder, ExportFormat::Xlsx, persons, true, 2018, 9, true, path, &error))
         << error.toStdString();
     const std::vector<Sheet> sheets = ReadWorkbook(path);
     ASSERT_EQ(sheets.size(), 3u);
@@ -245,7 +248,7 @@ TEST_F(XlsxTest, OverviewHasALinePerPersonAndTheSumsOfTheSummary) {
 TEST_F(XlsxTest, PersonSheetHasDatesTimesOfDayOnTheirOwnDateAndASummaLine) {
     const QString path = Out(QStringLiteral("timmar.xlsx"));
     QString error;
-    ASSERT_TRUE(ExportMonth(ExportFormat::Xlsx, persons, true, 2018, 9, false, path, &error))
+    ASSERT_TRUE(ExportMonth(folder, ExportFormat::Xlsx, persons, true, 2018, 9, false, path, &error))
         << error.toStdString();
     const std::vector<Sheet> sheets = ReadWorkbook(path);
     ASSERT_GE(sheets.size(), 2u);
@@ -307,27 +310,27 @@ TEST_F(XlsxTest, AWorkbookThatCannotBeWrittenSaysWhyAndKeepsThePreviousFile) {
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     QString error;
-    EXPECT_FALSE(ExportMonth(ExportFormat::Xlsx, persons, true, 2018, 9, false,
+    EXPECT_FALSE(ExportMonth(folder, ExportFormat::Xlsx, persons, true, 2018, 9, false,
                              Out(QStringLiteral("fil/timmar.xlsx")), &error));
     EXPECT_TRUE(error.contains(QStringLiteral("Not a directory"))) << error.toStdString();
 
     // A failed export leaves the file before it as it was: no one has time in
     // October, so nothing is written.
     const QString path = Out(QStringLiteral("timmar.xlsx"));
-    ASSERT_TRUE(ExportMonth(ExportFormat::Xlsx, persons, true, 2018, 9, false, path, &error));
+    ASSERT_TRUE(ExportMonth(folder, ExportFormat::Xlsx, persons, true, 2018, 9, false, path, &error));
     QFile before(path);
     ASSERT_TRUE(before.open(QIODevice::ReadOnly));
     const QByteArray bytes = before.readAll();
     before.close();
-    EXPECT_FALSE(ExportMonth(ExportFormat::Xlsx, persons, true, 2018, 10, false, path, &error));
+    EXPECT_FALSE(ExportMonth(folder, ExportFormat::Xlsx, persons, true, 2018, 10, false, path, &error));
     QFile after(path);
     ASSERT_TRUE(after.open(QIODevice::ReadOnly));
     EXPECT_EQ(after.readAll(), bytes);
 }
 
 TEST_F(XlsxTest, OverviewOfSavedSlotsSaysWhichFileCannotBeReadAndSumsTheRest) {
-    const auto save = [](int slot, const QByteArray& bytes) {
-        QFile f(QString::fromStdString(localPath + SlotFileName(slot)));
+    const auto save = [this](int slot, const QByteArray& bytes) {
+        QFile f(QString::fromStdString(folder.FilePath(SlotFileName(slot))));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         ASSERT_EQ(f.write(bytes), bytes.size());
     };
@@ -335,9 +338,9 @@ TEST_F(XlsxTest, OverviewOfSavedSlotsSaysWhichFileCannotBeReadAndSumsTheRest) {
     RecordToBytes(*records[0], reinterpret_cast<unsigned char*>(anna.data()));
     save(0, anna);
     save(1, anna.left(1000));  // cut short: damaged
-    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(localPath + SlotFileName(2))));  // no file
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder.FilePath(SlotFileName(2)))));  // no file
 
-    const std::vector<SavedSlot> saved = ReadSavedSlots(-1);
+    const std::vector<SavedSlot> saved = ReadSavedSlots(folder, -1);
     ASSERT_EQ(saved.size(), 10u);
     const std::vector<OverviewRow> rows = OverviewOf(saved, nullptr, 2018, 9, false);
     ASSERT_EQ(rows.size(), 11u);
@@ -362,7 +365,7 @@ TEST_F(XlsxTest, SofficeReadsTheSameFiguresWhenItIsAtHand) {
     const QString soffice = QStringLiteral(SOFFICE_PROGRAM);
     const QString path = Out(QStringLiteral("timmar.xlsx"));
     QString error;
-    ASSERT_TRUE(ExportMonth(ExportFormat::Xlsx, persons, true, 2018, 9, false, path, &error));
+    ASSERT_TRUE(ExportMonth(folder, ExportFormat::Xlsx, persons, true, 2018, 9, false, path, &error));
     QProcess convert;
     convert.start(soffice, {QStringLiteral("--headless"), QStringLiteral("--convert-to"),
                             QStringLiteral("csv"), QStringLiteral("--outdir"), home.path(), path});

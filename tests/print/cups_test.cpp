@@ -13,9 +13,9 @@
 
 #include "etider.h"
 #include "pdftools.h"
+#include "person.h"
 #include "printserver.h"
 #include "qtreport.h"
-#include "saldek.h"
 
 namespace {
 
@@ -28,8 +28,8 @@ TEST_F(RealPrinterTest, MonthComesOutOfThePrintQueueAsTheOnePageForm) {
         << "Qt does not see the queue " << server->queue.toStdString() << " on "
         << qgetenv("CUPS_SERVER").toStdString();
 
-    auto s = std::make_unique<TSaldek>();
-    std::memset(s.get(), 0, sizeof(TSaldek));
+    auto s = std::make_unique<TPerson>();
+    std::memset(static_cast<TSaldek*>(s.get()), 0, sizeof(TSaldek));
     s->Year = 2019;
     s->Month = 3;
     SetShortText(s->personnamn, "Anna Andersson");
@@ -63,7 +63,7 @@ TEST_F(RealPrinterTest, MonthComesOutOfThePrintQueueAsTheOnePageForm) {
     const QString same = serverDir + QStringLiteral("/same.pdf");
     const QString other = serverDir + QStringLiteral("/other.pdf");
     ASSERT_TRUE(PrintToFile(*s, printer.pageLayout(), same));
-    auto t = std::make_unique<TSaldek>(*s);
+    auto t = std::make_unique<TPerson>(*s);
     t->Month = 11;
     SetShortText(t->personnamn, "Bertil Carlsson-Lindqvist");
     for (int day = 10; day <= 20; ++day) DayRec(*t, 2019, 11, day) = DayRec(*t, 2019, 3, 4);
@@ -86,7 +86,7 @@ TEST_F(RealPrinterTest, UnknownPrinterNamePrintsNothingOnTheDefaultPrinter) {
     ASSERT_TRUE(server->MakeDefault()) << server->Diagnostics().toStdString();
     ASSERT_EQ(QPrinterInfo::defaultPrinterName(), server->queue);
 
-    auto s = std::make_unique<TSaldek>();
+    auto s = std::make_unique<TPerson>();
     SetDefaults(*s, 0);
     DayRec(*s, 2018, 9, 3).TimeTo = 8 * 3600;
     const QString before = server->Jobs();

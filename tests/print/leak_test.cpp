@@ -14,9 +14,9 @@
 
 #include "etider.h"
 #include "pdftools.h"
+#include "person.h"
 #include "printserver.h"
 #include "qtreport.h"
-#include "saldek.h"
 
 namespace {
 
@@ -51,7 +51,7 @@ TEST_F(DesktopServerTest, PrintingTestsPutNothingOnTheDefaultPrinter) {
     EXPECT_EQ(QDir(server->outDir()).entryList(QDir::Files), QStringList());
 
     // The trap works: a page sent to the default printer does come out.
-    auto s = std::make_unique<TSaldek>();
+    auto s = std::make_unique<TPerson>();
     SetDefaults(*s, 0);
     DayRec(*s, 2018, 9, 3).TimeTo = 8 * 3600;
     QPrinter printer(QPrinter::HighResolution);

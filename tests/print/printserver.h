@@ -30,8 +30,8 @@
 
 #include "etider.h"
 #include "pdftools.h"
+#include "person.h"
 #include "qtreport.h"
-#include "saldek.h"
 
 // The server's folder; main() names it, so that CUPS_SERVER points into it
 // before Qt first asks for printers.
@@ -366,7 +366,7 @@ inline void ExpectOneLandscapePage(const PrintServer& server, QString* page) {
 }
 
 // The page drawn straight into a PDF file on the given page layout.
-inline bool PrintToFile(const TSaldek& s, const QPageLayout& layout, const QString& path) {
+inline bool PrintToFile(const TPerson& s, const QPageLayout& layout, const QString& path) {
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(path);

@@ -19,10 +19,10 @@
 
 #include "etider.h"
 #include "pdftools.h"
+#include "person.h"
 #include "printercanvas.h"
 #include "printserver.h"
 #include "report.h"
-#include "saldek.h"
 
 namespace {
 
@@ -58,7 +58,7 @@ class QtReportTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        std::memset(s.get(), 0, sizeof(TSaldek));
+        std::memset(static_cast<TSaldek*>(s.get()), 0, sizeof(TSaldek));
         s->Year = 2018;
         s->Month = 9;
         SetShortText(s->personnamn, "Örjan Åström");
@@ -76,7 +76,7 @@ protected:
     QString Path(const QString& name) const { return dir.filePath(name); }
 
     QTemporaryDir dir;
-    std::unique_ptr<TSaldek> s = std::make_unique<TSaldek>();
+    std::unique_ptr<TPerson> s = std::make_unique<TPerson>();
 };
 
 TEST_F(QtReportTest, PdfIsOneLandscapePageOfTheForm) {
@@ -199,7 +199,7 @@ TEST_F(QtReportTest, PrintReportTurnsThePageToLandscape) {
 }
 
 TEST_F(QtReportTest, MonthOutOfRangePrintsNothing) {
-    for (auto [year, month] : {std::pair{2017u, 9u}, {2031u, 9u}, {2018u, 0u}, {2018u, 13u}}) {
+    for (auto [year, month] : {std::pair{2017u, 9u}, {2100u, 9u}, {2018u, 0u}, {2018u, 13u}}) {
         s->Year = year;
         s->Month = month;
         const QString path = Path(QStringLiteral("out-of-range.pdf"));
@@ -308,9 +308,9 @@ TEST(DefaultPdfFileNameTest, MonthAndNameMakeASafeFileName) {
          "Berg",
          "tidrapport-2019-01-Anna_Berg.pdf"},
     };
-    auto s = std::make_unique<TSaldek>();
+    auto s = std::make_unique<TPerson>();
     for (const Case& c : cases) {
-        std::memset(s.get(), 0, sizeof(TSaldek));
+        std::memset(static_cast<TSaldek*>(s.get()), 0, sizeof(TSaldek));
         s->Year = c.year;
         s->Month = c.month;
         SetShortText(s->personnamn, c.name);

@@ -12,8 +12,8 @@
 
 #include "caption.h"
 #include "etider.h"
+#include "person.h"
 #include "recordingcanvas.h"
-#include "saldek.h"
 
 namespace {
 
@@ -48,7 +48,7 @@ protected:
     static void SetUpTestSuite() { ReadClockDate(StampClock); }
 
     void SetUp() override {
-        std::memset(s.get(), 0, sizeof(TSaldek));
+        std::memset(static_cast<TSaldek*>(s.get()), 0, sizeof(TSaldek));
         s->Year = 2018;
         s->Month = 9;
         SetShortText(s->personnamn, "Anna Andersson");
@@ -75,7 +75,7 @@ protected:
         return out;
     }
 
-    std::unique_ptr<TSaldek> s = std::make_unique<TSaldek>();
+    std::unique_ptr<TPerson> s = std::make_unique<TPerson>();
     RecordingCanvas canvas;
 };
 
@@ -495,7 +495,7 @@ TEST_F(ReportTest, MonthOutOfRangeBeginsNoJob) {
     struct Case {
         std::uint32_t year, month;
     };
-    const Case cases[] = {{2017, 9}, {2031, 9}, {2018, 0}, {2018, 13}, {0, 0}, {4294967295u, 1}};
+    const Case cases[] = {{2017, 9}, {2100, 9}, {2018, 0}, {2018, 13}, {0, 0}, {4294967295u, 1}};
     for (const Case& c : cases) {
         s->Year = c.year;
         s->Month = c.month;
@@ -503,7 +503,7 @@ TEST_F(ReportTest, MonthOutOfRangeBeginsNoJob) {
         EXPECT_FALSE(SaldekLonPrintX(*s, page)) << c.year << "-" << c.month;
         EXPECT_TRUE(page.ops.empty()) << c.year << "-" << c.month;
     }
-    for (std::uint32_t year : {2018u, 2030u}) {
+    for (std::uint32_t year : {2018u, 2030u, 2031u, 2099u}) {
         s->Year = year;
         s->Month = 12;
         RecordingCanvas page;

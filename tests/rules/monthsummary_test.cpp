@@ -20,7 +20,7 @@ constexpr std::uint32_t M = 60;
 
 // A person with the default rates and nothing entered.
 struct MonthSummaryTest : ::testing::Test {
-    std::unique_ptr<TSaldek> s = std::make_unique<TSaldek>();
+    std::unique_ptr<TPerson> s = std::make_unique<TPerson>();
 
     MonthSummaryTest() { SetDefaults(*s, 0); }
 
@@ -116,7 +116,7 @@ TEST_F(MonthSummaryTest, HoursSumTheExactSecondsOfTheDays) {
                        {20 * M, 1, "0.33", "45.08"},
                        {25 * H, 1, "25.00", "3380.75"}};
     for (const Case& c : cases) {
-        s = std::make_unique<TSaldek>();
+        s = std::make_unique<TPerson>();
         SetDefaults(*s, 0);
         for (int d = 1; d <= c.days; ++d) {
             TsaldeklonRec& r = Day(2018, 1, static_cast<std::uint32_t>(d));
@@ -160,7 +160,7 @@ TEST_F(MonthSummaryTest, EachAmountIsRoundedOnceHalfAnOreUp) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        s = std::make_unique<TSaldek>();
+        s = std::make_unique<TPerson>();
         SetDefaults(*s, 0);
         s->obvardlon = c.rate;
         Day(2019, 1, 2).Obvard = c.seconds;
@@ -262,14 +262,33 @@ TEST_F(MonthSummaryTest, AnyMonthOfTheRecordNotOnlyTheShownOne) {
 TEST_F(MonthSummaryTest, NothingOutsideTheRecordedMonths) {
     struct Case {
         std::uint32_t year, month;
-    } const cases[] = {{TYearMin - 1, 12}, {TYearMax + 1, 1}, {2018, 0}, {2018, 13}};
+    } const cases[] = {
+        {SupportedYearFirst - 1, 12}, {SupportedYearLast + 1, 1}, {2018, 0}, {2018, 13}};
     for (const Case& c : cases) {
         EXPECT_FALSE(SummarizeMonth(*s, c.year, c.month, PayTermsOf(*s, false)))
             << c.year << '-' << c.month;
         EXPECT_FALSE(SumMonth(*s, c.year, c.month));
     }
-    s->Year = TYearMax + 1;
+    s->Year = SupportedYearLast + 1;
     EXPECT_FALSE(SummarizeShownMonth(*s, false));
+}
+
+// The years after the data file's are summed from the person's later days,
+// and a year whose days were never written sums to nothing.
+TEST_F(MonthSummaryTest, LaterYearsAreSummedFromTheirOwnDays) {
+    struct Case {
+        std::uint32_t year, month;
+    } const cases[] = {{2031, 1}, {2043, 12}, {2044, 1}, {2099, 12}};
+    for (const Case& c : cases) {
+        Work(c.year, c.month, 5, 8 * H, 14 * H, 0);
+        const MonthSummary m = Sum(c.year, c.month);
+        EXPECT_EQ(EHoursStr(m.hours.net, 0), "6.00") << c.year;
+        EXPECT_EQ(m.days[4].timeFrom, 8 * H) << c.year;
+        EXPECT_EQ(Kronor(m.pay.wage), "811.38") << c.year;
+        // The same month in the data file's years holds nothing of it.
+        EXPECT_EQ(Sum(2018 + (c.year - 2031) % 13, c.month).hours.net, 0) << c.year;
+    }
+    EXPECT_EQ(Sum(2070, 3).hours.net, 0);
 }
 
 // The largest values a damaged file can hold are summed without overflow.

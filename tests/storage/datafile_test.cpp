@@ -1,4 +1,5 @@
-#include "datafile.h"
+#include "filenames.h"
+#include "personfixture.h"
 
 #include <gtest/gtest.h>
 #include <linux/fs.h>
@@ -36,9 +37,9 @@ Bytes RandomBytes(std::size_t size, unsigned seed) {
     return bytes;
 }
 
-Bytes CurrentImage() {
+Bytes ImageOf(const TSaldek& record) {
     Bytes bytes(SaldekSize);
-    RecordToBytes(Saldek, bytes.data());
+    RecordToBytes(record, bytes.data());
     return bytes;
 }
 
@@ -66,9 +67,7 @@ protected:
         if (const char* old = std::getenv("XDG_DATA_HOME")) savedXdg = old;
         appData = fs::path(temp.path().toStdString()) / "share";
         ::setenv("XDG_DATA_HOME", appData.c_str(), 1);
-        localPath.clear();
-        lastfilename.clear();
-        GetUserPath();
+        driver.UseFolder(DataFolder::Locate(DataFolder::Use::Window));
         folder = appData / "bolvenda64";
     }
 
@@ -79,10 +78,14 @@ protected:
         } else {
             ::unsetenv("XDG_DATA_HOME");
         }
-        ReadSaldekFile(0);  // leave no blocked slot behind for the next test
     }
 
     fs::path Slot(int n) const { return folder / SlotFileName(n); }
+    FileResult ReadSaldekFile(int n) { return driver.Load(n); }
+    FileResult WriteSaldekFile(bool overwrite = false) { return driver.Save(overwrite); }
+    bool SaveBlocked() { return driver.store().SaveBlocked(); }
+    std::string SaveTarget() { return driver.store().DataFilePath(); }
+    Bytes CurrentImage() { return ImageOf(Saldek); }
 
     // Makes path unwritable even for root; false if only its mode could be
     // changed, which root writes through.
@@ -100,14 +103,16 @@ protected:
     fs::path appData;
     fs::path folder;
     std::vector<fs::path> immutable;
+    StoreDriver driver{DataFolder(std::string())};
+    TPerson& Saldek = driver.person();
 };
 
 TEST_F(DataFileTest, NewSlotHasTheDefaultsAndItsFirstSaveCreatesAFullFile) {
-    EXPECT_EQ(localPath, folder.string() + "/");
+    EXPECT_EQ(driver.folder().Path(), folder.string() + "/");
     const FileResult read = ReadSaldekFile(3);
     EXPECT_EQ(read.status, FileResult::NewPerson);
     EXPECT_TRUE(read.ok());
-    EXPECT_EQ(lastfilename, "saldek_lon3.dat");
+    EXPECT_EQ(SaveTarget(), (folder / "saldek_lon3.dat").string());
     EXPECT_FALSE(SaveBlocked());
     EXPECT_EQ(Saldek.Year, 2018u);
     EXPECT_EQ(Saldek.Month, 9u);
@@ -130,9 +135,8 @@ TEST_F(DataFileTest, NewSlotHasTheDefaultsAndItsFirstSaveCreatesAFullFile) {
 
 TEST_F(DataFileTest, FolderIsTheUsersAloneAndNewFilesToo) {
     const mode_t oldMask = ::umask(022);  // the usual mask, which lets all users read
-    localPath.clear();
     fs::remove_all(appData);
-    GetUserPath();
+    driver.UseFolder(DataFolder::Locate(DataFolder::Use::Window));
     ASSERT_TRUE(fs::is_directory(folder));
     EXPECT_EQ(Mode(folder), 0700u);
     EXPECT_EQ(Mode(appData), 0700u);  // created on the user's behalf as well
@@ -157,14 +161,13 @@ TEST_F(DataFileTest, SecondStartFindsTheSameFolderAndItsData) {
     Saldek.Year = 2024;
     Saldek.Month = 2;
     ASSERT_TRUE(WriteSaldekFile().ok());
-    const std::string firstPath = localPath;
+    const std::string firstPath = driver.folder().Path();
 
-    // A new run: the globals start empty and the record holds nothing.
-    localPath.clear();
-    lastfilename.clear();
-    std::memset(&Saldek, 0, sizeof Saldek);
-    GetUserPath();
-    EXPECT_EQ(localPath, firstPath);
+    // A new run: a new store on the folder found again, and a person that
+    // holds nothing.
+    std::memset(static_cast<TSaldek*>(&Saldek), 0, sizeof(TSaldek));
+    driver.UseFolder(DataFolder::Locate(DataFolder::Use::Window));
+    EXPECT_EQ(driver.folder().Path(), firstPath);
     EXPECT_EQ(ReadSaldekFile(0).status, FileResult::Loaded);
     EXPECT_EQ(ShortText(Saldek.personnamn), "Åsa Öberg");
     EXPECT_EQ(Saldek.Year, 2024u);
@@ -175,9 +178,7 @@ TEST_F(DataFileTest, DataFolderThatCannotBeMadeFallsBackToTheUsersDataFolder) {
     fs::remove_all(appData);
     fs::create_directories(appData);
     WriteAll(appData / "bolvenda64", {'x'});  // a file where the folder should be
-    localPath.clear();
-    GetUserPath();
-    EXPECT_EQ(localPath, appData.string() + "/");
+    EXPECT_EQ(DataFolder::Locate(DataFolder::Use::Window).Path(), appData.string() + "/");
 }
 
 TEST_F(DataFileTest, FullRoundTripKeepsEveryByte) {
@@ -354,7 +355,7 @@ TEST_F(DataFileTest, FileThatCannotBeReadIsNeverOverwritten) {
     EXPECT_FALSE(read.ok());
     EXPECT_FALSE(read.reason.empty());
     EXPECT_TRUE(SaveBlocked());
-    EXPECT_EQ(lastfilename, "saldek_lon2.dat");
+    EXPECT_EQ(SaveTarget(), Slot(2).string());
     EXPECT_EQ(Saldek.Year, 2018u);  // the defaults, for the window to show
 
     const FileResult saved = WriteSaldekFile();
@@ -410,7 +411,7 @@ TEST_F(DataFileTest, SlotOutsideZeroToNineIsARangeErrorThatChangesNothing) {
     ReadSaldekFile(4);
     Saldek.Year = 2027;
     for (int n : {-1, 10}) EXPECT_THROW(ReadSaldekFile(n), std::out_of_range);
-    EXPECT_EQ(lastfilename, "saldek_lon4.dat");
+    EXPECT_EQ(SaveTarget(), Slot(4).string());
     EXPECT_EQ(Saldek.Year, 2027u);
     const struct {
         int slot;
@@ -434,7 +435,12 @@ TEST_F(DataFileTest, ReadSlotRecordLoadsAnotherSlotAndLeavesTheWindowsSlotAlone)
     WriteAll(Slot(5), Bytes(file.begin(), file.begin() + 292));
     fs::create_directory(Slot(6));
 
-    auto record = std::make_unique<TSaldek>();
+    // Read the way an export reads: no lock, nothing written.
+    const DataFolder readOnly = DataFolder::Locate(DataFolder::Use::ReadOnly);
+    auto ReadSlotRecord = [&](int slot, TPerson& into) {
+        return PersonStore(readOnly, slot).Load(into);
+    };
+    auto record = std::make_unique<TPerson>();
     EXPECT_EQ(ReadSlotRecord(4, *record).status, FileResult::Loaded);
     Bytes image(SaldekSize);
     RecordToBytes(*record, image.data());
@@ -448,7 +454,7 @@ TEST_F(DataFileTest, ReadSlotRecordLoadsAnotherSlotAndLeavesTheWindowsSlotAlone)
     EXPECT_TRUE(Bytes(image.begin() + 292, image.end()) == Bytes(SaldekSize - 292, 0));
 
     // No file: the defaults of that slot.
-    std::memset(record.get(), 0xAB, sizeof *record);
+    std::memset(static_cast<TSaldek*>(record.get()), 0xAB, sizeof(TSaldek));
     EXPECT_EQ(ReadSlotRecord(7, *record).status, FileResult::NewPerson);
     EXPECT_EQ(record->Year, 2018u);
     EXPECT_EQ(record->taxproc, 30);
@@ -457,7 +463,7 @@ TEST_F(DataFileTest, ReadSlotRecordLoadsAnotherSlotAndLeavesTheWindowsSlotAlone)
     EXPECT_EQ(ReadSlotRecord(6, *record).status, FileResult::Failed);
     EXPECT_THROW(ReadSlotRecord(10, *record), std::out_of_range);
 
-    EXPECT_EQ(lastfilename, "saldek_lon1.dat");
+    EXPECT_EQ(SaveTarget(), Slot(1).string());
     EXPECT_FALSE(SaveBlocked());
     EXPECT_TRUE(CurrentImage() == shown);
     EXPECT_FALSE(fs::exists(Slot(1)));

@@ -29,8 +29,11 @@
 #include <vector>
 
 #include "bytefiles.h"
-#include "datafile.h"
+#include "filenames.h"
 #include "holder.h"
+#include "personfixture.h"
+#include "recordfile.h"
+#include "runprogram.h"
 #include "saldek.h"
 
 namespace fs = std::filesystem;
@@ -63,31 +66,6 @@ std::vector<std::string> NamesIn(const fs::path& folder, const std::string& pref
     return names;
 }
 
-// Runs a program to its end; gives its exit status, -1 when it did not exit.
-// A child built with the address sanitizer runs here under strace, and the
-// leak check cannot work in a traced process, so it is turned off for it.
-int RunProgram(const std::vector<std::string>& args) {
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) {
-        env.emplace_back(*e);
-        if (env.back().starts_with("ASAN_OPTIONS=")) env.back() += ":detect_leaks=0";
-    }
-    std::vector<char*> argv;
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    std::vector<char*> envp;
-    for (auto& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::execvpe(argv[0], argv.data(), envp.data());
-        ::_exit(127);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 // Runs `true` under strace: 0 when strace can trace here, 127 when it is not
 // installed, another status when the machine forbids tracing (a container may).
 int TryStrace() {
@@ -104,22 +82,40 @@ protected:
             if (const char* v = std::getenv(name)) saved.emplace_back(name, v);
         }
         ::setenv("XDG_DATA_HOME", (root / "share").c_str(), 1);
-        GetUserPath();
+        driver.UseFolder(DataFolder::Locate(DataFolder::Use::Window));
         folder = root / "share" / "bolvenda64";
     }
     void TearDown() override {
-        ReleaseSlotLock();
+        driver.UseFolder(DataFolder());  // lets any lock go
         ::unsetenv("XDG_DATA_HOME");
         for (const auto& [name, value] : saved) ::setenv(name.c_str(), value.c_str(), 1);
         std::error_code ec;
         fs::remove_all(root, ec);
-        localPath.clear();
     }
     fs::path Slot(int n) const { return folder / SlotFileName(n); }
+    FileResult ReadSaldekFile(int n) { return driver.Load(n); }
+    FileResult WriteSaldekFile(bool overwrite = false) { return driver.Save(overwrite); }
+    bool TakeSlotLock(int n, bool force, SlotHolder* holder = nullptr) {
+        return driver.TakeLock(n, force, holder);
+    }
+    void ReleaseSlotLock() {
+        if (driver.HasStore()) driver.store().ReleaseLock();
+    }
+    bool HoldsSlotLock() { return driver.store().HoldsLock(); }
+    bool SlotReadOnly() { return driver.store().ReadOnly(); }
+    bool SlotChangedOnDisk() { return !driver.store().ChangedOnDisk().empty(); }
+    // What a load says is damaged, all files together.
+    static std::string Damage(const FileResult& r) {
+        std::string text;
+        for (const FileDamage& d : r.damaged) text += d.what + "\n";
+        return text;
+    }
 
     fs::path root;
     fs::path folder;
     std::vector<std::pair<std::string, std::string>> saved;
+    StoreDriver driver{DataFolder()};
+    TPerson& Saldek = driver.person();
 };
 
 // --- The save under failing system calls ----------------------------------
@@ -154,10 +150,10 @@ TEST_F(DurableTest, EveryFailingStepOfASaveIsReportedAndKeepsThePreviousFile) {
     std::string closeAt;
     {
         const fs::path calls = root / "calls.txt";
-        ASSERT_EQ(RunProgram({"strace", "-f", "-qq", "-o", calls.string(), "-e",
-                              "trace=fdatasync,close", STORAGE_CHILD, "save", "1", "Ny",
-                              report.string()}),
-                  0);
+        ASSERT_EQ(
+            RunProgram({"strace", "-f", "-qq", "-o", calls.string(), "-e", "trace=fdatasync,close",
+                        STORAGE_CHILD, "save", "1", "Ny", report.string()}),
+            0);
         std::ifstream in(calls);
         int closes = 0;
         bool flushed = false;
@@ -175,10 +171,9 @@ TEST_F(DurableTest, EveryFailingStepOfASaveIsReportedAndKeepsThePreviousFile) {
         SCOPED_TRACE(c.calls);
         std::string inject = std::string("inject=") + c.calls + ":error=" + c.error;
         if (std::string(c.calls) == "close") inject += ":when=" + closeAt;
-        const int status =
-            RunProgram({"strace", "-f", "-qq", "-o", "/dev/null", "-e",
-                        std::string("trace=") + c.calls, "-e", inject, STORAGE_CHILD, "save",
-                        "1", "Ny", report.string()});
+        const int status = RunProgram({"strace", "-f", "-qq", "-o", "/dev/null", "-e",
+                                       std::string("trace=") + c.calls, "-e", inject, STORAGE_CHILD,
+                                       "save", "1", "Ny", report.string()});
         EXPECT_EQ(status, 1) << "the save must fail";
         const std::string said = ReadText(report);
         EXPECT_NE(said.find(c.reason), std::string::npos) << said;
@@ -209,8 +204,8 @@ TEST_F(DurableTest, SaveFlushesTheFileThenRenamesThenFlushesTheFolder) {
     ASSERT_TRUE(WriteSaldekFile().ok());
     const fs::path calls = root / "calls.txt";
     ASSERT_EQ(RunProgram({"strace", "-f", "-qq", "-o", calls.string(), "-e",
-                   "trace=fdatasync,fsync,rename,renameat,renameat2,openat", STORAGE_CHILD,
-                   "save", "2", "Ny", (root / "report.txt").string()}),
+                          "trace=fdatasync,fsync,rename,renameat,renameat2,openat", STORAGE_CHILD,
+                          "save", "2", "Ny", (root / "report.txt").string()}),
               0);
     // The save's calls, from the opening of its temporary file on.
     std::vector<std::string> lines;
@@ -223,15 +218,14 @@ TEST_F(DurableTest, SaveFlushesTheFileThenRenamesThenFlushesTheFolder) {
     };
     const std::size_t temp =
         find(0, [](const std::string& l) { return l.find(".dat.tmp-") != std::string::npos; });
-    const std::size_t flush = find(temp, [](const std::string& l) {
-        return l.find("fdatasync(") != std::string::npos;
-    });
-    const std::size_t rename = find(flush, [](const std::string& l) {
-        return l.find("rename") != std::string::npos;
-    });
+    const std::size_t flush =
+        find(temp, [](const std::string& l) { return l.find("fdatasync(") != std::string::npos; });
+    const std::size_t rename =
+        find(flush, [](const std::string& l) { return l.find("rename") != std::string::npos; });
     const std::string folderOpen = "\"" + folder.string() + "\", O_RDONLY";
     const std::size_t open = find(rename, [&](const std::string& l) {
-        return l.find(folderOpen) != std::string::npos && l.find("O_DIRECTORY") != std::string::npos;
+        return l.find(folderOpen) != std::string::npos &&
+               l.find("O_DIRECTORY") != std::string::npos;
     });
     const std::size_t folderFlush = find(open, [](const std::string& l) {
         return l.find("fsync(") != std::string::npos && l.find(" = 0") != std::string::npos;
@@ -280,6 +274,13 @@ TEST_F(DurableTest, DataFolderFollowsTheRulesForItsPlace) {
         {"Latin-1 bytes", latin1, latin1 + "/bolvenda64/"},
     };
     ::setenv("HOME", home.c_str(), 1);
+    // A home that does not exist is no place for the data: it is not made.
+    ::unsetenv("XDG_DATA_HOME");
+    EXPECT_NE(DataFolder::MissingHome().find(home + " finns inte"), std::string::npos);
+    DataFolder::Locate(DataFolder::Use::Window);
+    EXPECT_FALSE(fs::exists(home));
+    fs::create_directories(home);
+    EXPECT_EQ(DataFolder::MissingHome(), "");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         if (c.xdg) {
@@ -287,8 +288,8 @@ TEST_F(DurableTest, DataFolderFollowsTheRulesForItsPlace) {
         } else {
             ::unsetenv("XDG_DATA_HOME");
         }
-        GetUserPath();
-        EXPECT_EQ(localPath, c.expected);
+        driver.UseFolder(DataFolder::Locate(DataFolder::Use::Window));
+        EXPECT_EQ(driver.folder().Path(), c.expected);
         struct stat st {};
         EXPECT_EQ(::stat(c.expected.c_str(), &st), 0);
         EXPECT_EQ(st.st_mode & 0777, 0700u);
@@ -308,7 +309,7 @@ TEST_F(DurableTest, DataFolderFollowsTheRulesForItsPlace) {
 TEST_F(DurableTest, LockOfAFolderNamedInLatin1WorksToo) {
     const std::string latin1 = root.string() + "/h\xe5rd";
     ::setenv("XDG_DATA_HOME", latin1.c_str(), 1);
-    GetUserPath();
+    driver.UseFolder(DataFolder::Locate(DataFolder::Use::Window));
     ASSERT_TRUE(TakeSlotLock(4, false));
     EXPECT_TRUE(fs::exists(latin1 + "/bolvenda64/saldek_lon4.dat.lock"));
     ReleaseSlotLock();
@@ -332,8 +333,8 @@ TEST_F(DurableTest, WithoutHomeTheAccountsHomeFromThePasswordDatabaseIsUsed) {
         }
         ::unsetenv("HOME");
         ::unsetenv("XDG_DATA_HOME");
-        GetUserPath();
-        ::_exit(localPath == accountHome + "/.local/share/bolvenda64/" ? 0 : 1);
+        const DataFolder found = DataFolder::Locate(DataFolder::Use::Window);
+        ::_exit(found.Path() == accountHome + "/.local/share/bolvenda64/" ? 0 : 1);
     }
     int status = 0;
     ::waitpid(child, &status, 0);
@@ -349,21 +350,38 @@ TEST_F(DurableTest, StartTightensTheFolderAndFilesAndRemovesLeftOverTemporaryFil
     WriteAll(Slot(3), record);
     fs::permissions(folder, fs::perms(0755));
     fs::permissions(Slot(3), fs::perms(0644));
+    const fs::path later = folder / "saldek_lon3_2031.dat";  // a continuation file
+    WriteAll(later, record);
+    fs::permissions(later, fs::perms(0644));
     const fs::path stray = folder / "saldek_lon3.dat.tmp-Ab12Cd";
+    const fs::path strayLater = folder / "saldek_lon3_2031.dat.tmp-Ef56Gh";
     const fs::path fresh = folder / "saldek_lon3.dat.tmp-Xy34Zw";  // a save in progress
     const fs::path other = folder / "anteckningar.txt";
-    for (const auto& p : {stray, fresh, other}) WriteAll(p, {'x'});
+    const fs::path notOurs = folder / "saldek_lon3_1999.dat.tmp-Ij78Kl";  // no year of ours
+    for (const auto& p : {stray, strayLater, fresh, other, notOurs}) WriteAll(p, {'x'});
     const timespec hourAgo[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
-    ASSERT_EQ(::utimensat(AT_FDCWD, stray.c_str(), hourAgo, 0), 0);
-    ASSERT_EQ(::utimensat(AT_FDCWD, other.c_str(), hourAgo, 0), 0);
+    for (const auto& p : {stray, strayLater, other, notOurs}) {
+        ASSERT_EQ(::utimensat(AT_FDCWD, p.c_str(), hourAgo, 0), 0);
+    }
 
-    GetUserPath();
+    DataFolder::Locate(DataFolder::Use::Window);
     EXPECT_EQ(Mode(folder), 0700u);
     EXPECT_EQ(Mode(Slot(3)), 0600u);
+    EXPECT_EQ(Mode(later), 0600u);
     EXPECT_TRUE(ReadAll(Slot(3)) == record);
     EXPECT_FALSE(fs::exists(stray));
+    EXPECT_FALSE(fs::exists(strayLater));
     EXPECT_TRUE(fs::exists(fresh));
     EXPECT_TRUE(fs::exists(other));
+    EXPECT_TRUE(fs::exists(notOurs));
+
+    // Looked up for an export, nothing is tightened or removed.
+    fs::permissions(later, fs::perms(0644));
+    WriteAll(stray, {'x'});
+    ASSERT_EQ(::utimensat(AT_FDCWD, stray.c_str(), hourAgo, 0), 0);
+    DataFolder::Locate(DataFolder::Use::ReadOnly);
+    EXPECT_EQ(Mode(later), 0644u);
+    EXPECT_TRUE(fs::exists(stray));
 }
 
 // --- Backups ------------------------------------------------------------------
@@ -388,6 +406,7 @@ TEST_F(DurableTest, EachSaveKeepsTheFileItReplacesAndTheLastTenStay) {
     // Another slot's backups are counted apart.
     ASSERT_TRUE(ReadSaldekFile(6).ok());
     ASSERT_TRUE(WriteSaldekFile().ok());
+    SetShortText(Saldek.personnamn, "Sex");
     ASSERT_TRUE(WriteSaldekFile().ok());
     EXPECT_EQ(NamesIn(backups, "saldek_lon6-").size(), 1u);
     EXPECT_EQ(NamesIn(backups, "saldek_lon5-").size(), 10u);
@@ -434,9 +453,10 @@ TEST_F(DurableTest, DamagedFileIsSaidAndKeptByteForByteBeforeItsFirstOverwrite) 
         WriteAll(Slot(4), c.file);
         const FileResult read = ReadSaldekFile(4);
         EXPECT_EQ(read.status, FileResult::Loaded);
-        EXPECT_NE(read.damage.find(c.said), std::string::npos) << read.damage;
+        EXPECT_NE(Damage(read).find(c.said), std::string::npos) << Damage(read);
         EXPECT_TRUE(NamesIn(folder, "saldek_lon4-skadad-").empty()) << "kept before a write";
 
+        SetShortText(Saldek.personnamn, "Rättad");
         ASSERT_TRUE(WriteSaldekFile().ok());
         ASSERT_TRUE(WriteSaldekFile().ok());
         const auto kept = NamesIn(folder, "saldek_lon4-skadad-");
@@ -446,20 +466,22 @@ TEST_F(DurableTest, DamagedFileIsSaidAndKeptByteForByteBeforeItsFirstOverwrite) 
     // A later damaged file of the slot gets a copy of its own.
     const auto first = NamesIn(folder, "saldek_lon4-skadad-");
     WriteAll(Slot(4), {1, 2, 3});
-    ASSERT_FALSE(ReadSaldekFile(4).damage.empty());
+    ASSERT_FALSE(ReadSaldekFile(4).damaged.empty());
+    SetShortText(Saldek.personnamn, "Rättad igen");
     ASSERT_TRUE(WriteSaldekFile().ok());
     const auto both = NamesIn(folder, "saldek_lon4-skadad-");
     ASSERT_EQ(both.size(), 2u);
     EXPECT_TRUE(ReadAll(folder / first[0]) == wrongMonth);
     EXPECT_TRUE(std::find(both.begin(), both.end(), first[0]) != both.end());
-    EXPECT_EQ(DamagedCopyName(4, 0).rfind("saldek_lon4-skadad-19", 0), 0u);
+    EXPECT_EQ(RecordFile::DamagedCopyName("saldek_lon4.dat", 0).rfind("saldek_lon4-skadad-19", 0),
+              0u);
 }
 
 TEST_F(DurableTest, SoundFileIsNotCalledDamaged) {
     WriteAll(Slot(2), RecordWithName(2, "Hel"));
     const FileResult read = ReadSaldekFile(2);
     EXPECT_EQ(read.status, FileResult::Loaded);
-    EXPECT_EQ(read.damage, "");
+    EXPECT_TRUE(read.damaged.empty()) << Damage(read);
     ASSERT_TRUE(WriteSaldekFile().ok());
     EXPECT_TRUE(NamesIn(folder, "saldek_lon2-skadad-").empty());
 }
@@ -491,6 +513,7 @@ TEST_F(DurableTest, FileChangedSinceTheLoadIsNotOverwrittenUnasked) {
         f.seekp(300);
         f.put('x');
     }
+    SetShortText(Saldek.personnamn, "Fönstret igen");
     EXPECT_EQ(WriteSaldekFile().status, FileResult::ChangedOnDisk);
     ASSERT_EQ(ReadSaldekFile(8).status, FileResult::NewPerson);
     WriteAll(Slot(8), RecordWithName(8, "Ny här"));

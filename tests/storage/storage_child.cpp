@@ -1,8 +1,9 @@
 // A second copy of the program's storage, run as a child process by the
 // tests, on the data folder that XDG_DATA_HOME gives:
 //
-//   storage_child save SLOT NAME REPORT
-//       loads SLOT, puts NAME into the person's name and saves; the outcome
+//   storage_child save SLOT NAME REPORT [show YYYY-MM] [day YYYY-MM-DD SECONDS]...
+//       loads SLOT, puts NAME into the person's name (and shows the month,
+//       and sets the start of each day given) and saves; the outcome
 //       ("saved" or "failed: <reason>") goes to the file REPORT. Exit 0 when
 //       saved, 1 when the save failed.
 //   storage_child hold SLOT
@@ -21,10 +22,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
-#include "datafile.h"
-#include "saldek.h"
+#include "datafolder.h"
+#include "person.h"
+#include "personstore.h"
 
 namespace {
 
@@ -35,26 +38,49 @@ void Report(const char* path, const std::string& text) {
     ::close(fd);
 }
 
+// "show 2031-05" and "day 2031-05-01 28800" after the report's path.
+bool Change(TPerson& person, int argc, char** argv) {
+    for (int i = 5; i < argc; ++i) {
+        const std::string what = argv[i];
+        unsigned year = 0, month = 0, day = 0;
+        if (what == "show" && i + 1 < argc &&
+            std::sscanf(argv[i + 1], "%u-%u", &year, &month) == 2) {
+            person.Year = year;
+            person.Month = month;
+            i += 1;
+        } else if (what == "day" && i + 2 < argc &&
+                   std::sscanf(argv[i + 1], "%u-%u-%u", &year, &month, &day) == 3) {
+            DayRec(person, year, month, day).TimeFrom =
+                static_cast<std::uint32_t>(std::strtoul(argv[i + 2], nullptr, 10));
+            i += 2;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 3) return 2;
     const std::string mode = argv[1];
     const int slot = std::atoi(argv[2]);
-    GetUserPath();
-    if (mode == "save" && argc == 5) {
-        if (!ReadSaldekFile(slot).ok()) {
+    PersonStore store(DataFolder::Locate(DataFolder::Use::Window), slot);
+    auto person = std::make_unique<TPerson>();
+    if (mode == "save" && argc >= 5) {
+        if (!store.Load(*person).ok()) {
             Report(argv[4], "failed: load");
             return 1;
         }
-        SetShortText(Saldek.personnamn, argv[3]);
-        const FileResult saved = WriteSaldekFile();
+        SetShortText(person->personnamn, argv[3]);
+        if (!Change(*person, argc, argv)) return 2;
+        const FileResult saved = store.Save(*person);
         Report(argv[4], saved.ok() ? std::string("saved") : "failed: " + saved.reason);
         return saved.ok() ? 0 : 1;
     }
     if (mode == "hold") {
-        const bool held = TakeSlotLock(slot, false);
-        ReadSaldekFile(slot);
+        const bool held = store.Open(*person).held;
         std::printf("%s\n", held ? "held" : "busy");
         std::fflush(stdout);
         char line[256];
@@ -62,8 +88,8 @@ int main(int argc, char** argv) {
             std::string name = line;
             while (!name.empty() && name.back() == '\n') name.pop_back();
             if (name.rfind("save ", 0) != 0) continue;
-            SetShortText(Saldek.personnamn, name.substr(5));
-            const FileResult saved = WriteSaldekFile();
+            SetShortText(person->personnamn, name.substr(5));
+            const FileResult saved = store.Save(*person);
             const char* outcome = saved.status == FileResult::Saved           ? "saved"
                                   : saved.status == FileResult::HeldElsewhere ? "heldelsewhere"
                                   : saved.status == FileResult::ChangedOnDisk ? "changed"
@@ -71,7 +97,7 @@ int main(int argc, char** argv) {
             std::printf("%s\n", outcome);
             std::fflush(stdout);
         }
-        ReleaseSlotLock();
+        store.ReleaseLock();
         return 0;
     }
     return 2;

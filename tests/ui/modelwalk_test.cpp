@@ -55,7 +55,7 @@
 
 namespace {
 
-using Choice = TSaldekLonDlg::SaveChoice;
+using Choice = PersonQuestions::SaveChoice;
 
 constexpr int Slots = 10;
 
@@ -737,8 +737,11 @@ public:
         model.rec->taxproc = static_cast<std::uint8_t>(value);
     }
 
+    // The walk keeps to the data file's years, where the model is the data
+    // file alone; the later years have tests of their own.
     void stepYear() {
-        const bool up = pick(0, 2) != 0;
+        bool up = pick(0, 2) != 0;
+        if (model.yearBox >= static_cast<int>(TYearMax)) up = false;
         note(std::string("year ") + (up ? "up" : "down"));
         focusMoves();
         clickSpinArrow(window->UpDown1, up);
@@ -751,12 +754,16 @@ public:
     }
 
     void typeYear() {
-        // Now and then a year the file does not hold, which is refused.
-        const int year = pick(0, 5) ? pick(TYearMin, TYearMax) : pick(2010, 2017);
+        // Now and then a year the program does not hold, which is refused.
+        const int year = pick(0, 5)   ? pick(TYearMin, TYearMax)
+                         : pick(0, 1) ? pick(2010, 2017)
+                                      : pick(SupportedYearLast + 1, 2999);
         note("year typed " + std::to_string(year));
         focusMoves();
         confirmTyped(window->MaskEdit1, window->UpDown1, QString::number(year));
-        if (year == model.yearBox || year < static_cast<int>(TYearMin)) return;
+        if (year == model.yearBox || year < static_cast<int>(TYearMin) ||
+            year > static_cast<int>(SupportedYearLast))
+            return;
         model.getData();
         model.rec->Year = static_cast<std::uint32_t>(year);
         model.setData();

@@ -13,6 +13,7 @@
 #include "monthsummary.h"
 #include "overview.h"
 #include "overviewdialog.h"
+#include "person.h"
 #include "timetext.h"
 #include "windowfixture.h"
 
@@ -37,7 +38,7 @@ public:
     }
 
     // The line of a person as the summary gives it.
-    void ExpectLine(int row, const TSaldek& s, const PayTerms& terms) const {
+    void ExpectLine(int row, const TPerson& s, const PayTerms& terms) const {
         SCOPED_TRACE("line " + std::to_string(row));
         const MonthSummary m = *SummarizeMonth(s, 2018, 9, terms);
         EXPECT_EQ(Cell(row, "timmar"), QString::fromStdString(EHoursStr(m.hours.net, 0)));
@@ -50,6 +51,13 @@ public:
         EXPECT_EQ(Cell(row, "efter skatt"), QString::fromStdString(KronorStr(*m.pay.net)));
     }
 };
+
+// A saved record as the person the summaries take.
+std::unique_ptr<TPerson> AsPerson(const TSaldek& saved) {
+    auto p = std::make_unique<TPerson>();
+    static_cast<TSaldek&>(*p) = saved;
+    return p;
+}
 
 void Shift(TSaldek& s, int day, int from, int to, int pause) {
     TsaldeklonRec& r = DayRec(s, 2018, 9, static_cast<std::uint32_t>(day));
@@ -100,7 +108,7 @@ TEST_F(OverviewTest, FiguresAreTheSummarysForShownSavedAndHeldPersons) {
     EXPECT_EQ(Cell(0, "namn"), QStringLiteral("Anna"));
     EXPECT_TRUE(Cell(0, "anmärkning").contains(QStringLiteral("i fönstret")));
     EXPECT_EQ(Cell(0, "dagar"), QStringLiteral("1"));
-    const auto s1 = readSlot(1), s2 = readSlot(2);
+    const auto s1 = AsPerson(*readSlot(1)), s2 = AsPerson(*readSlot(2));
     ExpectLine(1, *s1, PayTermsOf(*s1, false));
     EXPECT_EQ(Cell(1, "namn"), QStringLiteral("Bertil Berg"));
     EXPECT_EQ(Cell(1, "dagar"), QStringLiteral("3"));

@@ -221,7 +221,7 @@ TEST_F(TypingTest, TypedPersonAndYearSwitchLikeAStep) {
 
     enterIntoSpin(w.MaskEdit2, QStringLiteral("5"));
     EXPECT_EQ(w.UpDown2->value(), 5);
-    EXPECT_EQ(lastfilename, "saldek_lon5.dat");
+    EXPECT_EQ(window->Store().Slot(), 5);
     EXPECT_EQ(w.LabeledEdit15->text(), QStringLiteral("Fem"));
     EXPECT_EQ(DayRec(*readSlot(0), 2018, 9, 4).TimeFrom, 25200u);  // saved on the way
     typeInto(DayColumn::Start, 5, QStringLiteral("0800"));
@@ -235,7 +235,7 @@ TEST_F(TypingTest, TypedPersonAndYearSwitchLikeAStep) {
         const char* shown;
     };
     const Refused refused[] = {
-        {w.MaskEdit1, "2040", "2024"},
+        {w.MaskEdit1, "2100", "2024"},
         {w.MaskEdit1, "2017", "2024"},
         {w.MaskEdit1, "99", "2024"},
     };
@@ -244,7 +244,7 @@ TEST_F(TypingTest, TypedPersonAndYearSwitchLikeAStep) {
         enterIntoSpin(r.box, QString::fromLatin1(r.keys));
         EXPECT_EQ(r.box->text(), QString::fromLatin1(r.shown));
         EXPECT_EQ(Saldek.Year, 2024u);
-        EXPECT_EQ(lastfilename, "saldek_lon5.dat");
+        EXPECT_EQ(window->Store().Slot(), 5);
     }
 
     enterIntoSpin(w.MaskEdit1, QStringLiteral("2019"));
@@ -268,23 +268,22 @@ TEST_F(TypingTest, WheelOverASpinOnlyTurnsItWithTheFocus) {
         EXPECT_EQ(spin->value(), before) << spin->objectName().toStdString();
         EXPECT_FALSE(spin->hasFocus());
     }
-    EXPECT_EQ(lastfilename, "saldek_lon0.dat");
+    EXPECT_EQ(window->Store().Slot(), 0);
     EXPECT_FALSE(QFileInfo::exists(slotPath(0)));
     w.UpDown1->setFocus();
     wheel(w.UpDown1);
     EXPECT_EQ(w.UpDown1->value(), 2019);
 }
 
-TEST_F(TypingTest, NewPersonOpensOnTodaysMonthWithinTheFilesYears) {
+TEST_F(TypingTest, NewPersonOpensOnTodaysMonthWithinTheSupportedYears) {
     struct Case {
         QDate today;
         int year, month;
     };
     const Case cases[] = {
-        {QDate(2026, 12, 13), 2026, 12},
-        {QDate(2018, 1, 1), 2018, 1},
-        {QDate(2031, 6, 1), 2030, 12},
-        {QDate(2017, 6, 1), 2018, 1},
+        {QDate(2026, 12, 13), 2026, 12}, {QDate(2018, 1, 1), 2018, 1},
+        {QDate(2031, 6, 1), 2031, 6},    {QDate(2099, 12, 31), 2099, 12},
+        {QDate(2100, 1, 1), 2099, 12},   {QDate(2017, 6, 1), 2018, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.today.toString(Qt::ISODate).toStdString());
@@ -372,11 +371,11 @@ TEST_F(TypingTest, ShortcutsDoWhatTheButtonsDoAndTheTooltipsNameThem) {
 
     // Ctrl+Q closes, asking first about what is not saved.
     typeInto(DayColumn::Start, 4, QStringLiteral("0900"));
-    answer = TSaldekLonDlg::SaveChoice::Cancel;
+    answer = SaveChoice::Cancel;
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Q, Qt::ControlModifier);
     EXPECT_EQ(questions, 1);
     EXPECT_TRUE(w.isVisible());
-    answer = TSaldekLonDlg::SaveChoice::Save;
+    answer = SaveChoice::Save;
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Q, Qt::ControlModifier);
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(DayRec(*readSlot(0), 2018, 9, 4).TimeFrom, 32400u);

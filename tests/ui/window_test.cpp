@@ -18,7 +18,7 @@
 
 namespace {
 
-using Choice = TSaldekLonDlg::SaveChoice;
+using Choice = PersonQuestions::SaveChoice;
 
 QString NetPayCaption(TSaldekLonDlg& w) {
     return w.LabeledEdit13->EditLabel()->text();
@@ -196,14 +196,19 @@ TEST_F(WindowTest, YearSpinStopsAtItsBounds) {
     EXPECT_EQ(w.UpDown1->value(), 2018);
     EXPECT_EQ(Saldek.Year, 2018u);
 
-    stepSpin(w.UpDown1, 12);
-    EXPECT_EQ(w.UpDown1->value(), 2030);
-    EXPECT_EQ(Saldek.Year, 2030u);
-    stepSpin(w.UpDown1, 1);
-    EXPECT_EQ(w.UpDown1->value(), 2030);
-    EXPECT_EQ(Saldek.Year, 2030u);
-    // September 2030 is shown: the 2nd is a Monday of week 36.
-    EXPECT_EQ(grid()->Cells(DayColumn::Label, 2), QStringLiteral(" 2 M 36"));
+    // From the data file's last year on into the later ones.
+    stepSpin(w.UpDown1, 13);
+    EXPECT_EQ(w.UpDown1->value(), 2031);
+    EXPECT_EQ(Saldek.Year, 2031u);
+    // September 2031 is shown: the 1st is a Monday of week 36.
+    EXPECT_EQ(grid()->Cells(DayColumn::Label, 1), QStringLiteral(" 1 M 36"));
+
+    enterIntoSpin(w.MaskEdit1, QStringLiteral("2098"));
+    stepSpin(w.UpDown1, 2);
+    EXPECT_EQ(w.UpDown1->value(), 2099);
+    EXPECT_EQ(Saldek.Year, 2099u);
+    // September 2099 is shown: the 7th is a Monday of week 37.
+    EXPECT_EQ(grid()->Cells(DayColumn::Label, 7), QStringLiteral(" 7 M 37"));
 }
 
 TEST_F(WindowTest, YearChangeKeepsTheMonthAndTakesTheShownMonthBackFirst) {
@@ -320,17 +325,17 @@ TEST_F(WindowTest, PersonSwitchSavesTheOldSlotThenLoadsTheNewOne) {
     TSaldekLonDlg& w = open();
     stepSpin(w.UpDown2, 3);  // 0 -> 1 -> 2 -> 3
     EXPECT_EQ(w.UpDown2->value(), 3);
-    EXPECT_EQ(lastfilename, "saldek_lon3.dat");
+    EXPECT_EQ(window->Store().Slot(), 3);
     w.LabeledEdit15->setText(QStringLiteral("Tre"));
     typeInto(DayColumn::Start, 4, QStringLiteral("0700"));
 
     // The box is typed to 5, which switches nothing until it is confirmed.
     typeIntoSpin(w.MaskEdit2, QStringLiteral("5"));
-    EXPECT_EQ(lastfilename, "saldek_lon3.dat");
+    EXPECT_EQ(window->Store().Slot(), 3);
     EXPECT_EQ(w.LabeledEdit15->text(), QStringLiteral("Tre"));
     QTest::keyClick(w.MaskEdit2, Qt::Key_Return);
     EXPECT_EQ(w.UpDown2->value(), 5);
-    EXPECT_EQ(lastfilename, "saldek_lon5.dat");
+    EXPECT_EQ(window->Store().Slot(), 5);
 
     const auto three = readSlot(3);
     ASSERT_NE(three, nullptr);
@@ -354,7 +359,7 @@ TEST_F(WindowTest, PersonSwitchSavesTheOldSlotThenLoadsTheNewOne) {
     typeIntoSpin(w.MaskEdit2, QStringLiteral("3"));
     w.BitBtn3->setFocus();
     QCoreApplication::processEvents();
-    EXPECT_EQ(lastfilename, "saldek_lon3.dat");
+    EXPECT_EQ(window->Store().Slot(), 3);
     EXPECT_EQ(w.LabeledEdit15->text(), QStringLiteral("Tre"));
     EXPECT_EQ(grid()->Cells(DayColumn::Start, 4), QStringLiteral("07:00"));
 }
@@ -367,7 +372,7 @@ TEST_F(WindowTest, PersonSpinRefusesToLeaveItsBounds) {
     enterIntoSpin(w.MaskEdit2, QStringLiteral("9"));
     stepSpin(w.UpDown2, 1);
     EXPECT_EQ(w.UpDown2->value(), 9);
-    EXPECT_EQ(lastfilename, "saldek_lon9.dat");
+    EXPECT_EQ(window->Store().Slot(), 9);
 }
 
 // A failed save is said, naming the file and the reason; a person switch
@@ -387,7 +392,7 @@ TEST_F(WindowTest, FailedSaveIsSaidAndStopsThePersonSwitch) {
     ASSERT_EQ(warnings.size(), 2);
     EXPECT_TRUE(warnings[1].contains(QStringLiteral("Personen byts inte")));
     EXPECT_EQ(w.UpDown2->value(), 0);
-    EXPECT_EQ(lastfilename, "saldek_lon0.dat");
+    EXPECT_EQ(window->Store().Slot(), 0);
     EXPECT_EQ(w.LabeledEdit15->text(), QStringLiteral("Kvar"));
     EXPECT_EQ(ShortText(Saldek.personnamn), "Kvar");
     EXPECT_FALSE(QFileInfo::exists(slotPath(1)));
@@ -407,7 +412,7 @@ TEST_F(WindowTest, UnreadableFileIsSaidAndNeverOverwritten) {
     EXPECT_TRUE(warnings[0].contains(QDir::toNativeSeparators(slotPath(0))))
         << warnings[0].toStdString();
     EXPECT_TRUE(warnings[0].contains(QStringLiteral("kunde inte läsas")));
-    EXPECT_TRUE(SaveBlocked());
+    EXPECT_TRUE(w.Store().SaveBlocked());
 
     w.LabeledEdit15->setText(QStringLiteral("Ny"));
     click(w.BitBtn1);
@@ -419,7 +424,7 @@ TEST_F(WindowTest, UnreadableFileIsSaidAndNeverOverwritten) {
     EXPECT_EQ(warnings.size(), 2);
     EXPECT_EQ(w.UpDown2->value(), 1);
     EXPECT_TRUE(QFileInfo(slotPath(0)).isDir());
-    EXPECT_FALSE(SaveBlocked());
+    EXPECT_FALSE(w.Store().SaveBlocked());
 
     // Switching to it again says so again.
     stepSpin(w.UpDown2, -1);
@@ -631,8 +636,9 @@ TEST_F(WindowTest, DamagedYearOrMonthOpensAndAChoiceBringsTheGridBack) {
         {"month 0, choose March", 2020, 0, true, 2020, 3},
         {"month 13, step the year", 2020, 13, false, 2021, 12},
         {"year 1999, choose May", 1999, 6, true, 2018, 5},
-        {"year 5000, step the year down", 5000, 6, false, 2029, 6},
-        {"both, choose January", 0xFFFFFFFF, 0xFFFFFFFF, true, 2030, 1},
+        {"year 5000, step the year down", 5000, 6, false, 2098, 6},
+        {"year 2040 in the data file, choose May", 2040, 6, true, 2040, 5},
+        {"both, choose January", 0xFFFFFFFF, 0xFFFFFFFF, true, 2099, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -645,7 +651,7 @@ TEST_F(WindowTest, DamagedYearOrMonthOpensAndAChoiceBringsTheGridBack) {
         ASSERT_EQ(warnings.size(), 1);  // the file is said to be damaged
         EXPECT_TRUE(warnings.takeFirst().contains(QStringLiteral("skadad")));
         EXPECT_GE(w.UpDown1->value(), 2018);
-        EXPECT_LE(w.UpDown1->value(), 2030);
+        EXPECT_LE(w.UpDown1->value(), 2099);
         EXPECT_GE(w.ComboBox1->currentIndex(), 0);
         EXPECT_EQ(grid()->RowCount(), 1);  // no days until a month is chosen
         EXPECT_EQ(w.LabeledEdit15->text(), QString());
@@ -653,7 +659,7 @@ TEST_F(WindowTest, DamagedYearOrMonthOpensAndAChoiceBringsTheGridBack) {
         if (c.chooseMonth) {
             this->chooseMonth(static_cast<int>(c.wantMonth));
         } else {
-            stepSpin(w.UpDown1, c.year > TYearMax ? -1 : 1);
+            stepSpin(w.UpDown1, c.year > SupportedYearLast ? -1 : 1);
         }
         EXPECT_EQ(Saldek.Year, c.wantYear);
         EXPECT_EQ(Saldek.Month, c.wantMonth);

@@ -1,6 +1,7 @@
 #pragma once
-// A main window on a data folder of its own, with its dialogs answered by
-// the test, and helpers that drive it with real mouse and key events.
+// A main window on a data folder of its own, with its dialogs and its
+// questions about the person's files answered by the test, and helpers that
+// drive it with real mouse and key events.
 
 #include <gtest/gtest.h>
 
@@ -20,15 +21,17 @@
 #include <vector>
 
 #include "application.h"
-#include "datafile.h"
 #include "daycolumns.h"
 #include "daygrid.h"
+#include "filenames.h"
 #include "labelededit.h"
-#include "saldek.h"
+#include "person.h"
+#include "personquestions.h"
+#include "personstore.h"
 #include "saldeklon.h"
 #include "spinedit.h"
 
-class WindowTest : public ::testing::Test {
+class WindowTest : public ::testing::Test, public PersonQuestions {
 public:
     void SetUp() override {
         ASSERT_TRUE(home.isValid());
@@ -41,7 +44,7 @@ public:
     }
 
     void TearDown() override {
-        if (window) window->askSaveChanges = [] { return TSaldekLonDlg::SaveChoice::Discard; };
+        answer = SaveChoice::Discard;
         window.reset();
         if (savedXdg) {
             qputenv("XDG_DATA_HOME", QByteArray::fromStdString(*savedXdg));
@@ -57,12 +60,10 @@ public:
 
     // Starts the window as the program does, on the test's data folder.
     TSaldekLonDlg& open() {
+        window.reset();  // a window shown before lets its person go first
         window = std::make_unique<TSaldekLonDlg>();
         window->showWarning = [this](const QString& text) { warnings << text; };
-        window->askSaveChanges = [this] {
-            ++questions;
-            return answer;
-        };
+        window->setQuestions(this);
         window->confirmPrinter = [](QPrinter&) { return false; };
         window->choosePdfFile = [](const QString&) { return QString(); };
         window->show();
@@ -172,6 +173,20 @@ public:
 
     static TsaldeklonRec& day(int year, int month, int d) { return DayRec(Saldek, year, month, d); }
 
+    // The window's questions, answered as the test says and counted.
+    SaveChoice AskSaveChanges() override {
+        ++questions;
+        return answer;
+    }
+    bool AskTakeOver(const QString& text) override {
+        takeOverQuestions << text;
+        return takeOver;
+    }
+    ChangedChoice AskChangedOnDisk(const QString& text, const QString& paths) override {
+        changedQuestions << text + QLatin1Char('\n') + paths;
+        return changedAnswer;
+    }
+
     QTemporaryDir home;
     std::optional<std::string> savedXdg;
     QString folder;
@@ -179,5 +194,9 @@ public:
     QStringList warnings;
     QStringList errors;
     int questions = 0;
-    TSaldekLonDlg::SaveChoice answer = TSaldekLonDlg::SaveChoice::Discard;
+    SaveChoice answer = SaveChoice::Discard;
+    QStringList takeOverQuestions;
+    QStringList changedQuestions;
+    bool takeOver = false;
+    ChangedChoice changedAnswer = ChangedChoice::Cancel;
 };

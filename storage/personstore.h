@@ -1,0 +1,121 @@
+#pragma once
+// One person's files: the data file and its continuation files (see
+// personfile.h), the lock that covers them, their kept versions in backup/
+// and what each file was when it was read or written last.
+//
+// A save writes only the files whose bytes differ from what they hold, each
+// atomically and durably (recordfile.h); a person saved unchanged is not
+// written at all. When the month shown moves between files, the file that
+// gains it is written first and the one that loses it last: a crash between
+// the two leaves the person opening on the month shown before the save or
+// after it, each with the days its own file holds.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "backups.h"
+#include "datafolder.h"
+#include "fileresult.h"
+#include "personfile.h"
+#include "recordfile.h"
+#include "slotlock.h"
+
+struct TPerson;
+
+// What opening a person found: whether this process now holds the person's
+// lock (when not, `holder` says who does, or why the lock could not be
+// made), and how the person's files were read.
+struct SlotOpening {
+    bool held = false;
+    SlotHolder holder;
+    FileResult loaded;
+};
+
+class PersonStore {
+public:
+    // The store of person slot n (0..9) in the folder; throws
+    // std::out_of_range for another slot. Nothing is read, locked or made.
+    PersonStore(DataFolder folder, int slot);
+    // Releases the lock, if held.
+    ~PersonStore();
+    PersonStore(const PersonStore&) = delete;
+    PersonStore& operator=(const PersonStore&) = delete;
+
+    int Slot() const { return slot_; }
+    const DataFolder& Folder() const { return folder_; }
+    // The person's data file, and every file the person can have (the data
+    // file first).
+    std::string DataFilePath() const;
+    std::vector<std::string> FilePaths() const;
+
+    // Resets the person to the defaults of the slot and lays every file of
+    // it over them; the month shown last is the one the files say. A person
+    // without any file is new, not a failure. A file that exists but cannot
+    // be read, or is a symbolic link, is reported, and saves are refused
+    // until the person is read again, so defaults never replace data on
+    // disk. Takes no lock and writes nothing.
+    FileResult Load(TPerson& person);
+
+    // Opens the person the way the window does: takes the lock, never taking
+    // it over, then Load.
+    SlotOpening Open(TPerson& person);
+
+    // Writes the files whose bytes differ from what they hold. Gives
+    // ChangedOnDisk, writing nothing, when one of them is no longer what was
+    // read or written last, unless `overwriteChanges` (which also writes
+    // the person's own version of a file changed elsewhere); HeldElsewhere
+    // when the lock was asked for and is not held. The first write over a
+    // damaged file keeps the original beside it first.
+    FileResult Save(const TPerson& person, bool overwriteChanges = false);
+
+    // Whether the last load failed for a file, so that saving would
+    // overwrite data that could not be read.
+    bool SaveBlocked() const;
+
+    // The files that differ on disk from what was read or written last.
+    std::vector<std::string> ChangedOnDisk() const;
+
+    // The lock: see SlotLock.
+    bool TakeLock(bool force, SlotHolder* holder = nullptr) { return lock_.Take(force, holder); }
+    void ReleaseLock() { lock_.Release(); }
+    bool HoldsLock() const { return lock_.Held(); }
+    // Whether the person is shown read-only: its lock was asked for and is
+    // not held.
+    bool ReadOnly() const { return lock_.Asked() && !lock_.Held(); }
+    // Why the lock could not be made at all, with the system's reason; empty
+    // when it is held, or held by another copy.
+    const std::string& LockProblem() const { return lock_.Problem(); }
+
+    // Keeps the person's data that differs from the files (what a save
+    // would write) as copies in backup/, one for each file it concerns,
+    // named after the file with "osparat" and the moment in UTC:
+    // backup/saldek_lon3-osparat-20261213T130512Z.dat, in the file's own
+    // layout. Done before the person is read again over unsaved changes,
+    // so that they are not lost. `made` gets the copies' paths; none when
+    // nothing differs.
+    FileResult KeepUnsaved(const TPerson& person, std::vector<std::string>* made);
+
+private:
+    struct Entry {
+        std::unique_ptr<PersonFile> kind;
+        RecordFile file;
+        // The file's bytes as read or written last; meaningful when it exists.
+        FileBytes known;
+        // The bytes a save makes for the file, kept between saves so that
+        // each save does not take half a megabyte of fresh memory per file.
+        FileBytes made;
+        // Whether `known` is the whole file (a longer or damaged read is not).
+        bool exact = false;
+        // Damaged when read and not written since: kept before it is.
+        bool keepDamaged = false;
+        // Could not be read: never written.
+        bool unreadable = false;
+    };
+
+    int slot_;
+    DataFolder folder_;
+    Backups backups_;
+    SlotLock lock_;
+    std::vector<Entry> files_;
+};
