@@ -70,8 +70,9 @@ const char* const HelpText =
     "                    csv       en rad per person och dag med tid\n"
     "                    csv-sums  en rad per person med månadens summor och lön\n"
     "                    paxml     tidtransaktioner i PAXml 2.0\n"
+    "                    xlsx      arbetsbok: Översikt och ett blad per person med tid\n"
     "  --output FIL      filen som skrivs (hel eller inte alls, aldrig i datamappen)\n"
-    "  --semesterlon     summorna med semesterlön 12 % (csv-sums)\n"
+    "  --semesterlon     summorna med semesterlön 12 % (csv-sums, xlsx)\n"
     "  --rules ID        räkna alla personer i exporten efter avtalet ID i stället\n"
     "                    för var och ens eget\n"
     "  -h, --help        visar den här texten\n"
@@ -79,7 +80,8 @@ const char* const HelpText =
     "\n"
     "Slutstatus: 0 klart, 1 fel (orsaken på stderr), 2 felaktig användning.\n"
     "PAXml-koderna och anställningsnummer per person läses ur\n"
-    "$XDG_CONFIG_HOME/saldeklon/paxml.ini (se README).\n";
+    "$XDG_CONFIG_HOME/saldeklon/paxml.ini (se README,\n"
+    "/usr/share/doc/saldeklon/README.md.gz).\n";
 
 // The help text with the supported years in place of %1 and %2.
 std::string Help() {
@@ -359,10 +361,12 @@ QString ReadRequest(const QCommandLineParser& parser, ExportRequest& r) {
         r.format = ExportFormat::CsvSums;
     } else if (format == QLatin1String("paxml")) {
         r.format = ExportFormat::Paxml;
+    } else if (format == QLatin1String("xlsx")) {
+        r.format = ExportFormat::Xlsx;
     } else if (format.isEmpty()) {
-        return QStringLiteral("ange --format pdf, csv, csv-sums eller paxml");
+        return QStringLiteral("ange --format pdf, csv, csv-sums, paxml eller xlsx");
     } else {
-        return QStringLiteral("okänt format \"%1\": ange pdf, csv, csv-sums eller paxml")
+        return QStringLiteral("okänt format \"%1\": ange pdf, csv, csv-sums, paxml eller xlsx")
             .arg(format);
     }
     if (hasYear && (r.person < 0 || r.format != ExportFormat::Pdf))

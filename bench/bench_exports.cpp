@@ -1,9 +1,11 @@
 // Speed of the month summary and the exports: ten persons with a full month
-// of days, as one PDF, as CSV and as PAXml.
+// of days, as one PDF, as a workbook, as CSV and as PAXml.
 
 #include <benchmark/benchmark.h>
 
 #include <QByteArray>
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <memory>
@@ -12,6 +14,7 @@
 
 #include "csvexport.h"
 #include "datafolder.h"
+#include "filenames.h"
 #include "etider.h"
 #include "exports.h"
 #include "monthsummary.h"
@@ -108,6 +111,45 @@ void BM_TenPersonsMonthPdf(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_TenPersonsMonthPdf)->Unit(benchmark::kMillisecond);
+
+// Summaries, the workbook (overview and ten sheets) and the file put in
+// place, as "Kalkylblad (xlsx)…".
+void BM_TenPersonsMonthWorkbook(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("timmar.xlsx"));
+    const DataFolder folder(dir.filePath(QStringLiteral("data/")).toStdString());
+    for (auto _ : state) {
+        QString error;
+        if (!ExportMonth(folder, ExportFormat::Xlsx, Ten().persons, true, 2018, 10, false, path, &error))
+            state.SkipWithError(error.toStdString().c_str());
+    }
+}
+BENCHMARK(BM_TenPersonsMonthWorkbook)->Unit(benchmark::kMillisecond);
+
+// "Översikt" of ten saved persons: every data file read as saved (without
+// its lock) and summed, and the lines with their totals made.
+void BM_TenPersonsOverviewFilesRead(benchmark::State& state) {
+    QTemporaryDir home;
+    const DataFolder folder(home.filePath(QStringLiteral("data/")).toStdString());
+    QDir().mkpath(home.filePath(QStringLiteral("data")));
+    auto bytes = std::make_unique<unsigned char[]>(SaldekSize);
+    for (const ExportPerson& p : Ten().persons) {
+        RecordToBytes(*p.record, bytes.get());
+        QFile f(QString::fromStdString(folder.FilePath(SlotFileName(p.slot))));
+        if (!f.open(QIODevice::WriteOnly) ||
+            f.write(reinterpret_cast<const char*>(bytes.get()), SaldekSize) !=
+                static_cast<qint64>(SaldekSize)) {
+            state.SkipWithError("the data files could not be written");
+            return;
+        }
+    }
+    for (auto _ : state) {
+        const std::vector<SavedSlot> saved = ReadSavedSlots(folder, -1);
+        auto rows = OverviewOf(saved, nullptr, 2018, 10, false);
+        benchmark::DoNotOptimize(rows);
+    }
+}
+BENCHMARK(BM_TenPersonsOverviewFilesRead)->Unit(benchmark::kMillisecond);
 
 // Ten persons times twelve months: summaries, text and the file written.
 template <typename Make>

@@ -1,19 +1,27 @@
 #include "exports.h"
 
+#include <unistd.h>
 #include <QByteArray>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStringDecoder>
+#include <QSysInfo>
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
 
 #include "csvexport.h"
 #include "datafolder.h"
+#include "filenames.h"
 #include "etider.h"
 #include "outputfile.h"
+#include "overview.h"
 #include "paxml.h"
 #include "person.h"
 #include "personrules.h"
@@ -21,6 +29,7 @@
 #include "qtreport.h"
 #include "rulesetcatalog.h"
 #include "saldeklon_version.h"
+#include "xlsxexport.h"
 
 namespace {
 
@@ -222,6 +231,65 @@ QStringList RuleProblems(const std::vector<ExportPerson>& persons) {
     return problems;
 }
 
+bool SlotHeldElsewhere(const DataFolder& folder, int n) {
+    const QString path =
+        QFile::decodeName(QByteArray::fromStdString(folder.FilePath(SlotFileName(n) + ".lock")));
+    if (!QFileInfo::exists(path)) return false;
+    qint64 pid = 0;
+    QString host, program;
+    // Read, not taken: the lock stays its holder's.
+    if (!QLockFile(path).getLockInfo(&pid, &host, &program)) return false;
+    if (host != QSysInfo::machineHostName()) return true;
+    if (pid == ::getpid()) return false;
+    // A process that is gone leaves a stale lock, which holds nothing.
+    return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
+}
+
+std::vector<SavedSlot> ReadSavedSlots(const DataFolder& folder, int skipSlot) {
+    std::vector<SavedSlot> saved;
+    for (int slot = 0; slot <= 9; ++slot) {
+        if (slot == skipSlot) continue;
+        auto record = std::make_shared<TPerson>();
+        const FileResult r = PersonStore(folder, slot).Load(*record);
+        SavedSlot s{slot, record, {}, SlotHeldElsewhere(folder, slot)};
+        if (!r.ok()) {
+            // The person's figures are unknown, not zero.
+            s.record = nullptr;
+            s.problem = "kunde inte läsas: " + r.reason;
+        } else if (!r.damaged.empty()) {
+            s.problem = "skadad fil: " + r.damaged.front().what;
+        }
+        saved.push_back(std::move(s));
+    }
+    return saved;
+}
+
+std::vector<OverviewRow> OverviewOf(const std::vector<SavedSlot>& saved, const PersonMonth* shown,
+                                    std::uint32_t year, std::uint32_t month, bool holidayPay) {
+    std::vector<ExportPerson> persons;
+    for (const SavedSlot& s : saved) {
+        if (s.record) persons.push_back({s.slot, s.record});
+    }
+    std::vector<PersonMonth> months = SummarizePersons(persons, year, month, holidayPay, false);
+    // A slot that could not be read still has its line, empty but for why.
+    for (const SavedSlot& s : saved) {
+        if (!s.record) months.push_back(PersonMonth{s.slot, {}, {}});
+    }
+    if (shown) months.push_back(*shown);
+    std::stable_sort(months.begin(), months.end(),
+                     [](const PersonMonth& a, const PersonMonth& b) { return a.slot < b.slot; });
+    std::vector<OverviewRow> rows = OverviewRows(months);
+    for (OverviewRow& row : rows) {
+        if (shown && row.slot == shown->slot) row.onScreen = true;
+        for (const SavedSlot& s : saved) {
+            if (s.slot != row.slot) continue;
+            row.heldElsewhere = s.heldElsewhere;
+            row.problem = s.problem;
+        }
+    }
+    return rows;
+}
+
 bool PersonsBesideCurrent(const DataFolder& folder, int currentSlot, const TPerson& current,
                           std::vector<ExportPerson>& persons, QString* error,
                           std::shared_ptr<const PersonRules> currentRules) {
@@ -268,6 +336,18 @@ bool ExportMonth(const DataFolder& folder, ExportFormat format,
         case ExportFormat::CsvSums:
             text = SumsCsv(months);
             break;
+        case ExportFormat::Xlsx: {
+            // The overview has every person given, with time or without.
+            const std::vector<OverviewRow> overview =
+                OverviewRows(SummarizePersons(persons, year, month, holidayPay, false));
+            QByteArray workbook;
+            QString why;
+            if (!XlsxWorkbook(overview, months, year, month, workbook, &why)) {
+                SetError(error, QStringLiteral("Kunde inte skriva %1: %2").arg(shownPath, why));
+                return false;
+            }
+            return WriteFileAtomically(folder, path, workbook, error);
+        }
         case ExportFormat::Paxml: {
             PaxmlSettings settings;
             if (!ReadPaxmlSettings(settings, error, warnings)) return false;

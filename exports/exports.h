@@ -10,8 +10,10 @@
 #include <QStringList>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "overview.h"
 #include "personmonth.h"
 
 class DataFolder;
@@ -36,6 +38,7 @@ enum class ExportFormat {
     Csv,      // one row per person and day with time
     CsvSums,  // one row per person with the month's sums and pay
     Paxml,    // PAXml 2.0 time transactions
+    Xlsx,     // a workbook: "Översikt" and a sheet per person with time
 };
 
 // Loads the saved files of the slots (each data file and its continuation
@@ -63,9 +66,35 @@ bool PersonsBesideCurrent(const DataFolder& folder, int currentSlot, const TPers
 // The problems of the persons' settings files, one text each, for warnings.
 QStringList RuleProblems(const std::vector<ExportPerson>& persons);
 
+// A person slot as the overview reads it: the data file as saved, read
+// without taking its lock (defaults for a slot without a file), or why it
+// could not be read.
+struct SavedSlot {
+    int slot = 0;
+    std::shared_ptr<const TPerson> record;
+    std::string problem;         // Swedish; empty for a sound file
+    bool heldElsewhere = false;  // another running copy of the program holds it
+};
+
+// Every slot 0..9 but `skipSlot` (the one on screen; -1 for none), read as
+// saved. Writes nothing and takes no lock.
+std::vector<SavedSlot> ReadSavedSlots(const DataFolder& folder, int skipSlot);
+
+// Whether a running copy of the program other than this one holds slot n's
+// lock. A lock left by a process that is gone holds nothing.
+bool SlotHeldElsewhere(const DataFolder& folder, int n);
+
+// The overview's lines for year-month, slot order: `shown` (the window's
+// person, summarized as the window sums it) in its slot when given, the
+// saved slots in theirs, summed with holiday pay as chosen and each person's
+// own rates and tax; the totals line last.
+std::vector<OverviewRow> OverviewOf(const std::vector<SavedSlot>& saved, const PersonMonth* shown,
+                                    std::uint32_t year, std::uint32_t month, bool holidayPay);
+
 // Writes the month of the persons given to `path`. With `everyone`, only the
 // persons with time in the month are taken, and it is an error when no one
-// has any; otherwise every person given gets a page or a row. The sums use
+// has any; otherwise every person given gets a page or a row. A workbook's
+// overview has a line for every person given either way. The sums use
 // each person's tax percent and the holiday pay as chosen. A path that
 // OutputRefusal refuses is not written. What the PAXml settings file holds
 // that is not used (a misspelled name) goes to `warnings`.

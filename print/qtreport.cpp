@@ -10,7 +10,9 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QStringList>
 
+#include "calendar.h"
 #include "datafolder.h"
 #include "outputfile.h"
 #include "person.h"
@@ -73,6 +75,35 @@ bool DrawSheets(const std::vector<ReportSheet>& sheets, QPagedPaintDevice& devic
 // The sheets as a PDF made in memory on the page given. Qt's PDF output to
 // a file drops the errors of its writes, so the bytes go to disk through a
 // writer that checks each step.
+// The document's title: the form's own, the month (or the year, for a
+// person's months) and the person, or how many persons.
+QString PdfTitle(const std::vector<ReportSheet>& sheets) {
+    const auto monthName = [](std::uint32_t month) {
+        return QString::fromStdString(GetMonthName(static_cast<std::int32_t>(month))).toLower();
+    };
+    const ReportSheet& first = sheets.front();
+    bool onePerson = true, oneMonth = true;
+    for (const ReportSheet& s : sheets) {
+        onePerson = onePerson && s.person.name == first.person.name &&
+                    s.person.number == first.person.number;
+        oneMonth =
+            oneMonth && s.month.month == first.month.month && s.month.year == first.month.year;
+    }
+    QStringList parts{
+        QString::fromUtf8(ReportTitle.data(), static_cast<qsizetype>(ReportTitle.size()))};
+    parts << (oneMonth ? monthName(first.month.month) + QLatin1Char(' ') +
+                             QString::number(first.month.year)
+                       : QString::number(first.month.year));
+    if (!onePerson) {
+        parts << QStringLiteral("%1 personer").arg(sheets.size());
+    } else {
+        const std::string& who =
+            first.person.name.empty() ? first.person.number : first.person.name;
+        if (!who.empty()) parts << QString::fromStdString(who);
+    }
+    return parts.join(QStringLiteral(", "));
+}
+
 bool RenderPdf(const std::vector<ReportSheet>& sheets, const QPageLayout& page, QByteArray& pdf,
                QString* error) {
     if (sheets.empty()) {
@@ -84,6 +115,8 @@ bool RenderPdf(const std::vector<ReportSheet>& sheets, const QPageLayout& page, 
     buffer.open(QIODevice::WriteOnly);
     QPdfWriter writer(&buffer);
     writer.setResolution(ReportResolution);
+    writer.setTitle(PdfTitle(sheets));
+    writer.setCreator(QStringLiteral("saldeklon"));
     writer.setPageLayout(page);
     writer.setPageOrientation(QPageLayout::Landscape);
     if (!DrawSheets(sheets, writer, error)) return false;

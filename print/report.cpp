@@ -25,8 +25,6 @@ constexpr int nkolumner1 = 16;
 constexpr int y6 = 10;
 constexpr int x4 = 8;
 
-constexpr std::string_view ReportTitle = "Tidrapport T3 för timavlönad personal";
-
 // Page rows of the form.
 constexpr int ColumnCaptionRow = 4;
 constexpr int FirstDayRow = 5;  // day k stands in row k + 4

@@ -4,6 +4,7 @@
 // Coordinates are the device units of the page.
 
 #include <string>
+#include <string_view>
 
 #include "person.h"
 
@@ -36,6 +37,9 @@ public:
     virtual int TextWidth(const std::string& text) const = 0;
     virtual int TextHeight(const std::string& text) const = 0;
 };
+
+// The form's own title, printed at its head.
+inline constexpr std::string_view ReportTitle = "Tidrapport T3 för timavlönad personal";
 
 // Who the report is for, as printed in its head: identity number, name and
 // area, UTF-8.

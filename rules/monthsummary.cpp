@@ -54,6 +54,17 @@ bool SummaryDay::HasTime() const {
     return false;
 }
 
+bool SummaryDay::NeedsCheck() const {
+    return NetTimeCheckOf(timeFrom, timeTo, net) != NetTimeCheck::None;
+}
+
+NetTimeCheck NetTimeCheckOf(std::uint32_t timeFrom, std::uint32_t timeTo, std::int64_t net) {
+    constexpr std::uint32_t OneDay = 86400;
+    if ((timeFrom != 0 || timeTo != 0) && net <= 0) return NetTimeCheck::NoWorkingTime;
+    if (timeTo > timeFrom && timeTo - timeFrom > OneDay) return NetTimeCheck::LongerThanADay;
+    return NetTimeCheck::None;
+}
+
 bool MonthSummary::HasTime() const {
     for (const SummaryDay& d : days) {
         if (d.inMonth && d.HasTime()) return true;
@@ -112,6 +123,7 @@ MonthAmounts PayFor(const MonthHours& hours, const PayTerms& terms) {
         gross += amount * SemesterlonDenominator;
     }
     if (complete) {
+        pay.gross = RoundToOre(gross, AmountDenominator * SemesterlonDenominator);
         pay.net = RoundToOre(gross * (Percent - terms.taxPercent),
                              AmountDenominator * SemesterlonDenominator * Percent);
     }

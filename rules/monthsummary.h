@@ -45,7 +45,15 @@ struct SummaryDay {
     // Whether anything was worked or booked on the day: a start, an end, a
     // break, overtime or supplement time.
     bool HasTime() const;
+    // Whether the day's net time needs a second look (see NetTimeCheckOf).
+    bool NeedsCheck() const;
 };
+
+// Why a day's net time needs a second look: a start or end is filled in and
+// the day gives no working time (no end, an end equal to the start, a break
+// as long as the shift), or the shift is longer than a day.
+enum class NetTimeCheck { None, NoWorkingTime, LongerThanADay };
+NetTimeCheck NetTimeCheckOf(std::uint32_t timeFrom, std::uint32_t timeTo, std::int64_t net);
 
 // The month's time in seconds, summed exactly over all 31 day slots.
 struct MonthHours {
@@ -74,6 +82,9 @@ PayTerms PayTermsOf(const TSaldek& s, bool holidayPay);
 struct MonthAmounts {
     std::optional<std::int64_t> wage;  // worked hours at timlon, without holiday pay
     std::array<std::optional<std::int64_t>, CategoryCount> supplement{};
+    // The wage, raised by semesterlon when holiday pay is chosen, plus the
+    // supplements: the pay before tax.
+    std::optional<std::int64_t> gross;
     // The wage, raised by semesterlon when holiday pay is chosen, plus the
     // supplements, less the tax percent.
     std::optional<std::int64_t> net;

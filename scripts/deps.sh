@@ -10,7 +10,7 @@ SALDEKLON_PACKAGES=(
     poppler-utils cups printer-driver-cups-pdf locales strace faketime
     qt6-tools-dev qt6-l10n-tools qt6-translations-l10n librsvg2-bin
     desktop-file-utils appstream lintian dpkg-dev file qt6-qpa-plugins
-    libxml2-utils
+    libxml2-utils libxlsxwriter-dev unzip
 )
 
 saldeklon_missing_packages() {

@@ -7,11 +7,10 @@
 #include "daysplit.h"
 #include "esmall.h"
 #include "etider.h"
+#include "monthsummary.h"
 #include "utf8.h"
 
 namespace {
-
-constexpr std::uint32_t OneDay = 86400;
 
 QString Text(const std::string& utf8) {
     return QString::fromStdString(utf8);
@@ -60,13 +59,15 @@ QString DayLabel(int year, int month, int day) {
 }
 
 QString NetTimeRemark(const TsaldeklonRec& day) {
-    if ((day.TimeFrom != 0 || day.TimeTo != 0) && NetSeconds(day) <= 0) {
-        return QStringLiteral(
-            "Ingen arbetstid: sluttiden saknas, är lika med starttiden, "
-            "eller rasten är minst lika lång som passet.");
-    }
-    if (day.TimeTo > day.TimeFrom && day.TimeTo - day.TimeFrom > OneDay) {
-        return QStringLiteral("Passet är längre än ett dygn.");
+    switch (NetTimeCheckOf(day.TimeFrom, day.TimeTo, NetSeconds(day))) {
+        case NetTimeCheck::NoWorkingTime:
+            return QStringLiteral(
+                "Ingen arbetstid: sluttiden saknas, är lika med starttiden, "
+                "eller rasten är minst lika lång som passet.");
+        case NetTimeCheck::LongerThanADay:
+            return QStringLiteral("Passet är längre än ett dygn.");
+        case NetTimeCheck::None:
+            break;
     }
     return {};
 }

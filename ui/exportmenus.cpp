@@ -8,6 +8,7 @@
 #include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPageLayout>
 #include <QPrintPreviewDialog>
@@ -41,6 +42,7 @@ QString MonthStamp() {
 const QString PdfFilter = QStringLiteral("Pdf-filer (*.pdf)");
 const QString CsvFilter = QStringLiteral("CSV-filer (*.csv)");
 const QString XmlFilter = QStringLiteral("PAXml-filer (*.xml)");
+const QString XlsxFilter = QStringLiteral("Kalkylblad (*.xlsx)");
 
 void PlaceArrow(QWidget* button, QWidget* arrow) {
     const int width = 14;
@@ -79,6 +81,7 @@ ExportMenus::ExportMenus(TSaldekLonDlg& window) : QObject(&window), window_(wind
                         &ExportMenus::allPersonsMonthPdf);
     pdfMenu_->addAction(QStringLiteral("Personens år…"), this, &ExportMenus::personYearPdf);
     pdfMenu_->addSeparator();
+    pdfMenu_->addAction(QStringLiteral("Kalkylblad (xlsx)…"), this, &ExportMenus::workbook);
     QMenu* csv = pdfMenu_->addMenu(QStringLiteral("CSV…"));
     csv->setObjectName(QStringLiteral("CsvMenu"));
     csv->addAction(QStringLiteral("En rad per person och dag…"), this, &ExportMenus::daysCsv);
@@ -89,6 +92,10 @@ ExportMenus::ExportMenus(TSaldekLonDlg& window) : QObject(&window), window_(wind
     printMenu_->setObjectName(QStringLiteral("PrintMenu"));
     printMenu_->addAction(QStringLiteral("Skriv ut…"), &window, &TSaldekLonDlg::BitBtn4Click);
     printMenu_->addAction(QStringLiteral("Förhandsgranska…"), this, &ExportMenus::preview);
+    printMenu_->addSeparator();
+    // The key is the window's own (F8); shown here, not bound twice.
+    printMenu_->addAction(QStringLiteral("Översikt, alla personer…\tF8"), &window,
+                          &TSaldekLonDlg::showOverview);
 
     pdfArrow_ = AddArrow(window.BitBtn5, pdfMenu_, QStringLiteral("PdfMenuButton"));
     printArrow_ = AddArrow(window.BitBtn4, printMenu_, QStringLiteral("PrintMenuButton"));
@@ -103,6 +110,24 @@ ExportMenus::ExportMenus(TSaldekLonDlg& window) : QObject(&window), window_(wind
 }
 
 bool ExportMenus::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress &&
+        (watched == window_.BitBtn5 || watched == window_.BitBtn4)) {
+        // The keys that open a combo box's list or a context menu: many
+        // laptops have no Menu key.
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers mods =
+            key->modifiers() &
+            (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+        const bool opens = (key->key() == Qt::Key_Down && mods == Qt::AltModifier) ||
+                           (key->key() == Qt::Key_F4 && mods == Qt::NoModifier) ||
+                           (key->key() == Qt::Key_F10 && mods == Qt::ShiftModifier);
+        if (opens) {
+            auto* button = static_cast<QWidget*>(watched);
+            QMenu* menu = watched == window_.BitBtn5 ? pdfMenu_ : printMenu_;
+            menu->popup(button->mapToGlobal(QPoint(0, button->height())));
+            return true;
+        }
+    }
     if (event->type() == QEvent::Resize) {
         if (watched == window_.BitBtn5) PlaceArrow(window_.BitBtn5, pdfArrow_);
         if (watched == window_.BitBtn4) PlaceArrow(window_.BitBtn4, printArrow_);
@@ -141,7 +166,10 @@ void ExportMenus::exportMonth(ExportFormat format, const QString& caption, const
     if (!written) {
         warn(QStringLiteral("Exporten kunde inte skrivas.\n\n%1")
                  .arg((QStringList{error} + warnings).join(QStringLiteral("\n\n"))));
-    } else if (!warnings.isEmpty()) {
+        return;
+    }
+    window_.showExported(path);
+    if (!warnings.isEmpty()) {
         warn(QStringLiteral("Exporten skrevs.\n\n%1").arg(warnings.join(QStringLiteral("\n\n"))));
     }
 }
@@ -166,6 +194,11 @@ void ExportMenus::paxml() {
                 QStringLiteral("paxml-%1.xml").arg(MonthStamp()), XmlFilter);
 }
 
+void ExportMenus::workbook() {
+    exportMonth(ExportFormat::Xlsx, QStringLiteral("Kalkylblad"),
+                QStringLiteral("timmar-%1.xlsx").arg(MonthStamp()), XlsxFilter);
+}
+
 void ExportMenus::personYearPdf() {
     window_.GetData();
     if (!HasValidMonth(Saldek)) return;
@@ -180,8 +213,11 @@ void ExportMenus::personYearPdf() {
     const ExportPerson person{window_.UpDown2->value(), std::make_shared<TPerson>(Saldek),
                               std::move(rules)};
     QString error;
-    if (!ExportYearPdf(window_.Store().Folder(), person, Saldek.Year, path, &error))
+    if (!ExportYearPdf(window_.Store().Folder(), person, Saldek.Year, path, &error)) {
         warn(QStringLiteral("Exporten kunde inte skrivas.\n\n%1").arg(error));
+        return;
+    }
+    window_.showExported(path);
 }
 
 void ExportMenus::preview() {

@@ -1,8 +1,9 @@
 #pragma once
 // The menus beside the window's "pdf" and "utskrift" buttons: the exports
 // for the payroll office and a print preview. A click on either button does
-// what it always did; the small arrow at the button's right edge, or a
-// right-click on the button, opens its menu.
+// what it always did; the small arrow at the button's right edge, a
+// right-click on the button, or with the button focused the Menu key,
+// Alt+Down, F4 or Shift+F10, opens its menu.
 
 #include <QObject>
 #include <QString>
@@ -40,6 +41,7 @@ public:
     void daysCsv();             // "CSV…", one row per person and day
     void sumsCsv();             // "CSV…", the month's sums per person
     void paxml();               // "PAXml…"
+    void workbook();            // "Kalkylblad (xlsx)…": overview and a sheet per person
     void preview();             // "Förhandsgranska…"
 
 protected:

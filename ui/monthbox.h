@@ -4,7 +4,8 @@
 // Qt's own keyboard search gathers letters, choose that month ("9"
 // september, "1" then "2" december) exactly as choosing it from the list
 // does: the box emits `activated`. A number that is no month is refused and
-// the box keeps the month it shows.
+// the box keeps the month it shows. The wheel turns the month only while the
+// box has the focus, as it turns the spins.
 
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -18,6 +19,7 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     QString typed_;        // the digits gathered so far

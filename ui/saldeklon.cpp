@@ -21,6 +21,7 @@
 #include <QStyle>
 #include <QUndoCommand>
 #include <QUndoStack>
+#include <QTime>
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -43,6 +44,7 @@
 #include "labelededit.h"
 #include "monthbox.h"
 #include "monthsummary.h"
+#include "overviewdialog.h"
 #include "person.h"
 #include "personrules.h"
 #include "personsettings.h"
@@ -227,6 +229,12 @@ TSaldekLonDlg::TSaldekLonDlg(QWidget* parent) : QWidget(parent) {
     savedSettings_ = std::make_unique<PersonSettings>();
     splitMemo_ = std::make_unique<DaySplitMemo>();
     buildControls();
+    // Beside the holiday-pay box, above the grid: what the last save or
+    // export wrote.
+    StatusLine = new QLabel(this);
+    StatusLine->setObjectName(QStringLiteral("StatusLine"));
+    StatusLine->setGeometry(432, 228, 240, 17);
+    StatusLine->setAccessibleName(QStringLiteral("Senast skrivet"));
     // Nothing above reads the record, the data folder or the lock.
     FirstPerson opened = first.get();
     if (picture.valid()) picture.get();
@@ -512,6 +520,12 @@ void TSaldekLonDlg::wireHandlers() {
         s.button->setToolTip(QStringLiteral("%1 (%2)").arg(
             s.button->text(), s.keys.toString(QKeySequence::NativeText)));
     }
+
+    // "Översikt": every person's month beside this one.
+    auto* overview = new QAction(this);
+    overview->setShortcut(QKeySequence(Qt::Key_F8));
+    connect(overview, &QAction::triggered, this, &TSaldekLonDlg::showOverview);
+    addAction(overview);
 
     auto* undo = new QAction(this);
     undo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Z)});
@@ -868,7 +882,24 @@ bool TSaldekLonDlg::saveRecord(const QString& failureTail) {
     }
     *savedState_ = Saldek;
     showReadOnlyState();
-    return saveSettings();
+    if (!saveSettings()) return false;
+    showStatus(QStringLiteral("Sparat %1 – person %2")
+                   .arg(QTime::currentTime().toString(QStringLiteral("HH:mm")))
+                   .arg(shownSlot_));
+    emit personSaved();
+    return true;
+}
+
+void TSaldekLonDlg::showStatus(const QString& text, const QString& toolTip) {
+    StatusLine->setText(text);
+    StatusLine->setToolTip(toolTip.isEmpty() ? text : toolTip);
+}
+
+void TSaldekLonDlg::showExported(const QString& path) {
+    showStatus(QStringLiteral("Exporterat till %1 %2")
+                   .arg(QFileInfo(path).fileName(),
+                        QTime::currentTime().toString(QStringLiteral("HH:mm"))),
+               QDir::toNativeSeparators(path));
 }
 
 void TSaldekLonDlg::showReadOnlyState() {
@@ -1083,7 +1114,9 @@ void TSaldekLonDlg::BitBtn5Click() {
     QString error;
     if (!WriteReportPdf(Saldek, path, &error, &store_->Folder(), *shownRules_)) {
         warn(QStringLiteral("Pdf-filen kunde inte skrivas.\n\n%1").arg(error));
+        return;
     }
+    showExported(path);
 }
 
 void TSaldekLonDlg::doSummera() {
@@ -1104,17 +1137,10 @@ void TSaldekLonDlg::doSummera() {
               LabeledEdit10, LabeledEdit11, LabeledEdit12, LabeledEdit19, LabeledEdit13}) {
             show(field, QString());
         }
+        emit shownSumsChanged();
         return;
     }
-    // The rates as the boxes show them; one that is no number pays nothing.
-    const auto rate = [this](std::size_t i) {
-        return shownRate(i).value_or(std::numeric_limits<double>::quiet_NaN());
-    };
-    PayTerms terms;
-    terms.timlon = rate(0);
-    for (std::size_t i = 0; i < CategoryCount; ++i) terms.supplementRates[i] = rate(i + 1);
-    terms.holidayPay = CheckBox1->isChecked();
-    terms.taxPercent = UpDown3->value();
+    const PayTerms terms = shownTerms();
     if (!categoryRows_.empty() && shownRules_) {
         // A rule set of its own: its categories split from the days' times,
         // rounded and paid as it says; percents in kronor from the wage.
@@ -1132,6 +1158,7 @@ void TSaldekLonDlg::doSummera() {
         }
         show(LabeledEdit9, AmountText(m->pay.wage));
         show(LabeledEdit13, AmountText(m->net));
+        emit shownSumsChanged();
         return;
     }
     const MonthAmounts pay = PayFor(*hours, terms);
@@ -1143,6 +1170,27 @@ void TSaldekLonDlg::doSummera() {
     }
     show(LabeledEdit9, AmountText(pay.wage));
     show(LabeledEdit13, AmountText(pay.net));
+    emit shownSumsChanged();
+}
+
+PayTerms TSaldekLonDlg::shownTerms() const {
+    // The rates as the boxes show them; one that is no number pays nothing.
+    const auto rate = [this](std::size_t i) {
+        return shownRate(i).value_or(std::numeric_limits<double>::quiet_NaN());
+    };
+    PayTerms terms;
+    terms.timlon = rate(0);
+    for (std::size_t i = 0; i < CategoryCount; ++i) terms.supplementRates[i] = rate(i + 1);
+    terms.holidayPay = CheckBox1->isChecked();
+    terms.taxPercent = UpDown3->value();
+    return terms;
+}
+
+void TSaldekLonDlg::showOverview() {
+    if (!overview_) overview_ = new OverviewDialog(*this);
+    overview_->show();
+    overview_->raise();
+    overview_->activateWindow();
 }
 
 void TSaldekLonDlg::closeEvent(QCloseEvent* event) {

@@ -22,11 +22,13 @@
 class DayGrid;
 class EditHistory;
 class ExportMenus;
+class OverviewDialog;
 class QDate;
 class LabeledEdit;
+class QLabel;
+struct PayTerms;
 class QCheckBox;
 class QComboBox;
-class QLabel;
 class QLineEdit;
 class QPainter;
 class QPrinter;
@@ -101,6 +103,19 @@ public:
     // on screen in the eleven result fields (hours, amounts, net pay). Runs
     // after every change of any of them.
     void doSummera();
+
+    // The pay terms the sums on screen use: the rates as their boxes show
+    // them (one that is no number pays nothing), the holiday pay as ticked
+    // and the tax percent of its box.
+    PayTerms shownTerms() const;
+
+    // "Översikt" (F8): every person's month beside the one on screen. Made
+    // on first use and kept; shown and raised.
+    void showOverview();
+    // The person slot on screen: the one loaded last, also while the person
+    // spin is still on its way to another.
+    int ShownSlot() const { return shownSlot_; }
+    OverviewDialog* overview() const { return overview_; }
 
     // Whether the person's data (days of every year, rates, identity texts,
     // tax percent) differs from what was last loaded or saved. Runs GetData
@@ -194,6 +209,14 @@ public:
     // (Ctrl+Shift+W). One undo step.
     void SameAsLastWeek();
 
+    QLabel* StatusLine;          // what was last written and when: "Sparat 14:02 – person 3"
+
+    // Says on the status line what was just written, with the local time
+    // where it matters.
+    void showStatus(const QString& text, const QString& toolTip = QString());
+    // "Exporterat till timmar-2018-09.xlsx 14:03", the whole path as tooltip.
+    void showExported(const QString& path);
+
     // Undo and redo of whole cell edits and of the rate and identity boxes.
     EditHistory& History() const { return *history_; }
     void Undo();
@@ -202,6 +225,13 @@ public:
     // The printer "utskrift" prints on; kept for the whole run once made.
     // It is made on first use: loading the print system slows the start.
     QPrinter& Printer();
+
+signals:
+    // The sums on screen may have changed: a day, a rate, the tax percent,
+    // the holiday pay, the month or the person.
+    void shownSumsChanged();
+    // The person on screen was written to its data file.
+    void personSaved();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -220,6 +250,7 @@ private:
     PersonQuestions& questions() { return questions_ ? *questions_ : *this; }
 
     EditHistory* history_ = nullptr;
+    OverviewDialog* overview_ = nullptr;
 
     // The five rate boxes, timlön first.
     std::array<LabeledEdit*, 5> rateEdits() const;

@@ -164,7 +164,11 @@ bool TSaldekLonDlg::StringGrid1DrawCellfixed(QPainter& canvas, const QRect& Rect
     if (special && ACol != DayColumn::Label) return false;
 
     const int year = static_cast<int>(Saldek.Year), month = static_cast<int>(Saldek.Month);
+    // Each background comes with the text colour made for it, so that a
+    // dark palette's light text never lands on the light cells drawn here.
+    const QPalette& palette = StringGrid1->palette();
     QColor background;
+    QColor foreground = Qt::black;
     QString text;
     if (ACol == DayColumn::Label) {
         const int dayClass = DayClass(year, month, ARow);
@@ -173,11 +177,14 @@ bool TSaldekLonDlg::StringGrid1DrawCellfixed(QPainter& canvas, const QRect& Rect
         text = DayLabel(year, month, ARow);
     } else {
         const bool computed = IsComputedColumn(ACol) || ACol >= DayColumn::Count;
-        background = computed ? StringGrid1->palette().color(QPalette::Base)
-                              : StringGrid1->palette().color(QPalette::ToolTipBase);
+        background = palette.color(computed ? QPalette::Base : QPalette::ToolTipBase);
+        foreground = palette.color(computed ? QPalette::Text : QPalette::ToolTipText);
         // A day that gives no working time, or more than a day, stands out;
         // its tooltip says why.
-        if (ACol == DayColumn::Net && !NetTimeRemark(*day).isEmpty()) background = WarningColor();
+        if (ACol == DayColumn::Net && !NetTimeRemark(*day).isEmpty()) {
+            background = WarningColor();
+            foreground = Qt::black;
+        }
         // A rule set's categories are worked out from the day's times.
         const bool category = days.categoryOf(ACol) >= 0 || days.unusedColumn(ACol);
         text = category ? days.categoryText(ACol, ARow) : DayCellText(*day, ACol, true);
@@ -191,7 +198,7 @@ bool TSaldekLonDlg::StringGrid1DrawCellfixed(QPainter& canvas, const QRect& Rect
         // text wider than its cell, as the rectangle would.
         const QFont& font = StringGrid1->font();
         canvas.setFont(font);
-        canvas.setPen(StringGrid1->palette().color(QPalette::Text));
+        canvas.setPen(foreground);
         canvas.drawText(QPointF(Rect.left() + 2, Rect.top() + 2 + QFontMetricsF(font).ascent()),
                         text);
     }

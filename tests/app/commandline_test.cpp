@@ -136,6 +136,7 @@ TEST_F(CommandLineTest, EachFormatIsWrittenWithoutADisplay) {
         {"--month 2018-09", "--all", "csv", "\xEF\xBB\xBFperson;namn;"},
         {"--month 2018-09", "--person 0", "csv-sums", "\xEF\xBB\xBFperson;namn;"},
         {"--month 2018-09", "--all", "paxml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"},
+        {"--month 2018-09", "--all", "xlsx", "PK\x03\x04"},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -297,6 +298,7 @@ const FormatCase Formats[] = {
     {"Csv", "--month 2018-09", "--all", "csv"},
     {"CsvSums", "--month 2018-09", "--all", "csv-sums"},
     {"Paxml", "--month 2018-09", "--all", "paxml"},
+    {"Xlsx", "--month 2018-09", "--all", "xlsx"},
 };
 
 void PrintTo(const FormatCase& f, std::ostream* os) {

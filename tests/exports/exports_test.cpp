@@ -164,6 +164,8 @@ TEST_F(ExportsTest, MonthPdfHasThePersonsWithTimeInSlotOrderEachAsItsOwnPdf) {
     ASSERT_TRUE(facts.read) << facts.why.toStdString();
     EXPECT_EQ(facts.pages, 3);
     EXPECT_GT(facts.width, facts.height);
+    EXPECT_EQ(facts.title,
+              QStringLiteral("Tidrapport T3 för timavlönad personal, september 2018, 3 personer"));
 
     const char* names[] = {"Anna Andersson", "=Bertil Berg", "David Dahl"};
     const int slotOf[] = {0, 1, 3};
@@ -178,6 +180,9 @@ TEST_F(ExportsTest, MonthPdfHasThePersonsWithTimeInSlotOrderEachAsItsOwnPdf) {
         shown.Month = 9;
         ASSERT_TRUE(WriteReportPdf(shown, one, &error)) << error.toStdString();
         EXPECT_EQ(text, PageText(one, 1)) << "page " << page;
+        EXPECT_EQ(ReadPdf(one).title,
+                  QStringLiteral("Tidrapport T3 för timavlönad personal, september 2018, ") +
+                      QString::fromUtf8(names[page - 1]));
     }
     EXPECT_FALSE(facts.text.contains(QStringLiteral("Cecilia")));
 }
@@ -193,6 +198,8 @@ TEST_F(ExportsTest, YearPdfHasAPageForEachMonthWithTime) {
     EXPECT_EQ(facts.pages, 2);
     EXPECT_TRUE(
         InOrder(facts.text, {QStringLiteral("September 2018"), QStringLiteral("November 2018")}));
+    EXPECT_EQ(facts.title,
+              QStringLiteral("Tidrapport T3 för timavlönad personal, 2018, Anna Andersson"));
     EXPECT_FALSE(ExportYearPdf(folder, anna, 2019, Out(QStringLiteral("tom.pdf")), &error));
     EXPECT_TRUE(error.contains(QStringLiteral("2019"))) << error.toStdString();
     EXPECT_FALSE(QFileInfo::exists(Out(QStringLiteral("tom.pdf"))));

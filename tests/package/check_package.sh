@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The checks of the Debian package, one per call, on the package built from
 # BUILD_DIR into BUILD_DIR/package-test and unpacked into its root/:
-#   check_package.sh build|desktop|metainfo|icon|starts|lintian BUILD_DIR [PROBE]
+#   check_package.sh build|desktop|doc|metainfo|icon|starts|lintian BUILD_DIR [PROBE]
 set -euo pipefail
 step=$1
 build=$(cd "$2" && pwd)
@@ -24,6 +24,17 @@ desktop)
     exec_name=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$root/usr/share/applications/$app_id.desktop")
     [ -x "$root/usr/bin/$exec_name" ] || { echo "Exec=$exec_name is not in /usr/bin"; exit 1; }
     echo "desktop entry valid, Exec=$exec_name installed"
+    # The window's class is the application's title: a desktop matches the
+    # window to its launcher by it.
+    wm_class=$(sed -n 's/^StartupWMClass=//p' "$root/usr/share/applications/$app_id.desktop")
+    [ "$wm_class" = Bolvenda64 ] || { echo "StartupWMClass is \"$wm_class\", not Bolvenda64"; exit 1; }
+    echo "StartupWMClass=$wm_class"
+    ;;
+doc)
+    readme=$root/usr/share/doc/saldeklon/README.md.gz
+    [ -f "$readme" ] || { echo "no ${readme#"$root"}"; exit 1; }
+    zcat "$readme" | grep -q '^# ' || { echo "${readme#"$root"} is no README"; exit 1; }
+    echo "README: ${readme#"$root"}"
     ;;
 metainfo)
     # --no-net: the check does not depend on the network; the addresses in

@@ -6,11 +6,14 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMenu>
 #include <QPageSize>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QTest>
+#include <QTime>
 #include <QTimer>
 #include <QToolButton>
 #include <functional>
@@ -116,10 +119,71 @@ TEST_F(ExportMenusTest, ArrowsSitInsideTheButtonsThatKeepTheirPlace) {
     QStringList entries;
     for (QAction* a : menus->pdfMenu()->actions())
         if (!a->isSeparator()) entries << a->text();
-    EXPECT_EQ(entries, (QStringList{QStringLiteral("Den här personen…"),
-                                    QStringLiteral("Alla personer, månaden…"),
-                                    QStringLiteral("Personens år…"), QStringLiteral("CSV…"),
-                                    QStringLiteral("PAXml…")}));
+    EXPECT_EQ(
+        entries,
+        (QStringList{QStringLiteral("Den här personen…"), QStringLiteral("Alla personer, månaden…"),
+                     QStringLiteral("Personens år…"), QStringLiteral("Kalkylblad (xlsx)…"),
+                     QStringLiteral("CSV…"), QStringLiteral("PAXml…")}));
+}
+
+TEST_F(ExportMenusTest, MenusOpenFromTheKeyboardWithoutAMenuKey) {
+    openWithPersons();
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char* name;
+    } cases[] = {
+        {Qt::Key_Down, Qt::AltModifier, "Alt+Down"},
+        {Qt::Key_F4, Qt::NoModifier, "F4"},
+        {Qt::Key_F10, Qt::ShiftModifier, "Shift+F10"},
+    };
+    for (QPushButton* button : {window->BitBtn5, window->BitBtn4}) {
+        QMenu* menu = button == window->BitBtn5 ? menus->pdfMenu() : menus->printMenu();
+        for (const Case& c : cases) {
+            SCOPED_TRACE(button->text().toStdString() + " " + c.name);
+            button->setFocus();
+            QTest::keyClick(button, c.key, c.modifiers);
+            QTRY_COMPARE_WITH_TIMEOUT(QApplication::activePopupWidget(), menu, 2000);
+            // Below the button, and chosen from with the keys as ever.
+            EXPECT_GE(menu->pos().y(), button->mapToGlobal(QPoint(0, 0)).y());
+            QTest::keyClick(menu, Qt::Key_Escape);
+            QTRY_VERIFY_WITH_TIMEOUT(!menu->isVisible(), 2000);
+        }
+        // A plain Down moves the focus on, as before; no menu opens.
+        button->setFocus();
+        QTest::keyClick(button, Qt::Key_Down);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    }
+}
+
+TEST_F(ExportMenusTest, WorkbookFromTheMenuAndTheStatusLineSaysWhereAndWhen) {
+    openWithPersons();
+    chosen = home.filePath(QStringLiteral("timmar.xlsx"));
+    const QTime before = QTime::currentTime();
+    choose(menus->pdfArrow(), {QStringLiteral("Kalkylblad (xlsx)…")});
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(u'\n').toStdString();
+    EXPECT_EQ(offered, QStringList{QStringLiteral("timmar-2018-09.xlsx")});
+    QFile file(chosen);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.read(4) == QByteArray("PK\x03\x04", 4));
+    const QString status = window->StatusLine->text();
+    EXPECT_TRUE(status.startsWith(QStringLiteral("Exporterat till timmar.xlsx ")))
+        << status.toStdString();
+    const QTime shown = QTime::fromString(status.right(5), QStringLiteral("HH:mm"));
+    ASSERT_TRUE(shown.isValid()) << status.toStdString();
+    EXPECT_LE(std::abs(shown.secsTo(before)), 120);
+    EXPECT_EQ(window->StatusLine->toolTip(), chosen);
+    // Nothing was saved on the way.
+    EXPECT_FALSE(QFileInfo::exists(slotPath(0)));
+
+    // A save says so with the time and the person.
+    QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(QFileInfo::exists(slotPath(0)));
+    EXPECT_TRUE(window->StatusLine->text().startsWith(QStringLiteral("Sparat ")));
+    EXPECT_TRUE(window->StatusLine->text().endsWith(QStringLiteral(" – person 0")))
+        << window->StatusLine->text().toStdString();
 }
 
 TEST_F(ExportMenusTest, AllPersonsMonthIsTheWindowsPersonAndTheSavedOthers) {
@@ -287,6 +351,7 @@ protected:
             {"csv days", entry("En rad per person och dag…")},
             {"csv sums", entry("Månadens summor per person…")},
             {"paxml", entry("PAXml…")},
+            {"xlsx", entry("Kalkylblad (xlsx)…")},
         };
     }
 

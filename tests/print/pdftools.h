@@ -32,6 +32,7 @@ struct PdfFacts {
     int pages = 0;
     double width = 0, height = 0;  // points, as the page is shown
     QString text;                  // pdftotext -layout
+    QString title;                 // the document's Title, as pdfinfo gives it
     QString why;                   // what went wrong when read is false
 };
 
@@ -51,6 +52,9 @@ inline PdfFacts ReadPdf(const QString& path) {
         f.why = QStringLiteral("pdfinfo said: ") + info.output;
         return f;
     }
+    const auto title =
+        QRegularExpression(QStringLiteral("(?m)^Title:\\s+(.*)$")).match(info.output);
+    if (title.hasMatch()) f.title = title.captured(1).trimmed();
     f.pages = pages.captured(1).toInt();
     f.width = size.captured(1).toDouble();
     f.height = size.captured(2).toDouble();

@@ -1,0 +1,381 @@
+// The workbook read back by a small reader of its own: the zip opened with
+// unzip, the sheets' XML read for each cell's type, value and number format.
+
+#include <gtest/gtest.h>
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+#include <memory>
+
+#include "datafolder.h"
+#include "filenames.h"
+#include "person.h"
+#include "exports.h"
+#include "monthsummary.h"
+#include "overview.h"
+#include "saldek.h"
+#include "xlsxexport.h"
+
+namespace {
+
+constexpr int H = 3600;
+
+struct Cell {
+    enum Type { Number, Text } type = Number;
+    QString text;
+    double number = 0;
+    QString format;  // the number format's code, "General" for none
+};
+
+struct Sheet {
+    QString name;
+    QMap<QString, Cell> cells;  // by reference: "A2"
+};
+
+QByteArray Unzip(const QString& zip, const QString& member) {
+    QProcess unzip;
+    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), zip, member});
+    if (!unzip.waitForFinished(10000) || unzip.exitCode() != 0) {
+        ADD_FAILURE() << "unzip -p " << member.toStdString() << ": "
+                      << unzip.readAllStandardError().toStdString();
+        return {};
+    }
+    return unzip.readAllStandardOutput();
+}
+
+// Every text of <si> (or <is>) in order, joining the runs of one entry.
+QStringList SharedStrings(const QByteArray& xml) {
+    QStringList strings;
+    QXmlStreamReader r(xml);
+    while (!r.atEnd()) {
+        r.readNext();
+        if (r.isStartElement() && r.name() == u"si") strings << QString();
+        if (r.isStartElement() && r.name() == u"t") strings.back() += r.readElementText();
+    }
+    return strings;
+}
+
+// The number format code of each cell style (the s attribute of a cell).
+QStringList StyleFormats(const QByteArray& xml) {
+    QMap<int, QString> codes = {
+        {0, QStringLiteral("General")}, {1, QStringLiteral("0")}, {2, QStringLiteral("0.00")}};
+    QStringList styles;
+    bool inCellXfs = false;
+    QXmlStreamReader r(xml);
+    while (!r.atEnd()) {
+        r.readNext();
+        if (r.isStartElement() && r.name() == u"numFmt") {
+            codes[r.attributes().value(QStringLiteral("numFmtId")).toInt()] =
+                r.attributes().value(QStringLiteral("formatCode")).toString();
+        }
+        if (r.name() == u"cellXfs") inCellXfs = r.isStartElement();
+        if (inCellXfs && r.isStartElement() && r.name() == u"xf") {
+            styles << codes.value(r.attributes().value(QStringLiteral("numFmtId")).toInt(),
+                                  QStringLiteral("?"));
+        }
+    }
+    return styles;
+}
+
+std::vector<Sheet> ReadWorkbook(const QString& path) {
+    std::vector<Sheet> sheets;
+    QXmlStreamReader book(Unzip(path, QStringLiteral("xl/workbook.xml")));
+    while (!book.atEnd()) {
+        book.readNext();
+        if (book.isStartElement() && book.name() == u"sheet")
+            sheets.push_back({book.attributes().value(QStringLiteral("name")).toString(), {}});
+    }
+    const QStringList strings = SharedStrings(Unzip(path, QStringLiteral("xl/sharedStrings.xml")));
+    const QStringList styles = StyleFormats(Unzip(path, QStringLiteral("xl/styles.xml")));
+    for (std::size_t n = 0; n < sheets.size(); ++n) {
+        QXmlStreamReader r(Unzip(path, QStringLiteral("xl/worksheets/sheet%1.xml").arg(n + 1)));
+        QString ref, type;
+        int style = 0;
+        while (!r.atEnd()) {
+            r.readNext();
+            if (r.isStartElement() && r.name() == u"c") {
+                ref = r.attributes().value(QStringLiteral("r")).toString();
+                type = r.attributes().value(QStringLiteral("t")).toString();
+                style = r.attributes().value(QStringLiteral("s")).toInt();
+            } else if (r.isStartElement() && r.name() == u"f") {
+                ADD_FAILURE() << "a formula in " << ref.toStdString();
+            } else if (r.isStartElement() && r.name() == u"v") {
+                const QString v = r.readElementText();
+                Cell c;
+                c.format = styles.value(style, QStringLiteral("?"));
+                if (type == u"s") {
+                    c.type = Cell::Text;
+                    c.text = strings.value(v.toInt());
+                } else {
+                    EXPECT_TRUE(type.isEmpty() || type == u"n") << ref.toStdString();
+                    c.number = v.toDouble();
+                }
+                sheets[n].cells[ref] = c;
+            }
+        }
+        EXPECT_FALSE(r.hasError()) << r.errorString().toStdString();
+    }
+    return sheets;
+}
+
+// A cell expected at a reference: its type, value and number format.
+struct CellCase {
+    const char* ref;
+    Cell::Type type;
+    double number;
+    const char* text;
+    const char* format;
+};
+
+template <std::size_t N>
+void ExpectCells(const QMap<QString, Cell>& cells, const CellCase (&cases)[N]) {
+    for (const CellCase& c : cases) {
+        SCOPED_TRACE(c.ref);
+        ASSERT_TRUE(cells.contains(QString::fromUtf8(c.ref)));
+        const Cell cell = cells.value(QString::fromUtf8(c.ref));
+        EXPECT_EQ(cell.type, c.type);
+        EXPECT_EQ(cell.format, QString::fromUtf8(c.format));
+        if (c.type == Cell::Text) {
+            EXPECT_EQ(cell.text, QString::fromUtf8(c.text));
+        } else {
+            EXPECT_NEAR(cell.number, c.number, 1e-9);
+        }
+    }
+}
+
+// The spreadsheet's serial number of a date and time of day.
+double Serial(int year, int month, int day, double seconds = 0) {
+    return QDate(1899, 12, 30).daysTo(QDate(year, month, day)) + seconds / 86400.0;
+}
+
+TsaldeklonRec& Day(TPerson& s, int day) {
+    return DayRec(s, 2018, 9, static_cast<std::uint32_t>(day));
+}
+
+class XlsxTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(home.isValid());
+        QDir().mkpath(home.filePath(QStringLiteral("data")));
+        folder = DataFolder(home.filePath(QStringLiteral("data/")).toStdString());
+        for (int slot = 0; slot < 3; ++slot) {
+            records[slot] = std::make_shared<TPerson>();
+            SetDefaults(*records[slot], slot);
+        }
+        TPerson& anna = *records[0];
+        SetShortText(anna.personnamn, "Anna Andersson");
+        SetShortText(anna.personnummer, "800101-1231");
+        Day(anna, 3) = {};
+        Day(anna, 3).TimeFrom = 8 * H;
+        Day(anna, 3).TimeTo = 16 * H + 20 * 60;  // 8 h 20 min less the break
+        Day(anna, 3).Break = H / 2;
+        Day(anna, 3).Otenkel = 5400;
+        SetShortText(Day(anna, 3).info, "möte; \"kort\"");
+        // A night shift into Saturday: 22:00 to 06:00 next morning.
+        Day(anna, 7).TimeFrom = 22 * H;
+        Day(anna, 7).TimeTo = 30 * H;
+        Day(anna, 7).Obvardnatt = 2 * H;
+        Day(anna, 7).Obhelg = 6 * H;
+        TPerson& bertil = *records[1];
+        SetShortText(bertil.personnamn, "=Bertil/Berg");
+        Day(bertil, 10).TimeFrom = 7 * H;
+        Day(bertil, 10).TimeTo = 15 * H;
+        SetShortText(records[2]->personnamn, "Cecilia Utan Tid");
+        for (int slot = 0; slot < 3; ++slot) persons.push_back({slot, records[slot]});
+    }
+
+    QString Out(const QString& name) { return home.filePath(name); }
+
+    QTemporaryDir home;
+    DataFolder folder;
+    std::array<std::shared_ptr<TPerson>, 3> records;
+    std::vector<ExportPerson> persons;
+};
+
+MonthSummary Summary(const TPerson& s, bool holidayPay = false) {
+    return *SummarizeMonth(s, 2018, 9, PayTermsOf(s, holidayPay));
+}
+
+TEST_F(XlsxTest, OverviewHasALinePerPersonAndTheSumsOfTheSummary) {
+    const QString path = Out(QStringLiteral("timmar.xlsx"));
+    QString error;
+    ASSERT_TRUE(ExportMonth(folder, ExportFormat::Xlsx, persons, true, 2018, 9, true, path, &error))
+        << error.toStdString();
+    const std::vector<Sheet> sheets = ReadWorkbook(path);
+    ASSERT_EQ(sheets.size(), 3u);
+    EXPECT_EQ(sheets[0].name, QStringLiteral("Översikt"));
+    EXPECT_EQ(sheets[1].name, QStringLiteral("0 Anna Andersson"));
+    EXPECT_EQ(sheets[2].name, QStringLiteral("1 =Bertil_Berg"));
+
+    const auto& o = sheets[0].cells;
+    const QStringList headings = {QStringLiteral("person"),   QStringLiteral("namn"),
+                                  QStringLiteral("dagar"),    QStringLiteral("timmar"),
+                                  QStringLiteral("ötenkel"),  QStringLiteral("ötkval"),
+                                  QStringLiteral("ob vardag")};
+    for (int c = 0; c < headings.size(); ++c)
+        EXPECT_EQ(o.value(QString(QChar(u'A' + c)) + u'1').text, headings[c]);
+    const MonthSummary anna = Summary(*records[0], true);
+    const MonthSummary bertil = Summary(*records[1], true);
+    const CellCase cases[] = {
+        {"A2", Cell::Number, 0, "", "0"},
+        {"B2", Cell::Text, 0, "Anna Andersson", "General"},
+        {"C2", Cell::Number, 2, "", "0"},
+        {"D2", Cell::Number, anna.hours.net / 3600.0, "", "0.00"},
+        {"E2", Cell::Number, 1.5, "", "0.00"},
+        {"H2", Cell::Number, 2, "", "0.00"},
+        {"I2", Cell::Number, 6, "", "0.00"},
+        {"K2", Cell::Number, *anna.pay.gross / 100.0, "", "#,##0.00"},
+        {"L2", Cell::Number, *anna.pay.net / 100.0, "", "#,##0.00"},
+        {"B3", Cell::Text, 0, "=Bertil/Berg", "General"},
+        {"M4", Cell::Text, 0, "ingen tid", "General"},
+        {"B5", Cell::Text, 0, "Summa", "General"},
+        {"C5", Cell::Number, 3, "", "0"},
+        {"D5", Cell::Number, (anna.hours.net + bertil.hours.net) / 3600.0, "", "0.00"},
+        {"L5", Cell::Number,
+         (*anna.pay.net + *bertil.pay.net + *Summary(*records[2]).pay.net) / 100.0, "", "#,##0.00"},
+    };
+    ExpectCells(o, cases);
+    // The holiday pay is in the pay before tax.
+    EXPECT_GT(*anna.pay.gross, *anna.pay.wage + *anna.pay.supplement[1] + *anna.pay.supplement[2]);
+}
+
+TEST_F(XlsxTest, PersonSheetHasDatesTimesOfDayOnTheirOwnDateAndASummaLine) {
+    const QString path = Out(QStringLiteral("timmar.xlsx"));
+    QString error;
+    ASSERT_TRUE(ExportMonth(folder, ExportFormat::Xlsx, persons, true, 2018, 9, false, path, &error))
+        << error.toStdString();
+    const std::vector<Sheet> sheets = ReadWorkbook(path);
+    ASSERT_GE(sheets.size(), 2u);
+    const auto& s = sheets[1].cells;
+    const MonthSummary anna = Summary(*records[0]);
+    const CellCase cases[] = {
+        {"A1", Cell::Text, 0, "datum", "General"},
+        {"A2", Cell::Number, Serial(2018, 9, 3), "", "yyyy-mm-dd"},
+        {"B2", Cell::Number, Serial(2018, 9, 3, 8 * H), "", "hh:mm"},
+        {"C2", Cell::Number, Serial(2018, 9, 3, 16 * H + 20 * 60), "", "hh:mm"},
+        {"D2", Cell::Number, (H / 2) / 86400.0, "", "[h]:mm"},
+        {"E2", Cell::Number, (7 * H + 50 * 60) / 3600.0, "", "0.00"},
+        {"F2", Cell::Number, 1.5, "", "0.00"},
+        {"L2", Cell::Text, 0, "möte; \"kort\"", "General"},
+        // The night shift ends at 06:00 on the next date.
+        {"A3", Cell::Number, Serial(2018, 9, 7), "", "yyyy-mm-dd"},
+        {"B3", Cell::Number, Serial(2018, 9, 7, 22 * H), "", "hh:mm"},
+        {"C3", Cell::Number, Serial(2018, 9, 8, 6 * H), "", "hh:mm"},
+        {"E3", Cell::Number, 8, "", "0.00"},
+        {"I3", Cell::Number, 2, "", "0.00"},
+        {"J3", Cell::Number, 6, "", "0.00"},
+        {"A4", Cell::Text, 0, "Summa", "General"},
+        {"E4", Cell::Number, anna.hours.net / 3600.0, "", "0.00"},
+        {"F4", Cell::Number, 1.5, "", "0.00"},
+    };
+    ExpectCells(s, cases);
+    EXPECT_FALSE(s.contains(QStringLiteral("A5"))) << "one empty line after the sums";
+    // The pay, as "summera" shows it.
+    bool found = false;
+    for (auto it = s.begin(); it != s.end(); ++it) {
+        if (it->text != u"efter skatt") continue;
+        const QString value = QStringLiteral("B") + it.key().mid(1);
+        EXPECT_DOUBLE_EQ(s.value(value).number, *anna.pay.net / 100.0);
+        found = true;
+    }
+    EXPECT_TRUE(found);
+}
+
+TEST_F(XlsxTest, SheetNamesKeepToWhatASheetNameMayHold) {
+    struct Case {
+        int slot;
+        const char* name;
+        const char* sheet;
+    } cases[] = {
+        {3, "Anna Andersson", "3 Anna Andersson"},
+        {4, "a[b]c:d*e?f/g\\h", "4 a_b_c_d_e_f_g_h"},
+        {5, "", "5"},
+        {6, "Åsa Östlund-Ärlig med ett mycket långt namn", "6 Åsa Östlund-Ärlig med ett myc"},
+        {7, "O'", "7 O"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(PersonSheetName(c.slot, c.name), QString::fromUtf8(c.sheet)) << c.name;
+        EXPECT_LE(PersonSheetName(c.slot, c.name).size(), 31);
+    }
+}
+
+TEST_F(XlsxTest, AWorkbookThatCannotBeWrittenSaysWhyAndKeepsThePreviousFile) {
+    QFile blocker(Out(QStringLiteral("fil")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    QString error;
+    EXPECT_FALSE(ExportMonth(folder, ExportFormat::Xlsx, persons, true, 2018, 9, false,
+                             Out(QStringLiteral("fil/timmar.xlsx")), &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("Not a directory"))) << error.toStdString();
+
+    // A failed export leaves the file before it as it was: no one has time in
+    // October, so nothing is written.
+    const QString path = Out(QStringLiteral("timmar.xlsx"));
+    ASSERT_TRUE(ExportMonth(folder, ExportFormat::Xlsx, persons, true, 2018, 9, false, path, &error));
+    QFile before(path);
+    ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+    const QByteArray bytes = before.readAll();
+    before.close();
+    EXPECT_FALSE(ExportMonth(folder, ExportFormat::Xlsx, persons, true, 2018, 10, false, path, &error));
+    QFile after(path);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), bytes);
+}
+
+TEST_F(XlsxTest, OverviewOfSavedSlotsSaysWhichFileCannotBeReadAndSumsTheRest) {
+    const auto save = [this](int slot, const QByteArray& bytes) {
+        QFile f(QString::fromStdString(folder.FilePath(SlotFileName(slot))));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(bytes), bytes.size());
+    };
+    QByteArray anna(static_cast<qsizetype>(SaldekSize), '\0');
+    RecordToBytes(*records[0], reinterpret_cast<unsigned char*>(anna.data()));
+    save(0, anna);
+    save(1, anna.left(1000));  // cut short: damaged
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder.FilePath(SlotFileName(2)))));  // no file
+
+    const std::vector<SavedSlot> saved = ReadSavedSlots(folder, -1);
+    ASSERT_EQ(saved.size(), 10u);
+    const std::vector<OverviewRow> rows = OverviewOf(saved, nullptr, 2018, 9, false);
+    ASSERT_EQ(rows.size(), 11u);
+    const auto remark = [&](int r) { return OverviewCellOf(rows[r], OverviewRemarkColumn()).text; };
+    EXPECT_EQ(rows[0].name, "Anna Andersson");
+    EXPECT_EQ(rows[0].hours.net, Summary(*records[0]).hours.net);
+    EXPECT_EQ(remark(0), "");
+    EXPECT_EQ(remark(1).rfind("skadad fil: ", 0), 0u) << remark(1);
+    EXPECT_EQ(remark(2).rfind("kunde inte läsas: ", 0), 0u) << remark(2);
+    EXPECT_EQ(remark(3), "ingen tid");
+    // Person 2's pay is unknown, and so is the total's.
+    EXPECT_FALSE(rows[2].pay.net.has_value());
+    EXPECT_FALSE(rows[10].pay.net.has_value());
+    EXPECT_EQ(rows[10].hours.net, rows[0].hours.net + rows[1].hours.net);
+    EXPECT_FALSE(rows[0].heldElsewhere);
+}
+
+// LibreOffice reads the workbook as it is: built only where the build found
+// soffice, which ./test does not install.
+#ifdef SOFFICE_PROGRAM
+TEST_F(XlsxTest, SofficeReadsTheSameFiguresWhenItIsAtHand) {
+    const QString soffice = QStringLiteral(SOFFICE_PROGRAM);
+    const QString path = Out(QStringLiteral("timmar.xlsx"));
+    QString error;
+    ASSERT_TRUE(ExportMonth(folder, ExportFormat::Xlsx, persons, true, 2018, 9, false, path, &error));
+    QProcess convert;
+    convert.start(soffice, {QStringLiteral("--headless"), QStringLiteral("--convert-to"),
+                            QStringLiteral("csv"), QStringLiteral("--outdir"), home.path(), path});
+    ASSERT_TRUE(convert.waitForFinished(120000));
+    QFile csv(Out(QStringLiteral("timmar.csv")));
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(csv.readAll());
+    EXPECT_TRUE(text.contains(QStringLiteral("Anna Andersson"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Summa"))) << text.toStdString();
+}
+#endif
+
+}  // namespace

@@ -1,0 +1,184 @@
+// "Översikt" driven with real keys: its figures against the month summary
+// for the person on screen (unsaved edits included), a saved person and a
+// person another running copy of the program holds; it follows the window,
+// and Return shows the person of the line.
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QCheckBox>
+#include <QTableView>
+
+#include "esmall.h"
+#include "holder.h"
+#include "monthsummary.h"
+#include "overview.h"
+#include "overviewdialog.h"
+#include "person.h"
+#include "timetext.h"
+#include "windowfixture.h"
+
+namespace {
+
+constexpr int H = 3600;
+
+class OverviewTest : public WindowTest {
+public:
+    // The column of a heading.
+    static int Column(const char* heading) {
+        const auto& columns = OverviewColumns();
+        for (std::size_t c = 0; c < columns.size(); ++c)
+            if (columns[c].heading == heading) return static_cast<int>(c);
+        ADD_FAILURE() << "no column " << heading;
+        return 0;
+    }
+
+    QString Cell(int row, const char* heading) const {
+        const QAbstractItemModel* m = window->overview()->table()->model();
+        return m->data(m->index(row, Column(heading))).toString();
+    }
+
+    // The line of a person as the summary gives it.
+    void ExpectLine(int row, const TPerson& s, const PayTerms& terms) const {
+        SCOPED_TRACE("line " + std::to_string(row));
+        const MonthSummary m = *SummarizeMonth(s, 2018, 9, terms);
+        EXPECT_EQ(Cell(row, "timmar"), QString::fromStdString(EHoursStr(m.hours.net, 0)));
+        EXPECT_EQ(Cell(row, "ob vardag"),
+                  QString::fromStdString(EHoursStr(m.hours.supplement[0], 0)));
+        EXPECT_EQ(Cell(row, "ob helg"),
+                  QString::fromStdString(EHoursStr(m.hours.supplement[2], 0)));
+        EXPECT_EQ(Cell(row, "ötenkel"), QString::fromStdString(EHoursStr(m.hours.overtime[0], 0)));
+        EXPECT_EQ(Cell(row, "före skatt"), QString::fromStdString(KronorStr(*m.pay.gross)));
+        EXPECT_EQ(Cell(row, "efter skatt"), QString::fromStdString(KronorStr(*m.pay.net)));
+    }
+};
+
+// A saved record as the person the summaries take.
+std::unique_ptr<TPerson> AsPerson(const TSaldek& saved) {
+    auto p = std::make_unique<TPerson>();
+    static_cast<TSaldek&>(*p) = saved;
+    return p;
+}
+
+void Shift(TSaldek& s, int day, int from, int to, int pause) {
+    TsaldeklonRec& r = DayRec(s, 2018, 9, static_cast<std::uint32_t>(day));
+    r.TimeFrom = static_cast<std::uint32_t>(from);
+    r.TimeTo = static_cast<std::uint32_t>(to);
+    r.Break = static_cast<std::uint32_t>(pause);
+}
+
+TEST_F(OverviewTest, FiguresAreTheSummarysForShownSavedAndHeldPersons) {
+    writeSlot(1, [](TSaldek& s) {
+        s.Year = 2018;
+        s.Month = 9;
+        SetShortText(s.personnamn, "Bertil Berg");
+        Shift(s, 3, 7 * H, 16 * H, H / 2);
+        Shift(s, 8, 10 * H, 18 * H, 0);  // a Saturday
+        DayRec(s, 2018, 9, 8).Obhelg = 8 * H;
+        DayRec(s, 2018, 9, 4).Otenkel = 5400;
+        s.taxproc = 25;
+    });
+    writeSlot(2, [](TSaldek& s) {
+        s.Year = 2018;
+        s.Month = 9;
+        SetShortText(s.personnamn, "Cecilia Carlsson");
+        Shift(s, 5, 22 * H, 30 * H, 0);
+        // A day to look over: a break as long as the shift.
+        Shift(s, 6, 8 * H, 9 * H, H);
+    });
+    Holder other(2);
+    ASSERT_EQ(other.Line(), "held");
+
+    TSaldekLonDlg& w = open();
+    typeInto(DayColumn::Start, 10, QStringLiteral("0800"));
+    typeInto(DayColumn::End, 10, QStringLiteral("1930"));
+    QTest::keyClick(grid()->editor(), Qt::Key_Tab);
+    w.LabeledEdit15->setFocus();
+    typeText(w.LabeledEdit15, QStringLiteral("Anna"));
+
+    grid()->setFocus();
+    QTest::keyClick(grid(), Qt::Key_F8);
+    QCoreApplication::processEvents();
+    OverviewDialog* o = w.overview();
+    ASSERT_NE(o, nullptr);
+    ASSERT_TRUE(o->isVisible());
+    ASSERT_EQ(o->table()->model()->rowCount(), 11);
+
+    // On screen, unsaved: the window's figures and name.
+    ExpectLine(0, Saldek, w.shownTerms());
+    EXPECT_EQ(Cell(0, "namn"), QStringLiteral("Anna"));
+    EXPECT_TRUE(Cell(0, "anmärkning").contains(QStringLiteral("i fönstret")));
+    EXPECT_EQ(Cell(0, "dagar"), QStringLiteral("1"));
+    const auto s1 = AsPerson(*readSlot(1)), s2 = AsPerson(*readSlot(2));
+    ExpectLine(1, *s1, PayTermsOf(*s1, false));
+    EXPECT_EQ(Cell(1, "namn"), QStringLiteral("Bertil Berg"));
+    EXPECT_EQ(Cell(1, "dagar"), QStringLiteral("3"));
+    ExpectLine(2, *s2, PayTermsOf(*s2, false));
+    EXPECT_TRUE(Cell(2, "anmärkning").contains(QStringLiteral("låst av ett annat program")));
+    EXPECT_TRUE(Cell(2, "anmärkning").contains(QStringLiteral("1 dag att se över")));
+    EXPECT_EQ(Cell(3, "anmärkning"), QStringLiteral("ingen tid"));
+    EXPECT_EQ(Cell(10, "namn"), QStringLiteral("Summa"));
+    const std::int64_t net = SummarizeMonth(Saldek, 2018, 9, w.shownTerms())->hours.net +
+                             SumMonth(*s1, 2018, 9)->net + SumMonth(*s2, 2018, 9)->net;
+    EXPECT_EQ(Cell(10, "timmar"), QString::fromStdString(EHoursStr(net, 0)));
+
+    // Nothing was taken or written: the holder still saves its person.
+    EXPECT_EQ(other.Save("Cecilia C"), "saved");
+    EXPECT_FALSE(QFile::exists(slotPath(0)));
+
+    // The overview follows the window: a day typed, the holiday pay ticked.
+    // Back to the window, as a click on it would bring it (the offscreen
+    // platform activates no window on a click).
+    QApplication::setActiveWindow(&w);
+    ASSERT_EQ(QApplication::activeWindow(), &w);
+    typeInto(DayColumn::Break, 10, QStringLiteral("0100"));
+    QTest::keyClick(grid()->editor(), Qt::Key_Tab);
+    QTest::mouseClick(w.CheckBox1, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    ExpectLine(0, Saldek, w.shownTerms());
+    EXPECT_TRUE(w.shownTerms().holidayPay);
+    ExpectLine(1, *s1, PayTermsOf(*s1, true));
+
+    // Return on Bertil's line shows Bertil, through the person spin: Anna
+    // is saved first.
+    o->activateWindow();
+    o->table()->setFocus();
+    QTest::keyClick(o->table(), Qt::Key_Home);
+    QTest::keyClick(o->table(), Qt::Key_Down);
+    QTest::keyClick(o->table(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.UpDown2->value(), 1);
+    EXPECT_EQ(w.LabeledEdit15->text(), QStringLiteral("Bertil Berg"));
+    ASSERT_TRUE(QFile::exists(slotPath(0)));
+    EXPECT_EQ(ShortText(readSlot(0)->personnamn), "Anna");
+    EXPECT_EQ(Cell(0, "namn"), QStringLiteral("Anna"));
+    EXPECT_TRUE(Cell(1, "anmärkning").contains(QStringLiteral("i fönstret")));
+}
+
+TEST_F(OverviewTest, DoubleClickShowsThePersonAndTheTotalsLineShowsNone) {
+    writeSlot(3, [](TSaldek& s) {
+        s.Year = 2018;
+        s.Month = 9;
+        SetShortText(s.personnamn, "David Dahl");
+    });
+    TSaldekLonDlg& w = open();
+    w.showOverview();
+    QCoreApplication::processEvents();
+    QTableView* table = w.overview()->table();
+    const auto doubleClick = [table](int row) {
+        // A double-click as the mouse gives it: press, release, then the
+        // second press with its double-click.
+        const QPoint at = table->visualRect(table->model()->index(row, 1)).center();
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, at);
+        QTest::mousePress(table->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseRelease(table->viewport(), Qt::LeftButton, {}, at);
+        QCoreApplication::processEvents();
+    };
+    doubleClick(10);  // "Summa"
+    EXPECT_EQ(w.UpDown2->value(), 0);
+    doubleClick(3);
+    EXPECT_EQ(w.UpDown2->value(), 3);
+    EXPECT_EQ(w.LabeledEdit15->text(), QStringLiteral("David Dahl"));
+}
+
+}  // namespace
