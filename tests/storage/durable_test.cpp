@@ -146,18 +146,25 @@ TEST_F(DurableTest, EveryFailingStepOfASaveIsReportedAndKeepsThePreviousFile) {
     const fs::path report = root / "report.txt";
     // The program's loader closes files too, and stops when that fails: the
     // fault goes to the close that follows the flush of the temporary file,
-    // counted in a save made first without faults.
-    std::string closeAt;
+    // counted in a save made first without faults. The write fault goes to
+    // the write of the record itself, counted the same way, because under
+    // the address sanitizer the runtime writes to a pipe of its own first.
+    std::string closeAt, writeAt;
     {
         const fs::path calls = root / "calls.txt";
         ASSERT_EQ(
-            RunProgram({"strace", "-f", "-qq", "-o", calls.string(), "-e", "trace=fdatasync,close",
+            RunProgram({"strace", "-f", "-qq", "-o", calls.string(), "-e", "trace=fdatasync,close,write",
                         STORAGE_CHILD, "save", "1", "Ny", report.string()}),
             0);
         std::ifstream in(calls);
-        int closes = 0;
+        int closes = 0, writes = 0;
         bool flushed = false;
         for (std::string line; std::getline(in, line) && closeAt.empty();) {
+            if (line.find("write(") != std::string::npos && writeAt.empty()) {
+                ++writes;
+                if (line.find("= " + std::to_string(SaldekSize)) != std::string::npos)
+                    writeAt = std::to_string(writes);
+            }
             if (line.find("fdatasync(") != std::string::npos) flushed = true;
             if (line.find("close(") != std::string::npos) {
                 ++closes;
@@ -165,12 +172,14 @@ TEST_F(DurableTest, EveryFailingStepOfASaveIsReportedAndKeepsThePreviousFile) {
             }
         }
         ASSERT_FALSE(closeAt.empty()) << ReadText(calls);
+        ASSERT_FALSE(writeAt.empty()) << ReadText(calls);
         WriteAll(Slot(1), previous);
     }
     for (const auto& c : cases) {
         SCOPED_TRACE(c.calls);
         std::string inject = std::string("inject=") + c.calls + ":error=" + c.error;
         if (std::string(c.calls) == "close") inject += ":when=" + closeAt;
+        if (std::string(c.calls) == "write") inject += ":when=" + writeAt;
         const int status = RunProgram({"strace", "-f", "-qq", "-o", "/dev/null", "-e",
                                        std::string("trace=") + c.calls, "-e", inject, STORAGE_CHILD,
                                        "save", "1", "Ny", report.string()});
