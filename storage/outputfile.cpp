@@ -10,6 +10,7 @@
 #include <random>
 #include <vector>
 
+#include "fileio.h"
 #include "filenames.h"
 
 namespace {
@@ -170,24 +171,6 @@ std::string RandomLetters(int count) {
     return text;
 }
 
-// Writes all of the bytes; false with errno set on a failure.
-bool WriteAll(int fd, std::string_view bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t w = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (w < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        if (w == 0) {
-            errno = ENOSPC;
-            return false;
-        }
-        done += static_cast<std::size_t>(w);
-    }
-    return true;
-}
-
 // Why the program's own file `name` of the open folder dir may not be
 // replaced: only a link or something that is no ordinary file stands in the
 // way. Empty when it may.
@@ -237,7 +220,7 @@ FileResult WriteInFolder(const DataFolder& data, int dir, const std::string& fol
         return Failed(CannotWrite(path, what + Errno(err)));
     };
     if (replacing) ::fchmod(fd, old.st_mode & 07777);
-    if (!WriteAll(fd, bytes)) {
+    if (!WriteAllBytes(fd, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size())) {
         const int err = errno;
         ::close(fd);
         return fail("den tillfälliga filen kunde inte skrivas: ", err);
