@@ -42,6 +42,18 @@ std::string Years(std::uint32_t first, std::uint32_t last) {
     return std::to_string(first) + "–" + std::to_string(last);
 }
 
+// Adds to `damage` what is wrong with a head's year and month, for a file
+// whose years are first..last.
+void AddMonthDamage(std::string& damage, std::uint32_t year, std::uint32_t month,
+                    std::uint32_t first, std::uint32_t last) {
+    if (year < first || year > last) {
+        AddDamage(damage, "året " + std::to_string(year) + " ligger utanför " + Years(first, last));
+    }
+    if (month < 1 || month > 12) {
+        AddDamage(damage, "månaden " + std::to_string(month) + " ligger utanför 1–12");
+    }
+}
+
 // The data file: the record, the days of 2018..2030 and the person's truth.
 class DataFile : public PersonFile {
 public:
@@ -54,13 +66,7 @@ public:
         // one gives its first 503240 bytes.
         OverlayBytes(person, bytes.data(), bytes.size());
         std::string damage = LengthDamage(fileSize);
-        if (person.Year < TYearMin || person.Year > TYearMax) {
-            AddDamage(damage, "året " + std::to_string(person.Year) + " ligger utanför " +
-                                  Years(TYearMin, TYearMax));
-        }
-        if (person.Month < 1 || person.Month > 12) {
-            AddDamage(damage, "månaden " + std::to_string(person.Month) + " ligger utanför 1–12");
-        }
+        AddMonthDamage(damage, person.Year, person.Month, TYearMin, TYearMax);
         return damage;
     }
 
@@ -122,13 +128,7 @@ public:
         // file's own years.
         const HeldMonth held = HeadMonth(bytes);
         if (held != HeldMonth{} && !InBlock(held)) {
-            if (held.year < first_ || held.year > last_) {
-                AddDamage(damage, "året " + std::to_string(held.year) + " ligger utanför " +
-                                      Years(first_, last_));
-            }
-            if (held.month < 1 || held.month > 12) {
-                AddDamage(damage, "månaden " + std::to_string(held.month) + " ligger utanför 1–12");
-            }
+            AddMonthDamage(damage, held.year, held.month, first_, last_);
         }
         return damage;
     }
