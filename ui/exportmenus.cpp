@@ -1,7 +1,6 @@
 #include "exportmenus.h"
 
 #include "personrules.h"
-#include "rulesetcatalog.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -155,9 +154,7 @@ void ExportMenus::exportMonth(ExportFormat format, const QString& caption, const
     QString error;
     QStringList warnings;
     const DataFolder& folder = window_.Store().Folder();
-    auto rules = std::make_shared<PersonRules>();
-    rules->settings = window_.Settings();
-    rules->catalog = std::make_shared<const RuleSetCatalog>(LoadRuleSets());
+    std::shared_ptr<PersonRules> rules = window_.ShownPersonRules();
     const bool written = PersonsBesideCurrent(folder, window_.UpDown2->value(), Saldek, persons,
                                               &error, std::move(rules)) &&
                          ExportMonth(folder, format, persons, true, Saldek.Year, Saldek.Month,
@@ -207,9 +204,7 @@ void ExportMenus::personYearPdf() {
         QStringLiteral("tidrapport-%1-person%2.pdf").arg(Saldek.Year).arg(window_.UpDown2->value()),
         PdfFilter);
     if (path.isEmpty()) return;
-    auto rules = std::make_shared<PersonRules>();
-    rules->settings = window_.Settings();
-    rules->catalog = std::make_shared<const RuleSetCatalog>(LoadRuleSets());
+    std::shared_ptr<PersonRules> rules = window_.ShownPersonRules();
     const ExportPerson person{window_.UpDown2->value(), std::make_shared<TPerson>(Saldek),
                               std::move(rules)};
     QString error;

@@ -19,9 +19,9 @@
 #include <QStandardPaths>
 #include <QStringList>
 #include <QStyle>
+#include <QTime>
 #include <QUndoCommand>
 #include <QUndoStack>
-#include <QTime>
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -643,15 +643,19 @@ void TSaldekLonDlg::applySettings(const PersonSettings& settings) {
     doSummera();
 }
 
+std::shared_ptr<PersonRules> TSaldekLonDlg::ShownPersonRules() const {
+    auto person = std::make_shared<PersonRules>();
+    person->settings = *settings_;
+    person->catalog = catalog_;
+    return person;
+}
+
 void TSaldekLonDlg::showRuleSet() {
     DayGridModel* days = StringGrid1->dayModel();
     const bool shown = HasValidMonth(Saldek);
     const int year = static_cast<int>(Saldek.Year), month = static_cast<int>(Saldek.Month);
-    PersonRules person;
-    person.settings = *settings_;
-    person.catalog = catalog_;
     shownRules_ = std::make_shared<const RuleSet>(
-        shown ? person.For(year, month) : WithPersonRates(GrundRuleSet(), *settings_));
+        shown ? ShownPersonRules()->For(year, month) : WithPersonRates(GrundRuleSet(), *settings_));
     const bool builtIn = shownRules_->IsBuiltIn();
     *splitMemo_ = DaySplitMemo{};
     days->setRuleSet(builtIn ? nullptr : shownRules_);

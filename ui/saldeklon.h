@@ -24,6 +24,7 @@ class EditHistory;
 class ExportMenus;
 class OverviewDialog;
 class QDate;
+struct PersonRules;
 class LabeledEdit;
 class QLabel;
 struct PayTerms;
@@ -181,6 +182,10 @@ public:
     // The person's settings beside the data file, as the window holds them
     // (the rule sets by month); saved with "spara".
     const PersonSettings& Settings() const { return *settings_; }
+    // The person's rule sets as the window reckons them: its settings and
+    // the rule sets it read at start, for exports that must give the
+    // window's figures.
+    std::shared_ptr<PersonRules> ShownPersonRules() const;
     // The rule set the shown month is reckoned by, with the person's rates.
     const RuleSet& ShownRules() const { return *shownRules_; }
     // The result fields of a rule set's categories (rate in kronor, hours,
@@ -209,7 +214,7 @@ public:
     // (Ctrl+Shift+W). One undo step.
     void SameAsLastWeek();
 
-    QLabel* StatusLine;          // what was last written and when: "Sparat 14:02 – person 3"
+    QLabel* StatusLine;  // what was last written and when: "Sparat 14:02 – person 3"
 
     // Says on the status line what was just written, with the local time
     // where it matters.
@@ -323,7 +328,7 @@ private:
         QString toolTip;
     };
     std::optional<SaveLook> saveLook_;
-    int shownSlot_ = 0;                     // the person slot loaded last
+    int shownSlot_ = 0;  // the person slot loaded last
 };
 
 // The program's main window.
