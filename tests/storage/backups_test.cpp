@@ -61,7 +61,7 @@ protected:
     }
     fs::path Data() const { return folder / SlotFileName(0); }
     std::vector<std::string> Kept() const {
-        return Backups(driver.folder()).Versions("saldek_lon0");
+        return Backups(driver.folder()).Versions("saldek_lon0.dat");
     }
     ino_t Inode() const {
         struct stat st {};
