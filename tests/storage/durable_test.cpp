@@ -35,6 +35,7 @@
 #include "recordfile.h"
 #include "runprogram.h"
 #include "saldek.h"
+#include "storefolder.h"
 
 namespace fs = std::filesystem;
 
@@ -52,18 +53,6 @@ Bytes RecordWithName(int slot, const std::string& name) {
     Bytes bytes(SaldekSize);
     RecordToBytes(*s, bytes.data());
     return bytes;
-}
-
-// Names in a folder that start with `prefix`, sorted.
-std::vector<std::string> NamesIn(const fs::path& folder, const std::string& prefix) {
-    std::vector<std::string> names;
-    if (!fs::is_directory(folder)) return names;
-    for (const auto& e : fs::directory_iterator(folder)) {
-        const std::string n = e.path().filename().string();
-        if (n.rfind(prefix, 0) == 0) names.push_back(n);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 // Runs `true` under strace: 0 when strace can trace here, 127 when it is not
@@ -152,10 +141,10 @@ TEST_F(DurableTest, EveryFailingStepOfASaveIsReportedAndKeepsThePreviousFile) {
     std::string closeAt, writeAt;
     {
         const fs::path calls = root / "calls.txt";
-        ASSERT_EQ(
-            RunProgram({"strace", "-f", "-qq", "-o", calls.string(), "-e", "trace=fdatasync,close,write",
-                        STORAGE_CHILD, "save", "1", "Ny", report.string()}),
-            0);
+        ASSERT_EQ(RunProgram({"strace", "-f", "-qq", "-o", calls.string(), "-e",
+                              "trace=fdatasync,close,write", STORAGE_CHILD, "save", "1", "Ny",
+                              report.string()}),
+                  0);
         std::ifstream in(calls);
         int closes = 0, writes = 0;
         bool flushed = false;

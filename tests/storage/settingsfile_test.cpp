@@ -9,9 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,9 +17,9 @@
 #include "bytefiles.h"
 #include "filenames.h"
 #include "holder.h"
-#include "personfixture.h"
 #include "personsettings.h"
 #include "runprogram.h"
+#include "storefolder.h"
 
 namespace fs = std::filesystem;
 
@@ -45,40 +43,11 @@ PersonSettings Chosen(const std::string& id, int minute = 0) {
     return s;
 }
 
-class SettingsFileTest : public ::testing::Test {
+class SettingsFileTest : public StoreFolderTest {
 protected:
-    void SetUp() override {
-        char made[] = "/tmp/saldeklon-settings-XXXXXX";
-        ASSERT_NE(::mkdtemp(made), nullptr);
-        root = made;
-        if (const char* v = std::getenv("XDG_DATA_HOME")) savedXdg = v;
-        ::setenv("XDG_DATA_HOME", (root / "share").c_str(), 1);
-        driver.UseFolder(DataFolder::Locate(DataFolder::Use::Window));
-        folder = root / "share" / "bolvenda64";
-        backups = folder / "backup";
-    }
-    void TearDown() override {
-        driver.UseFolder(DataFolder());
-        if (savedXdg) {
-            ::setenv("XDG_DATA_HOME", savedXdg->c_str(), 1);
-        } else {
-            ::unsetenv("XDG_DATA_HOME");
-        }
-        std::error_code ec;
-        fs::remove_all(root, ec);
-    }
-    fs::path Data() const { return folder / SlotFileName(0); }
     fs::path Json() const { return folder / "saldek_lon0.json"; }
     std::vector<std::string> Kept(const std::string& name) const {
         return Backups(driver.folder()).Versions(name);
-    }
-    // Files in the data folder whose names start with `prefix`.
-    std::vector<fs::path> Named(const std::string& prefix) const {
-        std::vector<fs::path> found;
-        for (const auto& e : fs::directory_iterator(folder)) {
-            if (e.path().filename().string().starts_with(prefix)) found.push_back(e.path());
-        }
-        return found;
     }
     // Person 0 saved once with a name and no settings.
     void SaveFirst() {
@@ -86,11 +55,6 @@ protected:
         SetShortText(person.personnamn, "Anna");
         ASSERT_TRUE(driver.Save().ok());
     }
-
-    fs::path root, folder, backups;
-    std::optional<std::string> savedXdg;
-    StoreDriver driver{DataFolder()};
-    TPerson& person = driver.person();
 };
 
 TEST_F(SettingsFileTest, SettingsAreSavedWithThePersonAndTheDataFileStaysByteForByte) {
@@ -227,17 +191,17 @@ TEST_F(SettingsFileTest, DamagedSettingsFileKeepsItsOriginal) {
         SetShortText(person.personnamn, "Berit");
         ASSERT_TRUE(driver.Save().ok());
         EXPECT_TRUE(ReadAll(Json()) == damaged);
-        EXPECT_TRUE(Named("saldek_lon0-skadad-").empty());
+        EXPECT_TRUE(NamesIn(folder, "saldek_lon0-skadad-").empty());
 
         ASSERT_TRUE(driver.store().Save(person, Chosen("handels")).ok());
         EXPECT_EQ(Parsed(ReadAll(Json())), Chosen("handels"));
-        const std::vector<fs::path> originals = Named("saldek_lon0-skadad-");
+        const std::vector<std::string> originals = NamesIn(folder, "saldek_lon0-skadad-");
         ASSERT_EQ(originals.size(), 1u);
-        EXPECT_EQ(originals[0].extension(), ".json");
-        EXPECT_TRUE(ReadAll(originals[0]) == damaged);
+        EXPECT_TRUE(originals[0].ends_with(".json")) << originals[0];
+        EXPECT_TRUE(ReadAll(folder / originals[0]) == damaged);
         // Once: the next save finds a sound file.
         ASSERT_TRUE(driver.store().Save(person, Chosen("hrf")).ok());
-        EXPECT_EQ(Named("saldek_lon0-skadad-").size(), 1u);
+        EXPECT_EQ(NamesIn(folder, "saldek_lon0-skadad-").size(), 1u);
     }
 }
 
