@@ -351,14 +351,20 @@ TEST_F(DurableTest, StartTightensTheFolderAndFilesAndRemovesLeftOverTemporaryFil
     const fs::path later = folder / "saldek_lon3_2031.dat";  // a continuation file
     WriteAll(later, record);
     fs::permissions(later, fs::perms(0644));
+    const fs::path settings = folder / "saldek_lon3.json";  // the settings file
+    WriteAll(settings, {'{', '}'});
+    fs::permissions(settings, fs::perms(0644));
     const fs::path stray = folder / "saldek_lon3.dat.tmp-Ab12Cd";
+    const fs::path straySettings = folder / "saldek_lon3.json.tmp-Mn90Op";
     const fs::path strayLater = folder / "saldek_lon3_2031.dat.tmp-Ef56Gh";
     const fs::path fresh = folder / "saldek_lon3.dat.tmp-Xy34Zw";  // a save in progress
     const fs::path other = folder / "anteckningar.txt";
     const fs::path notOurs = folder / "saldek_lon3_1999.dat.tmp-Ij78Kl";  // no year of ours
-    for (const auto& p : {stray, strayLater, fresh, other, notOurs}) WriteAll(p, {'x'});
+    for (const auto& p : {stray, strayLater, straySettings, fresh, other, notOurs}) {
+        WriteAll(p, {'x'});
+    }
     const timespec hourAgo[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
-    for (const auto& p : {stray, strayLater, other, notOurs}) {
+    for (const auto& p : {stray, strayLater, straySettings, other, notOurs}) {
         ASSERT_EQ(::utimensat(AT_FDCWD, p.c_str(), hourAgo, 0), 0);
     }
 
@@ -366,9 +372,11 @@ TEST_F(DurableTest, StartTightensTheFolderAndFilesAndRemovesLeftOverTemporaryFil
     EXPECT_EQ(Mode(folder), 0700u);
     EXPECT_EQ(Mode(Slot(3)), 0600u);
     EXPECT_EQ(Mode(later), 0600u);
+    EXPECT_EQ(Mode(settings), 0600u);
     EXPECT_TRUE(ReadAll(Slot(3)) == record);
     EXPECT_FALSE(fs::exists(stray));
     EXPECT_FALSE(fs::exists(strayLater));
+    EXPECT_FALSE(fs::exists(straySettings));
     EXPECT_TRUE(fs::exists(fresh));
     EXPECT_TRUE(fs::exists(other));
     EXPECT_TRUE(fs::exists(notOurs));
