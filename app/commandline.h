@@ -1,9 +1,8 @@
 #pragma once
 // The program's command line: `saldeklon export ...` writes the month or a
-// person's year as PDF, CSV or PAXml without a window and without a
-// display; `saldeklon split DATE FROM TO [BREAK]` prints one day's net time
-// and supplement hours as the grid works them out; --help and --version say
-// what they say in every program.
+// person's year as PDF, CSV, PAXml or a workbook without a window and
+// without a display; split, avtal, --help and --version are read as the
+// small `saldeklon` reads them (splitcommand.h).
 
 // Whether the arguments ask for the command line rather than the window:
 // "export" or "split" first, or -h, --help, -v, --version.

@@ -3,9 +3,10 @@
 # with no display and no data folder:
 #   bench/split.sh [BUILD_DIR] [RUNS]
 # BUILD_DIR holds app/saldeklon (default: build-bench). Beside it, the floors
-# under it are timed the same way: a process that does nothing (/bin/true)
-# and one that does nothing but load the Qt libraries the program links
-# (built here with the compiler). Needs hyperfine, g++ and pkg-config.
+# under it are timed the same way: a process that does nothing (/bin/true),
+# one that does nothing but load Qt Core, the one Qt library `saldeklon`
+# links, and one that loads the Qt libraries the full program links (both
+# built here with the compiler). Needs hyperfine, g++ and pkg-config.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -22,10 +23,21 @@ echo 'int main() { return 0; }' > "$work/floor.cpp"
 # shellcheck disable=SC2046
 g++ -O2 "$work/floor.cpp" -o "$work/qt-floor" -Wl,--no-as-needed \
     $(pkg-config --libs Qt6Widgets Qt6PrintSupport fontconfig)
+# shellcheck disable=SC2046
+g++ -O2 "$work/floor.cpp" -o "$work/qt-core-floor" -Wl,--no-as-needed $(pkg-config --libs Qt6Core)
+
+# The full program answers split too, as `saldeklon` did when it was one
+# program: timed beside it, it shows what the small one saves.
+full=$build/libexec/saldeklon/saldeklon
+[ -x "$full" ] || { echo "$full is missing: build the target saldeklon" >&2; exit 1; }
 
 "$program" split 2018-01-10 16:00 23:30 0:30
 hyperfine --shell=none --warmup 10 --runs "$runs" --export-json "$work/split.json" \
-    "$program split 2018-01-10 16:00 23:30 0:30" "$work/qt-floor" /bin/true
+    -n "saldeklon split" "$program split 2018-01-10 16:00 23:30 0:30" \
+    -n "the full program's split" "$full split 2018-01-10 16:00 23:30 0:30" \
+    -n "Qt Core alone" "$work/qt-core-floor" \
+    -n "Qt Widgets, PrintSupport and fontconfig" "$work/qt-floor" \
+    -n /bin/true /bin/true
 python3 - "$work/split.json" <<'PY'
 import json, statistics, sys
 for result in json.load(open(sys.argv[1]))["results"]:
@@ -33,6 +45,6 @@ for result in json.load(open(sys.argv[1]))["results"]:
     print("median %6.1f ms, min %6.1f ms, user+system %5.1f ms over %d runs: %s"
           % (statistics.median(times) * 1000, min(times) * 1000,
              (result["user"] + result["system"]) * 1000, len(times),
-             result["command"].split("/")[-1]))
+             result["command"]))
 PY
 [ ! -e "$XDG_DATA_HOME" ] || { echo "split made a data folder" >&2; exit 1; }
