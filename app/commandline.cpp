@@ -28,6 +28,60 @@
 
 namespace {
 
+void PrintError(const QString& text) {
+    std::fprintf(stderr, "saldeklon: %s\n", text.toLocal8Bit().constData());
+}
+
+// split --rules finds its rule set among the presets and the user's files.
+class CatalogLookup : public RuleSetLookup {
+public:
+    const RuleSet* Find(const std::string& id, std::string& known) override {
+        catalog_ = LoadRuleSets();
+        if (const RuleSetEntry* entry = catalog_.Find(QString::fromLocal8Bit(id)))
+            return &entry->rules;
+        for (const RuleSetEntry& e : catalog_.entries)
+            known += (known.empty() ? "" : ", ") + e.rules.id;
+        return nullptr;
+    }
+
+private:
+    RuleSetCatalog catalog_;
+};
+
+// `saldeklon avtal`: every rule set there is, one line each, tab-separated:
+// id, name, source (agreement and publisher), date, and where it comes from.
+// A user's file that could not be used is named on stderr.
+int RunAvtal(int count, char** args) {
+    for (int i = 0; i < count; ++i) {
+        if (std::strcmp(args[i], "-h") == 0 || std::strcmp(args[i], "--help") == 0) {
+            std::fputs(Help().c_str(), stdout);
+            return 0;
+        }
+    }
+    if (count > 0) {
+        PrintError(QStringLiteral("avtal tar inga argument, fick \"%1\"")
+                       .arg(QString::fromLocal8Bit(args[0])));
+        return ExitUsage;
+    }
+    const RuleSetCatalog catalog = LoadRuleSets();
+    std::string out;
+    for (const RuleSetEntry& e : catalog.entries) {
+        const RuleSet& r = e.rules;
+        std::string source = r.source.agreement;
+        if (!r.source.publisher.empty())
+            source += (source.empty() ? "" : "; ") + r.source.publisher;
+        const std::string from =
+            e.file.isEmpty() ? std::string("förinställt")
+                             : std::string("fil ") + QFile::encodeName(e.file).toStdString();
+        out += r.id + "\t" + r.name + "\t" + source + "\t" +
+               (r.source.date.empty() ? std::string("-") : r.source.date) + "\t" + from + "\n";
+    }
+    std::fputs(out.c_str(), stdout);
+    for (const RuleSetError& error : catalog.errors)
+        PrintError(QStringLiteral("används inte: ") + error.Text());
+    return 0;
+}
+
 int Usage(const QString& text) {
     PrintError(text);
     std::fprintf(stderr, "Se saldeklon --help.\n");
@@ -245,7 +299,11 @@ bool IsCommandLineRun(int argc, char** argv) {
 }
 
 int RunCommandLine(int argc, char** argv) {
-    if (const std::optional<int> status = RunWithoutWidgets(argc, argv)) return *status;
+    if (argc >= 2 && std::strcmp(argv[1], "split") == 0) {
+        CatalogLookup rules;
+        return RunSplit(argc - 2, argv + 2, &rules);
+    }
+    if (argc >= 2 && std::strcmp(argv[1], "avtal") == 0) return RunAvtal(argc - 2, argv + 2);
     ReadClockDate();
     const bool exporting = argc >= 2 && std::strcmp(argv[1], "export") == 0;
     // An export draws pages but shows nothing: it needs no display.

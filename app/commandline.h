@@ -1,8 +1,9 @@
 #pragma once
 // The program's command line: `saldeklon export ...` writes the month or a
 // person's year as PDF, CSV, PAXml or a workbook without a window and
-// without a display; split, avtal, --help and --version are read as the
-// small `saldeklon` reads them (splitcommand.h).
+// without a display; `saldeklon avtal` lists the agreements' rule sets;
+// split, --help and --version say what the small `saldeklon` says
+// (splitcommand.h), and split --rules splits by a rule set's file.
 
 // Whether the arguments ask for the command line rather than the window:
 // "export" or "split" first, or -h, --help, -v, --version.

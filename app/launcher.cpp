@@ -1,8 +1,10 @@
-// The program users start as `saldeklon`. What needs no window (split,
-// avtal, --help, --version) it does itself, loading no more than Qt Core, so
-// that a shift checked on the command line answers at once; for the window
-// and the exports it becomes the full program with exec, which keeps the
-// process (its id, arguments, environment and standard streams).
+// The program users start as `saldeklon`. What needs no Qt (split by the
+// built-in rules, --help, --version) it does itself, so that a shift
+// checked on the command line answers at once; for everything else (the
+// window, the exports, avtal, split by a rule set's file) it becomes the
+// full program with exec, which keeps the process: its id, arguments,
+// environment and standard streams. Linking no Qt, it costs the window's
+// start no more than loading the C++ library.
 
 #include <unistd.h>
 
@@ -42,7 +44,7 @@ std::optional<std::string> FullProgramPath() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (const std::optional<int> status = RunWithoutWidgets(argc, argv)) return *status;
+    if (const std::optional<int> status = RunWithoutQt(argc, argv)) return *status;
     const std::optional<std::string> program = FullProgramPath();
     if (!program) return ExitFailed;
     ::execv(program->c_str(), argv);

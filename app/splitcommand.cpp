@@ -1,12 +1,11 @@
 #include "splitcommand.h"
 
-#include <QFile>
-#include <QString>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -15,7 +14,6 @@
 #include "daysplit.h"
 #include "etider.h"
 #include "ruleset.h"
-#include "rulesetcatalog.h"
 #include "saldek.h"
 #include "saldeklon_version.h"
 
@@ -71,10 +69,21 @@ const char* const HelpText =
     "$XDG_CONFIG_HOME/saldeklon/paxml.ini (se README,\n"
     "/usr/share/doc/saldeklon/README.md.gz).\n";
 
+// Whether split's arguments ask for a rule set by --rules.
+bool AsksForRuleSet(int count, char** args) {
+    for (int i = 0; i < count; ++i) {
+        const std::string_view arg = args[i];
+        if (arg == "--rules" || arg.starts_with("--rules=")) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 // `saldeklon split DATE FROM TO [BREAK]`: the day's times typed as into the
 // grid's cells, one after the other, and the day split by the same rule.
 // Needs no application, display or data folder, so it starts at once.
-int RunSplit(int count, char** args) {
+int RunSplit(int count, char** args, RuleSetLookup* lookup) {
     const auto fail = [](const std::string& text) {
         std::fprintf(stderr, "saldeklon: %s\n", text.c_str());
         return ExitUsage;
@@ -104,18 +113,11 @@ int RunSplit(int count, char** args) {
     args = times.data();
     // The rule set is looked up before the times are read, so that a
     // misspelled id is said first.
-    RuleSetCatalog catalog;
     const RuleSet* rules = nullptr;
     if (rulesId) {
-        catalog = LoadRuleSets();
-        const RuleSetEntry* entry = catalog.Find(QString::fromLocal8Bit(*rulesId));
-        if (!entry) {
-            std::string known;
-            for (const RuleSetEntry& e : catalog.entries)
-                known += (known.empty() ? "" : ", ") + e.rules.id;
-            return fail("okänt avtal \"" + *rulesId + "\": ange ett av " + known);
-        }
-        rules = &entry->rules;
+        std::string known;
+        rules = lookup ? lookup->Find(*rulesId, known) : nullptr;
+        if (!rules) return fail("okänt avtal \"" + *rulesId + "\": ange ett av " + known);
     }
     if (count < 3 || count > 4) {
         return fail(
@@ -178,42 +180,6 @@ int RunSplit(int count, char** args) {
     return 0;
 }
 
-// `saldeklon avtal`: every rule set there is, one line each, tab-separated:
-// id, name, source (agreement and publisher), date, and where it comes from.
-// A user's file that could not be used is named on stderr.
-int RunAvtal(int count, char** args) {
-    for (int i = 0; i < count; ++i) {
-        if (std::strcmp(args[i], "-h") == 0 || std::strcmp(args[i], "--help") == 0) {
-            std::fputs(Help().c_str(), stdout);
-            return 0;
-        }
-    }
-    if (count > 0) {
-        PrintError(QStringLiteral("avtal tar inga argument, fick \"%1\"")
-                       .arg(QString::fromLocal8Bit(args[0])));
-        return ExitUsage;
-    }
-    const RuleSetCatalog catalog = LoadRuleSets();
-    std::string out;
-    for (const RuleSetEntry& e : catalog.entries) {
-        const RuleSet& r = e.rules;
-        std::string source = r.source.agreement;
-        if (!r.source.publisher.empty())
-            source += (source.empty() ? "" : "; ") + r.source.publisher;
-        const std::string from =
-            e.file.isEmpty() ? std::string("förinställt")
-                             : std::string("fil ") + QFile::encodeName(e.file).toStdString();
-        out += r.id + "\t" + r.name + "\t" + source + "\t" +
-               (r.source.date.empty() ? std::string("-") : r.source.date) + "\t" + from + "\n";
-    }
-    std::fputs(out.c_str(), stdout);
-    for (const RuleSetError& error : catalog.errors)
-        PrintError(QStringLiteral("används inte: ") + error.Text());
-    return 0;
-}
-
-}  // namespace
-
 // The help text with the supported years in place of %1 and %2.
 std::string Help() {
     std::string help = HelpText;
@@ -229,15 +195,13 @@ void PrintVersion() {
     std::printf("saldeklon %s\n", SALDEKLON_VERSION);
 }
 
-void PrintError(const QString& text) {
-    std::fprintf(stderr, "saldeklon: %s\n", text.toLocal8Bit().constData());
-}
-
-std::optional<int> RunWithoutWidgets(int argc, char** argv) {
+std::optional<int> RunWithoutQt(int argc, char** argv) {
     if (argc < 2) return std::nullopt;
     const char* first = argv[1];
-    if (std::strcmp(first, "split") == 0) return RunSplit(argc - 2, argv + 2);
-    if (std::strcmp(first, "avtal") == 0) return RunAvtal(argc - 2, argv + 2);
+    if (std::strcmp(first, "split") == 0) {
+        if (AsksForRuleSet(argc - 2, argv + 2)) return std::nullopt;
+        return RunSplit(argc - 2, argv + 2, nullptr);
+    }
     if (argc != 2) return std::nullopt;
     if (std::strcmp(first, "-h") == 0 || std::strcmp(first, "--help") == 0) {
         std::fputs(Help().c_str(), stdout);
