@@ -3,8 +3,8 @@
 // checked on the command line answers at once; for everything else (the
 // window, the exports, avtal, split by a rule set's file) it becomes the
 // full program with exec, which keeps the process: its id, arguments,
-// environment and standard streams. Linking no Qt, it costs the window's
-// start no more than loading the C++ library.
+// environment and standard streams. Linking no Qt, it adds to the window's
+// start only its own: loading the C and C++ libraries, and one exec.
 
 #include <unistd.h>
 
