@@ -7,7 +7,7 @@ source scripts/deps.sh
 seconds=${1:-30}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(fuzz_texts fuzz_datafile fuzz_cells fuzz_rulesets)
+[ ${#targets[@]} -eq 0 ] && targets=(fuzz_texts fuzz_datafile fuzz_cells fuzz_rulesets fuzz_personsettings)
 
 CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DSALDEKLON_FUZZ=ON -DSALDEKLON_BENCH=OFF \

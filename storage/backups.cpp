@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "fileio.h"
+#include "filenames.h"
 
 namespace {
 
@@ -20,26 +21,34 @@ bool AllDigits(std::string_view text) {
            std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+// A file's versions are named after its stem and keep its extension.
+struct Naming {
+    std::string stem, ext;
+    explicit Naming(std::string_view fileName)
+        : stem(FileStem(fileName)), ext(FileExtension(fileName)) {}
+};
+
 // The number of a version named by this release: stem-vNNNNNN-YYYYMMDDThhmmssZ.dat.
-std::optional<long long> VersionNumber(std::string_view name, std::string_view stem) {
-    if (!name.starts_with(stem) || !name.ends_with("Z.dat")) return std::nullopt;
-    name.remove_prefix(stem.size());
+std::optional<long long> VersionNumber(std::string_view name, const Naming& file) {
+    if (!name.starts_with(file.stem) || !name.ends_with("Z" + file.ext)) return std::nullopt;
+    name.remove_prefix(file.stem.size());
+    name.remove_suffix(file.ext.size());
     if (!name.starts_with("-v")) return std::nullopt;
     name.remove_prefix(2);
     const auto dash = name.find('-');
     if (dash == std::string_view::npos || dash > 18 || !AllDigits(name.substr(0, dash)))
         return std::nullopt;
-    const std::string_view when = name.substr(dash + 1);  // YYYYMMDDThhmmssZ.dat
-    if (when.size() != 20 || !AllDigits(when.substr(0, 8)) || when[8] != 'T' ||
+    const std::string_view when = name.substr(dash + 1);  // YYYYMMDDThhmmssZ
+    if (when.size() != 16 || !AllDigits(when.substr(0, 8)) || when[8] != 'T' ||
         !AllDigits(when.substr(9, 6)))
         return std::nullopt;
     return std::stoll(std::string(name.substr(0, dash)));
 }
 
 // A version named by earlier releases: stem-YYYYMMDD-hhmmss-mmm[_NN].dat.
-bool IsLocalTimeVersion(std::string_view name, std::string_view stem) {
-    if (!name.starts_with(stem) || !name.ends_with(".dat")) return false;
-    name.remove_prefix(stem.size());
+bool IsLocalTimeVersion(std::string_view name, const Naming& file) {
+    if (file.ext != ".dat" || !name.starts_with(file.stem) || !name.ends_with(".dat")) return false;
+    name.remove_prefix(file.stem.size());
     name.remove_suffix(4);
     if (name.size() != 20 && name.size() != 23) return false;
     return name[0] == '-' && AllDigits(name.substr(1, 8)) && name[9] == '-' &&
@@ -53,15 +62,15 @@ struct Version {
     std::string name;
 };
 
-std::vector<Version> ListVersions(int dfd, const std::string& stem) {
+std::vector<Version> ListVersions(int dfd, const Naming& file) {
     std::vector<Version> versions;
     DIR* dir = ::fdopendir(::dup(dfd));
     if (!dir) return versions;
     while (const dirent* e = ::readdir(dir)) {
         const std::string name = e->d_name;
-        if (const auto number = VersionNumber(name, stem)) {
+        if (const auto number = VersionNumber(name, file)) {
             versions.push_back({true, *number, name});
-        } else if (IsLocalTimeVersion(name, stem)) {
+        } else if (IsLocalTimeVersion(name, file)) {
             versions.push_back({false, 0, name});
         }
     }
@@ -86,26 +95,27 @@ int OpenBackupFolder(const std::string& folder) {
 
 }  // namespace
 
-std::string Backups::VersionName(const std::string& stem, long long number, std::time_t utc) {
+std::string Backups::VersionName(const std::string& fileName, long long number, std::time_t utc) {
+    const Naming file(fileName);
     struct tm t {};
     gmtime_r(&utc, &t);
     char when[32];
     std::strftime(when, sizeof when, "%Y%m%dT%H%M%SZ", &t);
     char counter[32];
     std::snprintf(counter, sizeof counter, "%06lld", number);
-    return stem + "-v" + counter + "-" + when + ".dat";
+    return file.stem + "-v" + counter + "-" + when + file.ext;
 }
 
-std::vector<std::string> Backups::Versions(const std::string& stem) const {
+std::vector<std::string> Backups::Versions(const std::string& fileName) const {
     std::vector<std::string> names;
     const int dfd = OpenBackupFolder(folder_.BackupFolder());
     if (dfd < 0) return names;
-    for (Version& v : ListVersions(dfd, stem)) names.push_back(std::move(v.name));
+    for (Version& v : ListVersions(dfd, Naming(fileName))) names.push_back(std::move(v.name));
     ::close(dfd);
     return names;
 }
 
-FileResult Backups::Keep(const std::string& path, const std::string& stem,
+FileResult Backups::Keep(const std::string& path, const std::string& fileName,
                          std::string* made) const {
     made->clear();
     struct stat st {};
@@ -115,7 +125,7 @@ FileResult Backups::Keep(const std::string& path, const std::string& stem,
     const int dfd = OpenMadeFolder(&failure);
     if (dfd < 0) return failure;
 
-    const std::vector<Version> versions = ListVersions(dfd, stem);
+    const std::vector<Version> versions = ListVersions(dfd, Naming(fileName));
     // The same bytes as the newest version are no new version: saving an
     // unchanged person twice leaves one, not two.
     if (!versions.empty()) {
@@ -137,7 +147,7 @@ FileResult Backups::Keep(const std::string& path, const std::string& stem,
     int err = EEXIST;
     std::string chosen;
     for (int tries = 0; tries < 100 && err == EEXIST; ++tries, ++number) {
-        chosen = VersionName(stem, number, std::time(nullptr));
+        chosen = VersionName(fileName, number, std::time(nullptr));
         err = ::linkat(AT_FDCWD, path.c_str(), dfd, chosen.c_str(), 0) == 0 ? 0 : errno;
         if (err != 0 && err != EEXIST) {
             // No second names here (a FAT stick, say): a copy instead.
@@ -176,8 +186,9 @@ int Backups::OpenMadeFolder(FileResult* failure) const {
     return dfd;
 }
 
-FileResult Backups::KeepUnsaved(const std::string& stem, const std::vector<unsigned char>& bytes,
-                                std::string* made) const {
+FileResult Backups::KeepUnsaved(const std::string& fileName,
+                                const std::vector<unsigned char>& bytes, std::string* made) const {
+    const Naming file(fileName);
     made->clear();
     const std::string folder = folder_.BackupFolder();
     FileResult failure;
@@ -192,7 +203,8 @@ FileResult Backups::KeepUnsaved(const std::string& stem, const std::vector<unsig
     std::string chosen;
     int fd = -1;
     for (int n = 1; n < 100 && fd < 0; ++n) {
-        chosen = stem + "-osparat-" + when + (n == 1 ? "" : "-" + std::to_string(n)) + ".dat";
+        chosen =
+            file.stem + "-osparat-" + when + (n == 1 ? "" : "-" + std::to_string(n)) + file.ext;
         fd = ::openat(dfd, chosen.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                       0600);
         if (fd < 0 && errno != EEXIST) break;
@@ -213,10 +225,10 @@ FileResult Backups::KeepUnsaved(const std::string& stem, const std::vector<unsig
     return {FileResult::Saved, {}, {path}, {}};
 }
 
-void Backups::Prune(const std::string& stem) const {
+void Backups::Prune(const std::string& fileName) const {
     const int dfd = OpenBackupFolder(folder_.BackupFolder());
     if (dfd < 0) return;
-    const std::vector<Version> versions = ListVersions(dfd, stem);
+    const std::vector<Version> versions = ListVersions(dfd, Naming(fileName));
     for (std::size_t i = 0; i + BackupsPerFile < versions.size(); ++i) {
         ::unlinkat(dfd, versions[i].name.c_str(), 0);
     }

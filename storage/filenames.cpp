@@ -31,13 +31,20 @@ std::string ContinuationFileName(int n, int block) {
     return FileStem(SlotFileName(n)) + "_" + std::to_string(BlockFirstYear(block)) + ".dat";
 }
 
+std::string FileExtension(std::string_view fileName) {
+    for (std::string_view ext : {std::string_view(".dat"), std::string_view(".json")}) {
+        if (fileName.ends_with(ext)) return std::string(ext);
+    }
+    return {};
+}
+
 std::string FileStem(std::string_view fileName) {
-    if (fileName.ends_with(".dat")) fileName.remove_suffix(4);
+    fileName.remove_suffix(FileExtension(fileName).size());
     return std::string(fileName);
 }
 
 std::size_t PersonFileNameLength(std::string_view name) {
-    // saldek_lonN.dat or saldek_lonN_YYYY.dat, N one digit
+    // saldek_lonN.dat, saldek_lonN_YYYY.dat or saldek_lonN.json, N one digit
     const std::size_t stem = SaldekFileName.size();
     if (name.size() < stem + 5 || !name.starts_with(SaldekFileName) ||
         !Digits(name.substr(stem, 1)))
@@ -51,6 +58,7 @@ std::size_t PersonFileNameLength(std::string_view name) {
         if (!known) return 0;
         end += 5;
     }
-    if (name.substr(end, 4) != ".dat") return 0;
-    return end + 4;
+    if (name.substr(end, 4) == ".dat") return end + 4;
+    if (end == stem + 1 && name.substr(end, 5) == ".json") return end + 5;
+    return 0;
 }

@@ -171,30 +171,9 @@ std::string RandomLetters(int count) {
     return text;
 }
 
-// Why the program's own file `name` of the open folder dir may not be
-// replaced: only a link or something that is no ordinary file stands in the
-// way. Empty when it may.
-std::string OwnFileRefusal(int dir, const std::string& path, const std::string& name) {
-    struct stat st {};
-    if (::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
-        if (errno == ENOENT) return {};
-        return CannotWrite(path, Errno(errno));
-    }
-    if (S_ISLNK(st.st_mode)) {
-        return CannotWrite(path,
-                           "det är en symbolisk länk, och programmets filer skrivs inte "
-                           "genom länkar");
-    }
-    if (!S_ISREG(st.st_mode)) return CannotWrite(path, "det är ingen vanlig fil");
-    return {};
-}
-
 FileResult WriteInFolder(const DataFolder& data, int dir, const std::string& folder,
-                         const std::string& name, const std::string& path, std::string_view bytes,
-                         bool ownFile = false) {
-    const auto refusal = [&] {
-        return ownFile ? OwnFileRefusal(dir, path, name) : Refusal(data, dir, path, name);
-    };
+                         const std::string& name, const std::string& path, std::string_view bytes) {
+    const auto refusal = [&] { return Refusal(data, dir, path, name); };
     if (std::string why = refusal(); !why.empty()) return Failed(why);
     struct stat old {};
     const bool replacing = ::fstatat(dir, name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0;
@@ -273,18 +252,6 @@ FileResult WriteOutputFile(const DataFolder& data, const std::string& path,
         return Failed(CannotWrite(path, "mappen " + folder + " kan inte öppnas: " + Errno(errno)));
     }
     FileResult result = WriteInFolder(data, dir, folder, name, path, bytes);
-    ::close(dir);
-    return result;
-}
-
-FileResult WriteOwnFile(const std::string& path, std::string_view bytes) {
-    std::string folder, name;
-    SplitPath(path, folder, name);
-    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir < 0) {
-        return Failed(CannotWrite(path, "mappen " + folder + " kan inte öppnas: " + Errno(errno)));
-    }
-    FileResult result = WriteInFolder(DataFolder(), dir, folder, name, path, bytes, true);
     ::close(dir);
     return result;
 }

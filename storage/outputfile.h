@@ -28,8 +28,3 @@ std::string OutputRefusal(const DataFolder& data, const std::string& path);
 // replaced keeps its permissions; a new one gets the usual ones (0666 less
 // the umask). Saved, or Failed with the reason.
 FileResult WriteOutputFile(const DataFolder& data, const std::string& path, std::string_view bytes);
-
-// Writes bytes to path, one of the program's own small files beside the data
-// files, in the same atomic and durable way; refused only when path is a
-// symbolic link or no ordinary file. Saved, or Failed with the reason.
-FileResult WriteOwnFile(const std::string& path, std::string_view bytes);

@@ -5,6 +5,7 @@
 
 #include "filenames.h"
 #include "person.h"
+#include "personsettings.h"
 #include "saldek.h"
 
 namespace {
@@ -61,7 +62,8 @@ public:
     std::string Name() const override { return name_; }
     std::size_t Size() const override { return SaldekSize; }
 
-    std::string Take(TPerson& person, const FileBytes& bytes, std::size_t fileSize) const override {
+    std::string Take(TPerson& person, PersonSettings&, const FileBytes& bytes, std::size_t fileSize,
+                     const std::string&) const override {
         // A short file overlays the leading bytes of the defaults, a longer
         // one gives its first 503240 bytes.
         OverlayBytes(person, bytes.data(), bytes.size());
@@ -78,7 +80,8 @@ public:
 
     bool TakeHead(TPerson&, const FileBytes&) const override { return false; }
 
-    bool Compose(const TPerson& person, const FileBytes* onDisk, FileBytes& out) const override {
+    bool Compose(const TPerson& person, const PersonSettings&, const FileBytes* onDisk,
+                 FileBytes& out) const override {
         const HeldMonth month = MonthToKeep(person, onDisk);
         out.resize(SaldekSize);
         RecordToBytes(person, out.data());
@@ -119,7 +122,8 @@ public:
     std::string Name() const override { return name_; }
     std::size_t Size() const override { return SaldekSize; }
 
-    std::string Take(TPerson& person, const FileBytes& bytes, std::size_t fileSize) const override {
+    std::string Take(TPerson& person, PersonSettings&, const FileBytes& bytes, std::size_t fileSize,
+                     const std::string&) const override {
         auto& block = person.later[static_cast<std::size_t>(block_)];
         block = std::make_unique<TSaldek>();
         OverlayBytes(*block, bytes.data(), bytes.size());
@@ -145,7 +149,8 @@ public:
         return true;
     }
 
-    bool Compose(const TPerson& person, const FileBytes* onDisk, FileBytes& out) const override {
+    bool Compose(const TPerson& person, const PersonSettings&, const FileBytes* onDisk,
+                 FileBytes& out) const override {
         const HeldMonth shown{person.Year, person.Month};
         const bool showsHere = InBlock(shown);
         if (!onDisk && !showsHere && !BlockHasDays(person, block_)) return false;
@@ -170,6 +175,58 @@ private:
     std::uint32_t first_, last_;
 };
 
+// The settings file: JSON text, no part of the record.
+class SettingsFile : public PersonFile {
+public:
+    explicit SettingsFile(int slot) : name_(PersonSettingsFileName(slot)) {}
+    std::string Name() const override { return name_; }
+    // One byte more than the largest file read, so that a longer one shows.
+    std::size_t Size() const override { return PersonSettingsLargest + 1; }
+    bool HoldsRecord() const override { return false; }
+
+    std::string Take(TPerson&, PersonSettings& settings, const FileBytes& bytes,
+                     std::size_t fileSize, const std::string& path) const override {
+        if (fileSize > PersonSettingsLargest) {
+            return UnreadableSettingsProblem(path, "den är större än 1 MiB");
+        }
+        PersonSettingsRead read = ParsePersonSettings(Text(bytes), path);
+        settings = std::move(read.settings);
+        return read.problem;
+    }
+
+    std::optional<HeldMonth> ShownMonth(const FileBytes&) const override { return std::nullopt; }
+    bool TakeHead(TPerson&, const FileBytes&) const override { return false; }
+
+    bool Compose(const TPerson&, const PersonSettings& settings, const FileBytes* onDisk,
+                 FileBytes& out) const override {
+        if (onDisk) {
+            // Settings that mean what the file says keep the file's own
+            // bytes: a hand-written file is not rewritten, and neither keys
+            // this release does not know nor the parts of a damaged file
+            // that could not be read are lost while nothing changes.
+            if (onDisk->size() > PersonSettingsLargest) {
+                if (settings == PersonSettings{}) return false;
+            } else if (ParsePersonSettings(Text(*onDisk), name_).settings == settings) {
+                out = *onDisk;
+                return true;
+            }
+        } else if (settings == PersonSettings{}) {
+            // A person who never chose anything has no settings file.
+            return false;
+        }
+        const std::string text = PersonSettingsBytes(settings);
+        out.assign(text.begin(), text.end());
+        return true;
+    }
+
+private:
+    static std::string_view Text(const FileBytes& bytes) {
+        return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+    }
+
+    std::string name_;
+};
+
 }  // namespace
 
 std::vector<std::unique_ptr<PersonFile>> PersonFilesOf(int slot) {
@@ -178,5 +235,6 @@ std::vector<std::unique_ptr<PersonFile>> PersonFilesOf(int slot) {
     for (int k = 0; k < ContinuationBlocks; ++k) {
         files.push_back(std::make_unique<ContinuationFile>(slot, k));
     }
+    files.push_back(std::make_unique<SettingsFile>(slot));
     return files;
 }

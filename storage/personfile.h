@@ -12,6 +12,12 @@
 // records. The data file's head is the person's truth. A continuation file
 // that is missing holds empty years.
 //
+// Beside them lies the person's settings file saldek_lonN.json (see
+// personsettings.h), which holds what the record has no room for. It is no
+// part of the record: a person with only that file is new, and one that
+// cannot be read leaves the person on the default settings without stopping
+// the save of the record's files.
+//
 // The month shown last: the data file's Year and Month hold a month of
 // 2018..2030 only. While a month after 2030 is shown, the continuation file
 // holding it has that month in its head; every other continuation file has
@@ -25,6 +31,7 @@
 #include <vector>
 
 struct TPerson;
+struct PersonSettings;
 
 using FileBytes = std::vector<unsigned char>;
 
@@ -41,13 +48,19 @@ public:
 
     // The file's name in the data folder: saldek_lon3.dat.
     virtual std::string Name() const = 0;
-    // The size of a sound file; a longer one is read only so far.
+    // The size of a sound file, or the most that is read of one; a longer
+    // one is read only so far.
     virtual std::size_t Size() const = 0;
+    // Whether the file holds part of the record. A person none of whose
+    // record files exists is new; a record file that cannot be read stops
+    // every save of the person, since defaults would be written over data.
+    virtual bool HoldsRecord() const { return true; }
     // Lays the file's bytes (its first Size() bytes; `fileSize` is its whole
-    // length) over the person. Gives what is wrong with the file, in Swedish,
-    // or nothing for a sound file.
-    virtual std::string Take(TPerson& person, const FileBytes& bytes,
-                             std::size_t fileSize) const = 0;
+    // length) over the person and the settings. Gives what is wrong with the
+    // file, in Swedish, or nothing for a sound file: for a record file what
+    // is wrong, for the settings file a whole message naming it by `path`.
+    virtual std::string Take(TPerson& person, PersonSettings& settings, const FileBytes& bytes,
+                             std::size_t fileSize, const std::string& path) const = 0;
     // The month shown last, when these bytes of the file say the person
     // was last shown on a month of it.
     virtual std::optional<HeldMonth> ShownMonth(const FileBytes& bytes) const = 0;
@@ -55,13 +68,16 @@ public:
     // it holds them; for a person whose data file is missing. False when the
     // file has none.
     virtual bool TakeHead(TPerson& person, const FileBytes& bytes) const = 0;
-    // Puts into `out` the bytes the file must hold for the person as it
-    // stands; `onDisk` is what the file holds now, or null when there is no
-    // file. False, leaving `out` as it is, when the person needs no such
-    // file and there is none. `out` may be reused from an earlier call.
-    virtual bool Compose(const TPerson& person, const FileBytes* onDisk, FileBytes& out) const = 0;
+    // Puts into `out` the bytes the file must hold for the person and the
+    // settings as they stand; `onDisk` is what the file holds now, or null
+    // when there is no file. False, leaving `out` as it is, when the file is
+    // to stay as it is: the person needs no such file and there is none, or
+    // what the file holds cannot be told and the person has not changed it.
+    // `out` may be reused from an earlier call.
+    virtual bool Compose(const TPerson& person, const PersonSettings& settings,
+                         const FileBytes* onDisk, FileBytes& out) const = 0;
 };
 
 // The files of person slot n (0..9), the data file first, then the
-// continuation files in the order of their years.
+// continuation files in the order of their years, the settings file last.
 std::vector<std::unique_ptr<PersonFile>> PersonFilesOf(int slot);

@@ -1,8 +1,5 @@
 #include "personsettings.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -11,11 +8,9 @@
 #include <QString>
 #include <algorithm>
 #include <array>
-#include <cerrno>
-#include <cstring>
 
 #include "filenames.h"
-#include "outputfile.h"
+#include "recordfile.h"
 #include "saldek.h"
 
 namespace {
@@ -103,8 +98,7 @@ struct Faults {
     }
 };
 
-void ReadAvtal(const QJsonValue& value, const std::vector<std::string>* knownIds,
-               PersonSettings& settings, Faults& faults) {
+void ReadAvtal(const QJsonValue& value, PersonSettings& settings, Faults& faults) {
     if (value.isUndefined()) return;
     if (!value.isArray()) {
         faults.Add(QStringLiteral("avtal"), QStringLiteral("ska vara en lista"));
@@ -129,12 +123,6 @@ void ReadAvtal(const QJsonValue& value, const std::vector<std::string>* knownIds
             continue;
         }
         from.id = S(id);
-        if (knownIds && std::find(knownIds->begin(), knownIds->end(), from.id) == knownIds->end()) {
-            faults.Add(key + QStringLiteral(".id"),
-                       QStringLiteral("avtalet \"%1\" finns inte; månaderna från %2 räknas "
-                                      "med grund tills det finns")
-                           .arg(id, MonthText(from.year, from.month)));
-        }
         settings.avtal.push_back(std::move(from));
     }
     // One entry per month, in order; of two for one month the later counts.
@@ -205,6 +193,25 @@ void ReadVecka(const QJsonValue& value, PersonSettings& settings, Faults& faults
     }
 }
 
+// An entry naming a rule set that is not there is kept, so that the
+// months it covers come back when the rule set does.
+void AddUnknownRuleSets(const PersonSettings& settings, const std::vector<std::string>& knownIds,
+                        Faults& faults) {
+    for (const RuleSetFrom& e : settings.avtal) {
+        if (std::find(knownIds.begin(), knownIds.end(), e.id) != knownIds.end()) continue;
+        faults.Add(QStringLiteral("avtal"),
+                   QStringLiteral("avtalet \"%1\" finns inte; månaderna från %2 räknas "
+                                  "med grund tills det finns")
+                       .arg(Q(e.id), MonthText(e.year, e.month)));
+    }
+}
+
+std::string FaultMessage(const std::string& name, const Faults& faults) {
+    if (faults.items.isEmpty()) return {};
+    return "Inställningsfilen " + name + " har fel: " + S(faults.items.join(QStringLiteral("; "))) +
+           ".";
+}
+
 }  // namespace
 
 std::string PersonSettings::RuleSetIdFor(int year, int month) const {
@@ -264,14 +271,24 @@ PersonSettingsRead ParsePersonSettings(std::string_view bytes, const std::string
                                                  .arg(format.toVariant().toString())
                                                  .arg(SettingsFormat));
     }
-    ReadAvtal(root.value(u"avtal"), knownIds, read.settings, faults);
+    ReadAvtal(root.value(u"avtal"), read.settings, faults);
     ReadSatser(root.value(u"satser"), read.settings, faults);
     ReadVecka(root.value(u"vecka"), read.settings, faults);
-    if (!faults.items.isEmpty()) {
-        read.problem = "Inställningsfilen " + name +
-                       " har fel: " + S(faults.items.join(QStringLiteral("; "))) + ".";
-    }
+    if (knownIds) AddUnknownRuleSets(read.settings, *knownIds, faults);
+    read.problem = FaultMessage(name, faults);
     return read;
+}
+
+std::string UnknownRuleSetProblem(const PersonSettings& settings,
+                                  const std::vector<std::string>& knownIds,
+                                  const std::string& name) {
+    Faults faults;
+    AddUnknownRuleSets(settings, knownIds, faults);
+    return FaultMessage(name, faults);
+}
+
+std::string UnreadableSettingsProblem(const std::string& path, const std::string& reason) {
+    return "Inställningsfilen " + path + " kan inte läsas: " + reason + ". Avtalet grund används.";
 }
 
 std::string PersonSettingsBytes(const PersonSettings& settings) {
@@ -309,54 +326,21 @@ std::string PersonSettingsBytes(const PersonSettings& settings) {
 
 PersonSettingsRead ReadPersonSettings(const std::string& path,
                                       const std::vector<std::string>* knownIds) {
+    const std::size_t slash = path.rfind('/');
+    const std::string folder =
+        slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    RecordFile file(DataFolder(folder), path.substr(folder.size()));
+    const RecordFile::ReadOutcome bytes = file.Read(PersonSettingsLargest + 1);
     PersonSettingsRead read;
-    // A link or anything but an ordinary file is not read: the settings are
-    // the program's own file, as the data file is.
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0) {
-        if (errno == ENOENT) return read;
-        read.problem = "Inställningsfilen " + path + " kan inte läsas: " + std::strerror(errno) +
-                       ". Avtalet grund används.";
-        return read;
+    if (bytes.result.status == FileResult::NewPerson) return read;
+    if (!bytes.result.ok()) {
+        read.problem = UnreadableSettingsProblem(path, bytes.result.reason);
+    } else if (bytes.size > PersonSettingsLargest) {
+        read.problem = UnreadableSettingsProblem(path, "den är större än 1 MiB");
+    } else {
+        read = ParsePersonSettings(
+            {reinterpret_cast<const char*>(bytes.bytes.data()), bytes.bytes.size()}, path,
+            knownIds);
     }
-    if (!S_ISREG(st.st_mode)) {
-        read.problem = "Inställningsfilen " + path +
-                       " läses inte: den är ingen vanlig fil. Avtalet grund används.";
-        return read;
-    }
-    // A settings file is a few hundred bytes; a huge one is no settings file.
-    constexpr off_t Largest = 1 << 20;
-    if (st.st_size > Largest) {
-        read.problem = "Inställningsfilen " + path +
-                       " läses inte: den är större än 1 MiB. Avtalet grund används.";
-        return read;
-    }
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) {
-        read.problem = "Inställningsfilen " + path + " kan inte läsas: " + std::strerror(errno) +
-                       ". Avtalet grund används.";
-        return read;
-    }
-    std::string bytes;
-    char buffer[4096];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            const int err = errno;
-            ::close(fd);
-            read.problem = "Inställningsfilen " + path + " kan inte läsas: " + std::strerror(err) +
-                           ". Avtalet grund används.";
-            return read;
-        }
-        if (n == 0) break;
-        bytes.append(buffer, static_cast<std::size_t>(n));
-        if (bytes.size() > static_cast<std::size_t>(Largest)) break;
-    }
-    ::close(fd);
-    return ParsePersonSettings(bytes, path, knownIds);
-}
-
-FileResult WritePersonSettings(const std::string& path, const PersonSettings& settings) {
-    return WriteOwnFile(path, PersonSettingsBytes(settings));
+    return read;
 }

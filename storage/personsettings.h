@@ -17,14 +17,16 @@
 // The reader is tolerant: keys it does not know are left alone, and a
 // missing file is the defaults without a word. A damaged file gives the
 // defaults (the rule set grund) and says so; it never touches the data file.
+// The window reads and writes the file through the person's store, with the
+// data file's lock, kept versions and check for changes made elsewhere.
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "fileresult.h"
 #include "usualweek.h"
 
 // A rule set in force for a person from a month on, until the next entry.
@@ -71,6 +73,10 @@ struct PersonSettingsRead {
 // The file name of slot n's settings: saldek_lon3.json for slot 3.
 std::string PersonSettingsFileName(int slot);
 
+// The largest settings file read, in bytes: a settings file is a few
+// hundred; a larger one is no settings file.
+inline constexpr std::size_t PersonSettingsLargest = 1 << 20;
+
 // The settings from a file's bytes; `name` names it in a problem. Faults in
 // one part leave the other parts as read. When `knownIds` is given, an entry
 // naming a rule set not among them is reported (and kept: the months it
@@ -78,15 +84,22 @@ std::string PersonSettingsFileName(int slot);
 PersonSettingsRead ParsePersonSettings(std::string_view bytes, const std::string& name,
                                        const std::vector<std::string>* knownIds = nullptr);
 
+// The entries of `settings` naming a rule set not among `knownIds`, as a
+// message naming the file `name`; empty when there are none.
+std::string UnknownRuleSetProblem(const PersonSettings& settings,
+                                  const std::vector<std::string>& knownIds,
+                                  const std::string& name);
+
+// The message for a settings file at `path` that could not be read for
+// `reason` (the system's, or that it is a link or too large).
+std::string UnreadableSettingsProblem(const std::string& path, const std::string& reason);
+
 // The file's bytes for these settings.
 std::string PersonSettingsBytes(const PersonSettings& settings);
 
-// Reads the settings file at path: missing gives the defaults without a
-// problem; unreadable or damaged gives the defaults, or what could be read,
-// with the problem.
+// Reads the settings file at path, for those who only read it (exports,
+// the command line): missing gives the defaults without a problem;
+// unreadable or damaged gives the defaults, or what could be read, with the
+// problem. A link or anything but an ordinary file is not read.
 PersonSettingsRead ReadPersonSettings(const std::string& path,
                                       const std::vector<std::string>* knownIds = nullptr);
-
-// Writes the settings to path, atomically and durably. Saved, or Failed
-// with the file and the system's reason.
-FileResult WritePersonSettings(const std::string& path, const PersonSettings& settings);

@@ -23,6 +23,10 @@ std::string PersonStore::DataFilePath() const {
     return files_.front().file.Path();
 }
 
+std::string PersonStore::SettingsFilePath() const {
+    return folder_.FilePath(PersonSettingsFileName(slot_));
+}
+
 std::vector<std::string> PersonStore::FilePaths() const {
     std::vector<std::string> paths;
     for (const Entry& e : files_) paths.push_back(e.file.Path());
@@ -31,6 +35,8 @@ std::vector<std::string> PersonStore::FilePaths() const {
 
 FileResult PersonStore::Load(TPerson& person) {
     SetDefaults(person, slot_);
+    PersonSettings settings;
+    settingsProblem_.clear();
     FileResult result{FileResult::NewPerson, {}, {}, {}};
     bool anyFile = false;
     bool failed = false;
@@ -41,8 +47,13 @@ FileResult PersonStore::Load(TPerson& person) {
         e.unreadable = false;
         RecordFile::ReadOutcome read = e.file.Read(e.kind->Size());
         if (read.result.status == FileResult::NewPerson) continue;
+        const bool record = e.kind->HoldsRecord();
         if (read.result.status == FileResult::Failed) {
             e.unreadable = true;
+            if (!record) {
+                settingsProblem_ = UnreadableSettingsProblem(e.file.Path(), read.result.reason);
+                continue;
+            }
             if (!failed) {
                 result.reason = read.result.reason;
                 result.paths = read.result.paths;
@@ -50,11 +61,16 @@ FileResult PersonStore::Load(TPerson& person) {
             failed = true;
             continue;
         }
-        anyFile = true;
-        const std::string damage = e.kind->Take(person, read.bytes, read.size);
+        anyFile = anyFile || record;
+        const std::string damage =
+            e.kind->Take(person, settings, read.bytes, read.size, e.file.Path());
         if (!damage.empty()) {
             e.keepDamaged = true;
-            result.damaged.push_back({e.file.Path(), damage});
+            if (record) {
+                result.damaged.push_back({e.file.Path(), damage});
+            } else {
+                settingsProblem_ = damage;
+            }
         }
         e.exact = read.size == read.bytes.size();
         e.known = std::move(read.bytes);
@@ -78,6 +94,7 @@ FileResult PersonStore::Load(TPerson& person) {
             person.Month = shown->month;
         }
     }
+    settings_ = std::move(settings);
     result.status = failed    ? FileResult::Failed
                     : anyFile ? FileResult::Loaded
                               : FileResult::NewPerson;
@@ -92,7 +109,8 @@ SlotOpening PersonStore::Open(TPerson& person) {
 }
 
 bool PersonStore::SaveBlocked() const {
-    return std::any_of(files_.begin(), files_.end(), [](const Entry& e) { return e.unreadable; });
+    return std::any_of(files_.begin(), files_.end(),
+                       [](const Entry& e) { return e.unreadable && e.kind->HoldsRecord(); });
 }
 
 std::vector<std::string> PersonStore::ChangedOnDisk() const {
@@ -104,8 +122,15 @@ std::vector<std::string> PersonStore::ChangedOnDisk() const {
 }
 
 FileResult PersonStore::Save(const TPerson& person, bool overwriteChanges) {
+    return Save(person, settings_, overwriteChanges);
+}
+
+FileResult PersonStore::Save(const TPerson& person, const PersonSettings& settings,
+                             bool overwriteChanges) {
     for (const Entry& e : files_) {
-        if (e.unreadable) {
+        // What a settings file that could not be read holds is unknown: it
+        // stays as it is, and only settings changed since would be lost.
+        if (e.unreadable && (e.kind->HoldsRecord() || settings != settings_)) {
             return {FileResult::Failed,
                     "Filen kunde inte läsas och skrivs därför inte över",
                     {e.file.Path()},
@@ -126,31 +151,38 @@ FileResult PersonStore::Save(const TPerson& person, bool overwriteChanges) {
         bool holdsShownMonth;
     };
     std::vector<Write> writes;
+    // The files changed elsewhere that an overwrite would write: those this
+    // save changes and those it would give the person's own version again.
+    std::vector<std::string> changedElsewhere;
+    bool writesChanged = false;
     const HeldMonth shown{person.Year, person.Month};
     for (Entry& e : files_) {
+        if (e.unreadable) continue;
         const bool exists = e.file.Existed();
-        if (!e.kind->Compose(person, exists ? &e.known : nullptr, e.made)) continue;
+        if (!e.kind->Compose(person, settings, exists ? &e.known : nullptr, e.made)) continue;
         const bool same = exists && e.exact && e.made == e.known;
+        const bool changed = e.file.ChangedOnDisk();
+        if (changed) changedElsewhere.push_back(e.file.Path());
         // With the user's word to overwrite, a file changed elsewhere gets
         // the person's own version even where the person did not change it.
-        if (same && !(overwriteChanges && e.file.ChangedOnDisk())) continue;
+        if (same && !(overwriteChanges && changed)) continue;
+        writesChanged = writesChanged || changed;
         writes.push_back({&e, e.kind->ShownMonth(e.made) == shown});
     }
-    if (writes.empty()) return {FileResult::Saved, {}, {}, {}};
+    if (writes.empty()) {
+        settings_ = settings;
+        return {FileResult::Saved, {}, {}, {}};
+    }
 
     for (const Write& w : writes) {
         FileResult replaceable = w.entry->file.CheckReplaceable();
         if (!replaceable.ok()) return replaceable;
     }
-    if (!overwriteChanges) {
-        FileResult changed{FileResult::ChangedOnDisk,
-                           "Filen har ändrats av ett annat program sedan den lästes in.",
-                           {},
-                           {}};
-        for (const Write& w : writes) {
-            if (w.entry->file.ChangedOnDisk()) changed.paths.push_back(w.entry->file.Path());
-        }
-        if (!changed.paths.empty()) return changed;
+    if (!overwriteChanges && writesChanged) {
+        return {FileResult::ChangedOnDisk,
+                "Filen har ändrats av ett annat program sedan den lästes in.",
+                std::move(changedElsewhere),
+                {}};
     }
 
     // The file that gains the month shown goes first, so that a crash
@@ -170,17 +202,23 @@ FileResult PersonStore::Save(const TPerson& person, bool overwriteChanges) {
         std::swap(e.known, e.made);
         e.exact = true;
     }
+    settings_ = settings;
     return {FileResult::Saved, {}, {}, {}};
 }
 
-FileResult PersonStore::KeepUnsaved(const TPerson& person, std::vector<std::string>* made) {
+FileResult PersonStore::KeepUnsaved(const TPerson& person, const PersonSettings& settings,
+                                    std::vector<std::string>* made) {
     made->clear();
     for (Entry& e : files_) {
-        const bool exists = e.file.Existed();
-        if (!e.kind->Compose(person, exists ? &e.known : nullptr, e.made)) continue;
+        // Of a settings file that could not be read nothing is known: the
+        // settings are kept when they were changed since.
+        const bool unknown = e.unreadable && !e.kind->HoldsRecord();
+        if (unknown && settings == settings_) continue;
+        const bool exists = e.file.Existed() && !unknown;
+        if (!e.kind->Compose(person, settings, exists ? &e.known : nullptr, e.made)) continue;
         if (exists && e.exact && e.made == e.known) continue;
         std::string path;
-        const FileResult kept = backups_.KeepUnsaved(FileStem(e.file.Name()), e.made, &path);
+        const FileResult kept = backups_.KeepUnsaved(e.file.Name(), e.made, &path);
         if (!kept.ok()) return kept;
         made->push_back(path);
     }

@@ -1,7 +1,9 @@
 #pragma once
-// One person's files: the data file and its continuation files (see
-// personfile.h), the lock that covers them, their kept versions in backup/
-// and what each file was when it was read or written last.
+// One person's files: the data file, its continuation files and the
+// settings file (see personfile.h), the lock that covers them, their kept
+// versions in backup/ and what each file was when it was read or written
+// last. The settings travel beside the record: a load reads them into the
+// store (Settings()), a save writes the ones it is given.
 //
 // A save writes only the files whose bytes differ from what they hold, each
 // atomically and durably (recordfile.h); a person saved unchanged is not
@@ -18,6 +20,7 @@
 #include "datafolder.h"
 #include "fileresult.h"
 #include "personfile.h"
+#include "personsettings.h"
 #include "recordfile.h"
 #include "slotlock.h"
 
@@ -48,29 +51,51 @@ public:
     // file first).
     std::string DataFilePath() const;
     std::vector<std::string> FilePaths() const;
+    // The person's settings file.
+    std::string SettingsFilePath() const;
 
     // Resets the person to the defaults of the slot and lays every file of
     // it over them; the month shown last is the one the files say. A person
     // without any file is new, not a failure. A file that exists but cannot
     // be read, or is a symbolic link, is reported, and saves are refused
     // until the person is read again, so defaults never replace data on
-    // disk. Takes no lock and writes nothing.
+    // disk. The settings file is read into Settings(); what is wrong with it
+    // is not the record's failure but SettingsProblem(). Takes no lock and
+    // writes nothing.
     FileResult Load(TPerson& person);
 
     // Opens the person the way the window does: takes the lock, never taking
     // it over, then Load.
     SlotOpening Open(TPerson& person);
 
-    // Writes the files whose bytes differ from what they hold. Gives
-    // ChangedOnDisk, writing nothing, when one of them is no longer what was
-    // read or written last, unless `overwriteChanges` (which also writes
-    // the person's own version of a file changed elsewhere); HeldElsewhere
-    // when the lock was asked for and is not held. The first write over a
-    // damaged file keeps the original beside it first.
+    // The person's settings as read or written last: the defaults when the
+    // file is missing or could not be read, what could be read of a damaged
+    // one.
+    const PersonSettings& Settings() const { return settings_; }
+    // What is wrong with the settings file as read last (damaged, or could
+    // not be read), in Swedish and naming it; empty when it is sound or
+    // missing. The record's files are read and saved all the same; a
+    // damaged file's original is kept before the first write over it, and
+    // one that could not be read is never written.
+    const std::string& SettingsProblem() const { return settingsProblem_; }
+
+    // Writes the files whose bytes differ from what they hold, for the
+    // person and the settings given. Gives ChangedOnDisk, writing nothing,
+    // when one of them is no longer what was read or written last (`paths`
+    // names every file that an overwrite would write over another program's
+    // change), unless `overwriteChanges` (which also writes the person's own
+    // version of a file changed elsewhere); HeldElsewhere when the lock was
+    // asked for and is not held. The first write over a damaged file keeps
+    // the original beside it first. A settings file is made only for
+    // settings other than the defaults. Settings that differ from those of a
+    // settings file that could not be read fail the save, writing nothing.
+    FileResult Save(const TPerson& person, const PersonSettings& settings,
+                    bool overwriteChanges = false);
+    // The same with the settings as they are (Settings()).
     FileResult Save(const TPerson& person, bool overwriteChanges = false);
 
-    // Whether the last load failed for a file, so that saving would
-    // overwrite data that could not be read.
+    // Whether the last load failed for a file of the record, so that saving
+    // would overwrite data that could not be read.
     bool SaveBlocked() const;
 
     // The files that differ on disk from what was read or written last.
@@ -87,14 +112,15 @@ public:
     // when it is held, or held by another copy.
     const std::string& LockProblem() const { return lock_.Problem(); }
 
-    // Keeps the person's data that differs from the files (what a save
-    // would write) as copies in backup/, one for each file it concerns,
-    // named after the file with "osparat" and the moment in UTC:
+    // Keeps the person's data and settings that differ from the files (what
+    // a save would write) as copies in backup/, one for each file it
+    // concerns, named after the file with "osparat" and the moment in UTC:
     // backup/saldek_lon3-osparat-20261213T130512Z.dat, in the file's own
     // layout. Done before the person is read again over unsaved changes,
     // so that they are not lost. `made` gets the copies' paths; none when
     // nothing differs.
-    FileResult KeepUnsaved(const TPerson& person, std::vector<std::string>* made);
+    FileResult KeepUnsaved(const TPerson& person, const PersonSettings& settings,
+                           std::vector<std::string>* made);
 
 private:
     struct Entry {
@@ -118,4 +144,6 @@ private:
     Backups backups_;
     SlotLock lock_;
     std::vector<Entry> files_;
+    PersonSettings settings_;
+    std::string settingsProblem_;
 };

@@ -177,7 +177,7 @@ FileResult RecordFile::Write(const std::vector<unsigned char>& bytes, const Back
     if (::close(fd) != 0) return fail("Den tillfälliga filen kunde inte stängas:", errno);
 
     std::string backedUp;
-    const FileResult backup = backups.Keep(path, FileStem(name_), &backedUp);
+    const FileResult backup = backups.Keep(path, name_, &backedUp);
     if (!backup.ok()) {
         ::unlink(temp.c_str());
         return backup;
@@ -195,7 +195,7 @@ FileResult RecordFile::Write(const std::vector<unsigned char>& bytes, const Back
         return r;
     }
     if (!backedUp.empty()) {
-        backups.Prune(FileStem(name_));
+        backups.Prune(name_);
         FlushFolder(folder_.BackupFolder());
     }
     return {FileResult::Saved, {}, {}, {}};
@@ -203,7 +203,8 @@ FileResult RecordFile::Write(const std::vector<unsigned char>& bytes, const Back
 
 std::string RecordFile::DamagedCopyName(const std::string& fileName, long long secondsSinceEpoch) {
     return FileStem(fileName) + "-skadad-" +
-           LocalTimeText(static_cast<time_t>(secondsSinceEpoch), "%Y%m%d-%H%M%S") + ".dat";
+           LocalTimeText(static_cast<time_t>(secondsSinceEpoch), "%Y%m%d-%H%M%S") +
+           FileExtension(fileName);
 }
 
 FileResult RecordFile::KeepDamagedOriginal() const {
@@ -223,8 +224,10 @@ FileResult RecordFile::KeepDamagedOriginal() const {
     const std::string name = DamagedCopyName(name_, std::time(nullptr));
     int err = EEXIST;
     std::string chosen;
+    const std::string ext = FileExtension(name_);
     for (int n = 0; n < 100 && err == EEXIST; ++n) {
-        chosen = n == 0 ? name : name.substr(0, name.size() - 4) + "-" + std::to_string(n) + ".dat";
+        chosen = n == 0 ? name
+                        : name.substr(0, name.size() - ext.size()) + "-" + std::to_string(n) + ext;
         err = CopyToNewFile(from, dfd, chosen);
     }
     ::close(from);

@@ -58,7 +58,8 @@ public:
     FileResult Write(const std::vector<unsigned char>& bytes, const Backups& backups);
 
     // Keeps the file as it is, byte for byte, beside it under a name that
-    // says it is damaged and when: saldek_lon3-skadad-20261213-130102.dat.
+    // says it is damaged and when, with the file's own extension:
+    // saldek_lon3-skadad-20261213-130102.dat.
     // An existing copy is never overwritten. Nothing when the file is gone.
     FileResult KeepDamagedOriginal() const;
 

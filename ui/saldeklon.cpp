@@ -581,39 +581,32 @@ int TSaldekLonDlg::gridTop() const {
     return GridTop + RowStep * std::max(0, static_cast<int>(categoryRows_.size()) - 4);
 }
 
-QString TSaldekLonDlg::loadSettings(int slot) {
+QString TSaldekLonDlg::loadSettings() {
+    *settings_ = store_->Settings();
+    *savedSettings_ = *settings_;
     std::vector<std::string> ids;
     for (const RuleSetEntry& e : catalog_->entries) ids.push_back(e.rules.id);
-    const std::string path = dataFolder_.Path() + PersonSettingsFileName(slot);
-    PersonSettingsRead read = ReadPersonSettings(path, &ids);
-    *settings_ = std::move(read.settings);
-    *savedSettings_ = *settings_;
-    if (read.problem.empty()) return {};
-    return Local(read.problem) +
-           QStringLiteral(
-               "\n\nDatafilen påverkas inte. Filen skrivs om först när avtalet "
-               "ändras och personen sparas.");
-}
-
-bool TSaldekLonDlg::saveSettings() {
-    if (*settings_ == *savedSettings_) return true;
-    const std::string path = dataFolder_.Path() + PersonSettingsFileName(shownSlot_);
-    const FileResult saved = WritePersonSettings(path, *settings_);
-    if (!saved.ok()) {
-        warn(QStringLiteral("Personens avtal kunde inte sparas.\n\n%1").arg(Local(saved.reason)));
-        return false;
+    QStringList problems;
+    for (const std::string& problem :
+         {store_->SettingsProblem(),
+          UnknownRuleSetProblem(*settings_, ids, store_->SettingsFilePath())}) {
+        if (!problem.empty()) problems << Local(problem);
     }
-    *savedSettings_ = *settings_;
-    return true;
+    if (problems.isEmpty()) return {};
+    return problems.join(QStringLiteral("\n\n")) +
+           QStringLiteral(
+               "\n\nDatafilen påverkas inte. Inställningsfilen skrivs om först när personens "
+               "avtal eller vanliga vecka ändras och sparas; en skadad fil sparas då först "
+               "oförändrad bredvid den, med \u201dskadad\u201d och tiden i namnet.");
 }
 
 namespace {
 
-// A choice in the "avtal" box as one step of the window's undo: the
-// person's rule sets before and after it.
-class RuleSetChoice : public QUndoCommand {
+// A change of the person's settings (a choice in the "avtal" box, the usual
+// week) as one step of the window's undo: the settings before and after it.
+class SettingsChange : public QUndoCommand {
 public:
-    RuleSetChoice(TSaldekLonDlg& window, PersonSettings before, PersonSettings after)
+    SettingsChange(TSaldekLonDlg& window, PersonSettings before, PersonSettings after)
         : window_(window), before_(std::move(before)), after_(std::move(after)) {}
     void undo() override { window_.applySettings(before_); }
     void redo() override { window_.applySettings(after_); }
@@ -633,8 +626,12 @@ void TSaldekLonDlg::avtalBoxChange(const QString& id) {
     // From the shown month on; the months before keep theirs.
     PersonSettings after = *settings_;
     after.SetRuleSetFrom(year, month, id.toStdString());
+    changeSettings(std::move(after));
+}
+
+void TSaldekLonDlg::changeSettings(PersonSettings after) {
     history_->takePending();
-    history_->stack().push(new RuleSetChoice(*this, *settings_, std::move(after)));
+    history_->stack().push(new SettingsChange(*this, *settings_, std::move(after)));
 }
 
 void TSaldekLonDlg::applySettings(const PersonSettings& settings) {
@@ -806,7 +803,7 @@ bool TSaldekLonDlg::HasUnsavedChanges() {
 }
 
 bool TSaldekLonDlg::saveRecord(const QString& failureTail) {
-    FileResult saved = store_->Save(Saldek);
+    FileResult saved = store_->Save(Saldek, *settings_);
     if (saved.status == FileResult::HeldElsewhere || saved.status == FileResult::ChangedOnDisk) {
         // A question follows: a spin held down stops repeating first.
         for (SpinEdit* spin : {UpDown1, UpDown2, UpDown3}) spin->stopAutoRepeat();
@@ -839,7 +836,7 @@ bool TSaldekLonDlg::saveRecord(const QString& failureTail) {
             store_->TakeLock(true);
         }
         showReadOnlyState();
-        saved = store_->Save(Saldek);
+        saved = store_->Save(Saldek, *settings_);
     }
     if (saved.status == FileResult::ChangedOnDisk) {
         QStringList paths;
@@ -851,7 +848,7 @@ bool TSaldekLonDlg::saveRecord(const QString& failureTail) {
             // The window's unsaved changes are kept as a copy before the
             // other version replaces them on screen.
             std::vector<std::string> copies;
-            const FileResult kept = store_->KeepUnsaved(Saldek, &copies);
+            const FileResult kept = store_->KeepUnsaved(Saldek, *settings_, &copies);
             if (!kept.ok()) {
                 warn(QStringLiteral("De osparade ändringarna kunde inte sparas undan:\n%1\n\n"
                                     "Den andra versionen läses därför inte in; ändringarna "
@@ -867,14 +864,14 @@ bool TSaldekLonDlg::saveRecord(const QString& failureTail) {
             if (!shown.isEmpty()) {
                 text += QStringLiteral(
                             "\n\nFönstrets ändringar som inte var sparade finns kvar som "
-                            "kopia i samma format som datafilen:\n%1")
+                            "kopia i samma format som filen de hör till:\n%1")
                             .arg(shown.join(QLatin1Char('\n')));
             }
             if (!notice.isEmpty()) text += QStringLiteral("\n\n") + notice;
             warn(text);
             return false;
         }
-        saved = store_->Save(Saldek, true);
+        saved = store_->Save(Saldek, *settings_, true);
     }
     if (!saved.ok()) {
         const std::string& path =
@@ -885,8 +882,8 @@ bool TSaldekLonDlg::saveRecord(const QString& failureTail) {
         return false;
     }
     *savedState_ = Saldek;
+    *savedSettings_ = *settings_;
     showReadOnlyState();
-    if (!saveSettings()) return false;
     showStatus(QStringLiteral("Sparat %1 – person %2")
                    .arg(QTime::currentTime().toString(QStringLiteral("HH:mm")))
                    .arg(shownSlot_));
@@ -978,7 +975,7 @@ QString TSaldekLonDlg::showOpened(int slot, const SlotOpening& opening) {
                      "\u201dskadad\u201d och tiden i namnet.")
                      .arg(ShownPath(damaged.path), Local(damaged.what));
     }
-    if (const QString settings = loadSettings(slot); !settings.isEmpty()) notes << settings;
+    if (const QString settings = loadSettings(); !settings.isEmpty()) notes << settings;
     if (!held && !holder.problem.empty()) {
         notes << QStringLiteral(
                      "Personen i plats %1 kunde inte låsas: %2.\n\n"

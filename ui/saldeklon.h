@@ -180,7 +180,8 @@ public:
     QLabel* avtalFrom;           // the month the shown month's rule set applies from
 
     // The person's settings beside the data file, as the window holds them
-    // (the rule sets by month); saved with "spara".
+    // (the rule sets by month, the usual week); saved with "spara", in the
+    // same save as the data file.
     const PersonSettings& Settings() const { return *settings_; }
     // The person's rule sets as the window reckons them: its settings and
     // the rule sets it read at start, for exports that must give the
@@ -200,12 +201,13 @@ public:
     // month on.
     void avtalBoxChange(const QString& id);
     // Puts the person's settings in place (an undo or redo of a choice in the
-    // box): the box, the grid and the sums follow.
+    // box or of the usual week): the box, the grid and the sums follow.
     void applySettings(const PersonSettings& settings);
     QLabel* gridNotice = nullptr;  // what a paste into the grid left out: "3 celler hoppades över"
 
     // --- The person's usual week (kept in the person's settings file) --------
-    // Shows the usual week and saves what the user confirms; a failure is shown.
+    // Shows the usual week; what the user confirms goes into the window's
+    // settings as one undo step, saved with "spara".
     void EditUsualWeek();
     // Fills every empty day of the shown month from the usual week (Ctrl+Shift+F);
     // public holidays and major-holiday days only when the user asks. One undo step.
@@ -302,11 +304,11 @@ private:
     // The rule sets: the box's items, the grid's columns and the fields
     // follow the shown month's.
     void showRuleSet();
-    // Reads the settings file of `slot`; what is wrong with it, or empty.
-    QString loadSettings(int slot);
-    // Writes the settings file when it differs from what was read or
-    // saved; false, having said why, when it could not be written.
-    bool saveSettings();
+    // Takes the settings the store read with the person; what is wrong
+    // with them, or empty.
+    QString loadSettings();
+    // Makes `after` the person's settings as one undo step.
+    void changeSettings(PersonSettings after);
     int gridTop() const;
 
     std::unique_ptr<PersonSettings> settings_, savedSettings_;

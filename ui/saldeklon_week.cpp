@@ -1,17 +1,15 @@
 // The person's usual week in the main window: "Vanlig vecka…" keeps it in
-// the person's settings file beside the data file, "Fyll månaden" fills the
-// shown month's empty days from it and "Som förra veckan" copies the week
-// before onto the current week. Both fills change the days through the day
-// grid, as one undo step each.
+// the person's settings (saved with "spara" in the settings file beside the
+// data file), "Fyll månaden" fills the shown month's empty days from it and
+// "Som förra veckan" copies the week before onto the current week. Both fills change the days
+// through the day grid, as one undo step each.
 
 #include <QAction>
-#include <QFile>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 
 #include "application.h"
-#include "personstore.h"
 #include "daygrid.h"
 #include "daygridmodel.h"
 #include "personsettings.h"
@@ -20,14 +18,6 @@
 #include "usualweekfill.h"
 
 namespace {
-
-std::string SettingsPath(const PersonStore& store) {
-    return store.Folder().FilePath(PersonSettingsFileName(store.Slot()));
-}
-
-QString Shown(const std::string& path) {
-    return QFile::decodeName(QByteArray::fromStdString(path));
-}
 
 bool HasAnyDay(const UsualWeek& week) {
     for (const auto& day : week) {
@@ -83,43 +73,20 @@ void TSaldekLonDlg::wireUsualWeek() {
 }
 
 void TSaldekLonDlg::EditUsualWeek() {
-    const std::string path = SettingsPath(Store());
-    PersonSettingsRead read = ReadPersonSettings(path);
-    // A file that could not be read whole is not written over: what could
-    // not be read would be lost.
-    if (!read.problem.empty()) {
-        warn(QString::fromStdString(read.problem) +
-             QStringLiteral("\n\nDen vanliga veckan kan inte ändras förrän filen är hel."));
-        return;
-    }
-    UsualWeek week = read.settings.vecka;
-    if (!editUsualWeek || !editUsualWeek(week)) return;
-    // Read again just before writing: only the week changes.
-    read = ReadPersonSettings(path);
-    if (!read.problem.empty()) {
-        warn(QString::fromStdString(read.problem));
-        return;
-    }
-    read.settings.vecka = week;
-    const FileResult written = WritePersonSettings(path, read.settings);
-    if (!written.ok()) {
-        warn(QStringLiteral("Den vanliga veckan kunde inte sparas i filen\n%1\n\n%2")
-                 .arg(Shown(path), QString::fromStdString(written.reason)));
-        return;
-    }
-    // The window's copy of the settings, which "spara" writes when a rule
-    // set is chosen, holds the new week too, so that save keeps it.
-    settings_->vecka = week;
-    savedSettings_->vecka = week;
+    UsualWeek week = settings_->vecka;
+    if (!editUsualWeek || !editUsualWeek(week) || week == settings_->vecka) return;
+    // Like a choice of rule set, the week is the person's data: "spara"
+    // writes it with the rest, and closing asks first.
+    PersonSettings after = *settings_;
+    after.vecka = week;
+    changeSettings(std::move(after));
 }
 
 void TSaldekLonDlg::FillMonth() {
     const DayGridModel& days = *StringGrid1->dayModel();
     const int year = days.shownYear(), month = days.shownMonth();
     if (days.daysShown() == 0) return;
-    const PersonSettingsRead read = ReadPersonSettings(SettingsPath(Store()));
-    if (!read.problem.empty()) warn(QString::fromStdString(read.problem));
-    const UsualWeek& week = read.settings.vecka;
+    const UsualWeek week = settings_->vecka;
     if (!HasAnyDay(week)) {
         gridNotice->setText(QStringLiteral("Ingen vanlig vecka är inlagd (Vanlig vecka…)"));
         return;

@@ -33,7 +33,10 @@ desktop)
 doc)
     readme=$root/usr/share/doc/saldeklon/README.md.gz
     [ -f "$readme" ] || { echo "no ${readme#"$root"}"; exit 1; }
-    zcat "$readme" | grep -q '^# ' || { echo "${readme#"$root"} is no README"; exit 1; }
+    # grep reads to the end: with -q it would stop at the first heading, and
+    # zcat, still writing a README longer than the pipe holds, would end on
+    # SIGPIPE, which pipefail counts as a failure.
+    zcat "$readme" | grep '^# ' >/dev/null || { echo "${readme#"$root"} is no README"; exit 1; }
     echo "README: ${readme#"$root"}"
     ;;
 metainfo)

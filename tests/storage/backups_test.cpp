@@ -18,8 +18,8 @@
 #include "backups.h"
 #include "bytefiles.h"
 #include "filenames.h"
-#include "personfixture.h"
 #include "runprogram.h"
+#include "storefolder.h"
 
 namespace fs = std::filesystem;
 
@@ -37,42 +37,16 @@ Bytes RecordWithName(const std::string& name) {
     return bytes;
 }
 
-class BackupsTest : public ::testing::Test {
+class BackupsTest : public StoreFolderTest {
 protected:
-    void SetUp() override {
-        char made[] = "/tmp/saldeklon-backups-XXXXXX";
-        ASSERT_NE(::mkdtemp(made), nullptr);
-        root = made;
-        if (const char* v = std::getenv("XDG_DATA_HOME")) savedXdg = v;
-        ::setenv("XDG_DATA_HOME", (root / "share").c_str(), 1);
-        driver.UseFolder(DataFolder::Locate(DataFolder::Use::Window));
-        folder = root / "share" / "bolvenda64";
-        backups = folder / "backup";
-    }
-    void TearDown() override {
-        driver.UseFolder(DataFolder());
-        if (savedXdg) {
-            ::setenv("XDG_DATA_HOME", savedXdg->c_str(), 1);
-        } else {
-            ::unsetenv("XDG_DATA_HOME");
-        }
-        std::error_code ec;
-        fs::remove_all(root, ec);
-    }
-    fs::path Data() const { return folder / SlotFileName(0); }
     std::vector<std::string> Kept() const {
-        return Backups(driver.folder()).Versions("saldek_lon0");
+        return Backups(driver.folder()).Versions("saldek_lon0.dat");
     }
     ino_t Inode() const {
         struct stat st {};
         EXPECT_EQ(::stat(Data().c_str(), &st), 0);
         return st.st_ino;
     }
-
-    fs::path root, folder, backups;
-    std::optional<std::string> savedXdg;
-    StoreDriver driver{DataFolder()};
-    TPerson& person = driver.person();
 };
 
 TEST_F(BackupsTest, SavingAnUnchangedPersonWritesNothingAndKeepsNothing) {

@@ -21,8 +21,8 @@
 #include "filenames.h"
 #include "holder.h"
 #include "outputfile.h"
-#include "personfixture.h"
 #include "runprogram.h"
+#include "storefolder.h"
 
 namespace fs = std::filesystem;
 
@@ -67,40 +67,8 @@ Bytes ContinuationBytes(std::uint32_t year, std::uint32_t month, const std::stri
     return bytes;
 }
 
-std::vector<std::string> NamesIn(const fs::path& folder, const std::string& prefix) {
-    std::vector<std::string> names;
-    if (!fs::is_directory(folder)) return names;
-    for (const auto& e : fs::directory_iterator(folder)) {
-        const std::string n = e.path().filename().string();
-        if (n.rfind(prefix, 0) == 0) names.push_back(n);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-class ContinuationTest : public ::testing::Test {
+class ContinuationTest : public StoreFolderTest {
 protected:
-    void SetUp() override {
-        char made[] = "/tmp/saldeklon-later-XXXXXX";
-        ASSERT_NE(::mkdtemp(made), nullptr);
-        root = made;
-        if (const char* v = std::getenv("XDG_DATA_HOME")) savedXdg = v;
-        ::setenv("XDG_DATA_HOME", (root / "share").c_str(), 1);
-        driver.UseFolder(DataFolder::Locate(DataFolder::Use::Window));
-        folder = root / "share" / "bolvenda64";
-    }
-    void TearDown() override {
-        driver.UseFolder(DataFolder());
-        if (savedXdg) {
-            ::setenv("XDG_DATA_HOME", savedXdg->c_str(), 1);
-        } else {
-            ::unsetenv("XDG_DATA_HOME");
-        }
-        std::error_code ec;
-        fs::remove_all(root, ec);
-    }
-
-    fs::path Data(int slot = 0) const { return folder / SlotFileName(slot); }
     // The continuation file of slot 0 whose years begin with `firstYear`.
     fs::path Later(int firstYear) const {
         return folder / ("saldek_lon0_" + std::to_string(firstYear) + ".dat");
@@ -111,12 +79,6 @@ protected:
         EXPECT_TRUE(fresh.Load(0).ok());
         return {fresh.person().Year, fresh.person().Month};
     }
-
-    fs::path root;
-    fs::path folder;
-    std::optional<std::string> savedXdg;
-    StoreDriver driver{DataFolder()};
-    TPerson& person = driver.person();
 };
 
 TEST_F(ContinuationTest, DaysAfter2030LandAtTheirPlaceInTheFileOfTheirYears) {
@@ -318,7 +280,6 @@ TEST_F(ContinuationTest, EachFileKeepsTenVersionsOfItsOwn) {
         DayRec(person, 2032, 4, 1).TimeFrom = 3600 + i;
         ASSERT_TRUE(driver.Save().ok());
     }
-    const fs::path backups = folder / "backup";
     const auto names = NamesIn(backups, "saldek_lon0_2031-");
     ASSERT_EQ(names.size(), 10u);
     for (std::size_t i = 0; i < names.size(); ++i) {

@@ -35,6 +35,7 @@
 #include "recordfile.h"
 #include "runprogram.h"
 #include "saldek.h"
+#include "storefolder.h"
 
 namespace fs = std::filesystem;
 
@@ -52,18 +53,6 @@ Bytes RecordWithName(int slot, const std::string& name) {
     Bytes bytes(SaldekSize);
     RecordToBytes(*s, bytes.data());
     return bytes;
-}
-
-// Names in a folder that start with `prefix`, sorted.
-std::vector<std::string> NamesIn(const fs::path& folder, const std::string& prefix) {
-    std::vector<std::string> names;
-    if (!fs::is_directory(folder)) return names;
-    for (const auto& e : fs::directory_iterator(folder)) {
-        const std::string n = e.path().filename().string();
-        if (n.rfind(prefix, 0) == 0) names.push_back(n);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 // Runs `true` under strace: 0 when strace can trace here, 127 when it is not
@@ -152,10 +141,10 @@ TEST_F(DurableTest, EveryFailingStepOfASaveIsReportedAndKeepsThePreviousFile) {
     std::string closeAt, writeAt;
     {
         const fs::path calls = root / "calls.txt";
-        ASSERT_EQ(
-            RunProgram({"strace", "-f", "-qq", "-o", calls.string(), "-e", "trace=fdatasync,close,write",
-                        STORAGE_CHILD, "save", "1", "Ny", report.string()}),
-            0);
+        ASSERT_EQ(RunProgram({"strace", "-f", "-qq", "-o", calls.string(), "-e",
+                              "trace=fdatasync,close,write", STORAGE_CHILD, "save", "1", "Ny",
+                              report.string()}),
+                  0);
         std::ifstream in(calls);
         int closes = 0, writes = 0;
         bool flushed = false;
@@ -362,14 +351,20 @@ TEST_F(DurableTest, StartTightensTheFolderAndFilesAndRemovesLeftOverTemporaryFil
     const fs::path later = folder / "saldek_lon3_2031.dat";  // a continuation file
     WriteAll(later, record);
     fs::permissions(later, fs::perms(0644));
+    const fs::path settings = folder / "saldek_lon3.json";  // the settings file
+    WriteAll(settings, {'{', '}'});
+    fs::permissions(settings, fs::perms(0644));
     const fs::path stray = folder / "saldek_lon3.dat.tmp-Ab12Cd";
+    const fs::path straySettings = folder / "saldek_lon3.json.tmp-Mn90Op";
     const fs::path strayLater = folder / "saldek_lon3_2031.dat.tmp-Ef56Gh";
     const fs::path fresh = folder / "saldek_lon3.dat.tmp-Xy34Zw";  // a save in progress
     const fs::path other = folder / "anteckningar.txt";
     const fs::path notOurs = folder / "saldek_lon3_1999.dat.tmp-Ij78Kl";  // no year of ours
-    for (const auto& p : {stray, strayLater, fresh, other, notOurs}) WriteAll(p, {'x'});
+    for (const auto& p : {stray, strayLater, straySettings, fresh, other, notOurs}) {
+        WriteAll(p, {'x'});
+    }
     const timespec hourAgo[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
-    for (const auto& p : {stray, strayLater, other, notOurs}) {
+    for (const auto& p : {stray, strayLater, straySettings, other, notOurs}) {
         ASSERT_EQ(::utimensat(AT_FDCWD, p.c_str(), hourAgo, 0), 0);
     }
 
@@ -377,9 +372,11 @@ TEST_F(DurableTest, StartTightensTheFolderAndFilesAndRemovesLeftOverTemporaryFil
     EXPECT_EQ(Mode(folder), 0700u);
     EXPECT_EQ(Mode(Slot(3)), 0600u);
     EXPECT_EQ(Mode(later), 0600u);
+    EXPECT_EQ(Mode(settings), 0600u);
     EXPECT_TRUE(ReadAll(Slot(3)) == record);
     EXPECT_FALSE(fs::exists(stray));
     EXPECT_FALSE(fs::exists(strayLater));
+    EXPECT_FALSE(fs::exists(straySettings));
     EXPECT_TRUE(fs::exists(fresh));
     EXPECT_TRUE(fs::exists(other));
     EXPECT_TRUE(fs::exists(notOurs));

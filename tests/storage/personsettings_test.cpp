@@ -21,11 +21,6 @@ void WriteText(const fs::path& path, const std::string& text) {
     ASSERT_TRUE(out.good()) << path;
 }
 
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 PersonSettings Sample() {
     PersonSettings s;
     s.avtal = {{2018, 1, "grund"}, {2025, 3, "kommunal-ab"}, {2026, 1, "handels"}};
@@ -132,41 +127,22 @@ TEST_F(PersonSettingsFile, MissingIsGrundWithoutAWord) {
     EXPECT_EQ(read.settings, PersonSettings{});
 }
 
-TEST_F(PersonSettingsFile, WrittenFileReadsBackAndLeavesNoTemporaryFile) {
-    const fs::path path = Path("saldek_lon4.json");
-    WriteText(path, "old");
-    const FileResult saved = WritePersonSettings(path, Sample());
-    ASSERT_EQ(saved.status, FileResult::Saved) << saved.reason;
-    const PersonSettingsRead read = ReadPersonSettings(path, &Known);
-    EXPECT_EQ(read.problem, "");
-    EXPECT_EQ(read.settings, Sample());
-    for (const auto& entry : fs::directory_iterator(dir.path().toStdString()))
-        EXPECT_EQ(entry.path().filename(), "saldek_lon4.json");
-}
+// Exports and the command line read the file on their own: a link or a
+// folder in its place is not read, and gives grund with a message.
+TEST_F(PersonSettingsFile, OnlyAnOrdinaryFileIsRead) {
+    WriteText(Path("saldek_lon4.json"), PersonSettingsBytes(Sample()));
+    const PersonSettingsRead sound = ReadPersonSettings(Path("saldek_lon4.json"), &Known);
+    EXPECT_EQ(sound.problem, "");
+    EXPECT_EQ(sound.settings, Sample());
 
-TEST_F(PersonSettingsFile, FailuresAreReportedAndLeaveTheFileAlone) {
-    // A folder that is not there: the system's own reason is given.
-    const FileResult nowhere = WritePersonSettings(Path("gone/saldek_lon1.json"), Sample());
-    EXPECT_EQ(nowhere.status, FileResult::Failed);
-    EXPECT_NE(nowhere.reason.find("No such file or directory"), std::string::npos)
-        << nowhere.reason;
+    fs::create_symlink(Path("saldek_lon4.json"), Path("saldek_lon1.json"));
+    const PersonSettingsRead link = ReadPersonSettings(Path("saldek_lon1.json"), &Known);
+    EXPECT_NE(link.problem.find("symbolisk länk"), std::string::npos) << link.problem;
+    EXPECT_EQ(link.settings, PersonSettings{});
 
-    // A link in the file's place is neither read nor written through.
-    const fs::path target = Path("elsewhere.txt");
-    WriteText(target, "the user's own file");
-    const fs::path link = Path("saldek_lon1.json");
-    fs::create_symlink(target, link);
-    const FileResult through = WritePersonSettings(link, Sample());
-    EXPECT_EQ(through.status, FileResult::Failed);
-    EXPECT_NE(through.reason.find("symbolisk länk"), std::string::npos) << through.reason;
-    EXPECT_EQ(ReadText(target), "the user's own file");
-    const PersonSettingsRead read = ReadPersonSettings(link, &Known);
-    EXPECT_NE(read.problem.find("ingen vanlig fil"), std::string::npos) << read.problem;
-    EXPECT_EQ(read.settings, PersonSettings{});
-
-    // A folder in its place: grund and a message, no crash.
     fs::create_directory(Path("saldek_lon2.json"));
-    EXPECT_NE(ReadPersonSettings(Path("saldek_lon2.json")).problem, "");
+    const PersonSettingsRead folder = ReadPersonSettings(Path("saldek_lon2.json"));
+    EXPECT_NE(folder.problem.find("ingen vanlig fil"), std::string::npos) << folder.problem;
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 // A second copy of the program's storage, run as a child process by the
 // tests, on the data folder that XDG_DATA_HOME gives:
 //
-//   storage_child save SLOT NAME REPORT [show YYYY-MM] [day YYYY-MM-DD SECONDS]...
+//   storage_child save SLOT NAME REPORT [show YYYY-MM] [day YYYY-MM-DD SECONDS]
+//                      [avtal YYYY-MM ID]...
 //       loads SLOT, puts NAME into the person's name (and shows the month,
-//       and sets the start of each day given) and saves; the outcome
+//       sets the start of each day given and puts each rule set in force in
+//       the person's settings from the month given) and saves; the outcome
 //       ("saved" or "failed: <reason>") goes to the file REPORT. Exit 0 when
 //       saved, 1 when the save failed.
 //   storage_child hold SLOT
@@ -27,6 +29,7 @@
 
 #include "datafolder.h"
 #include "person.h"
+#include "personsettings.h"
 #include "personstore.h"
 
 namespace {
@@ -38,8 +41,9 @@ void Report(const char* path, const std::string& text) {
     ::close(fd);
 }
 
-// "show 2031-05" and "day 2031-05-01 28800" after the report's path.
-bool Change(TPerson& person, int argc, char** argv) {
+// "show 2031-05", "day 2031-05-01 28800" and "avtal 2025-03 hrf" after the
+// report's path.
+bool Change(TPerson& person, PersonSettings& settings, int argc, char** argv) {
     for (int i = 5; i < argc; ++i) {
         const std::string what = argv[i];
         unsigned year = 0, month = 0, day = 0;
@@ -52,6 +56,10 @@ bool Change(TPerson& person, int argc, char** argv) {
                    std::sscanf(argv[i + 1], "%u-%u-%u", &year, &month, &day) == 3) {
             DayRec(person, year, month, day).TimeFrom =
                 static_cast<std::uint32_t>(std::strtoul(argv[i + 2], nullptr, 10));
+            i += 2;
+        } else if (what == "avtal" && i + 2 < argc &&
+                   std::sscanf(argv[i + 1], "%u-%u", &year, &month) == 2) {
+            settings.SetRuleSetFrom(static_cast<int>(year), static_cast<int>(month), argv[i + 2]);
             i += 2;
         } else {
             return false;
@@ -74,8 +82,9 @@ int main(int argc, char** argv) {
             return 1;
         }
         SetShortText(person->personnamn, argv[3]);
-        if (!Change(*person, argc, argv)) return 2;
-        const FileResult saved = store.Save(*person);
+        PersonSettings settings = store.Settings();
+        if (!Change(*person, settings, argc, argv)) return 2;
+        const FileResult saved = store.Save(*person, settings);
         Report(argv[4], saved.ok() ? std::string("saved") : "failed: " + saved.reason);
         return saved.ok() ? 0 : 1;
     }

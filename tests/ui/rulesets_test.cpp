@@ -3,6 +3,7 @@
 // settings file beside the data file that "spara" writes.
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QTest>
@@ -163,6 +164,94 @@ TEST_F(RuleSetWindowTest, DamagedOrUnknownSettingsGiveGrundAndSaySo) {
         EXPECT_EQ(f.readAll(), QByteArray(c.text));
         window.reset();
     }
+}
+
+// Another copy of the program put another rule set into the person's
+// settings file after the window read it (a damaged one): "spara" of the
+// window's own choice asks, as for the data file, and reading the other
+// version keeps the window's choice as a copy.
+TEST_F(RuleSetWindowTest, SettingsChangedElsewhereAreAskedAbout) {
+    ASSERT_TRUE(QDir().mkpath(folder));
+    {
+        QFile f(settingsPath());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("{\"avtal\": [");
+    }
+    TSaldekLonDlg& w = open();
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(warnings[0].contains(QStringLiteral("skadad"))) << warnings[0].toStdString();
+    const QByteArray theirs = QByteArray::fromStdString(PersonSettingsBytes([] {
+        PersonSettings s;
+        s.SetRuleSetFrom(2025, 1, "hrf");
+        return s;
+    }()));
+    {
+        QFile f(settingsPath());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(theirs);
+    }
+    chooseRuleSet(QStringLiteral("handels"));
+    changedAnswer = ChangedChoice::Cancel;
+    QTest::keyClick(w.avtalBox, Qt::Key_S, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(changedQuestions.size(), 1);
+    EXPECT_TRUE(changedQuestions[0].contains(QStringLiteral("saldek_lon0.json")))
+        << changedQuestions[0].toStdString();
+    EXPECT_FALSE(changedQuestions[0].contains(QStringLiteral("saldek_lon0.dat")));
+    QFile settings(settingsPath());
+    ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
+    EXPECT_EQ(settings.readAll(), theirs);
+    settings.close();
+    EXPECT_FALSE(QFileInfo::exists(slotPath(0))) << "nothing is written before the answer";
+    EXPECT_TRUE(w.HasUnsavedChanges());
+
+    // Read the other version: the window's choice is kept as a copy.
+    changedAnswer = ChangedChoice::LoadOther;
+    warnings.clear();
+    QTest::keyClick(w.avtalBox, Qt::Key_S, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.avtalBox->currentData().toString(), QStringLiteral("hrf"));
+    EXPECT_FALSE(w.HasUnsavedChanges());
+    const QStringList copies = QDir(folder + QStringLiteral("backup"))
+                                   .entryList({QStringLiteral("saldek_lon0-osparat-*.json")});
+    ASSERT_EQ(copies.size(), 1) << warnings.join(u'\n').toStdString();
+    {
+        QFile f(folder + QStringLiteral("backup/") + copies[0]);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray copy = f.readAll();
+        EXPECT_EQ(ParsePersonSettings(copy.toStdString(), "x").settings.RuleSetIdFor(2025, 3),
+                  "handels");
+    }
+}
+
+// A damaged settings file read by the window is kept beside it, byte for
+// byte, when the window's first choice is saved over it; the data file is
+// written as always.
+TEST_F(RuleSetWindowTest, DamagedSettingsFileIsKeptBeforeTheFirstSaveOverIt) {
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QByteArray damaged = "{\"avtal\": [{\"från\": \"2025-0";
+    {
+        QFile f(settingsPath());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(damaged);
+    }
+    TSaldekLonDlg& w = open();
+    typeInto(DayColumn::Start, 7, QStringLiteral("1700"));
+    typeInto(DayColumn::End, 7, QStringLiteral("2330"));
+    chooseRuleSet(QStringLiteral("kommunal-ab"));
+    QTest::keyClick(w.avtalBox, Qt::Key_S, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(changedQuestions.isEmpty());
+    EXPECT_EQ(QFileInfo(slotPath(0)).size(), static_cast<qint64>(SaldekSize));
+    EXPECT_EQ(DayRec(*readSlot(0), 2025, 3, 7).TimeFrom, 17 * 3600u);
+    const QStringList kept = QDir(folder).entryList({QStringLiteral("saldek_lon0-skadad-*.json")});
+    ASSERT_EQ(kept.size(), 1);
+    QFile original(folder + kept[0]);
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    EXPECT_EQ(original.readAll(), damaged);
+    const PersonSettingsRead saved = ReadPersonSettings(settingsPath().toStdString());
+    EXPECT_EQ(saved.problem, "");
+    EXPECT_EQ(saved.settings.RuleSetIdFor(2025, 3), "kommunal-ab");
 }
 
 }  // namespace

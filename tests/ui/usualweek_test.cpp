@@ -39,11 +39,13 @@ protected:
     std::string settingsPath() const {
         return (folder + QStringLiteral("saldek_lon0.json")).toStdString();
     }
-    void writeSettings(const UsualWeek& week) {
-        PersonSettings settings;
-        settings.SetRuleSetFrom(2018, 1, "kommunal-ab");
-        settings.vecka = week;
-        ASSERT_TRUE(WritePersonSettings(settingsPath(), settings).ok());
+    // Sets the usual week through the window's dialog, as a clerk does.
+    void setWeek(TSaldekLonDlg& w, const UsualWeek& week) {
+        w.editUsualWeek = [week](UsualWeek& shown) {
+            shown = week;
+            return true;
+        };
+        w.EditUsualWeek();
     }
     int filledDays() const {
         int n = 0;
@@ -69,7 +71,7 @@ TEST_F(UsualWeekTest, FillTheMonthLeavesHolidaysUnlessAskedAndIsOneStep) {
     EXPECT_EQ(w.gridNotice->text(), QStringLiteral("Ingen vanlig vecka är inlagd (Vanlig vecka…)"));
     EXPECT_EQ(filledDays(), 0);
 
-    writeSettings(OfficeWeek());
+    setWeek(w, OfficeWeek());
     const int steps = w.History().stack().count();
     answerDaysOff = TSaldekLonDlg::DaysOffChoice::Cancel;
     press(Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
@@ -139,9 +141,20 @@ TEST_F(UsualWeekTest, SameAsLastWeekCopiesTheWeekBeforeAsOneStep) {
     EXPECT_EQ(at(17).TimeFrom, 10 * H);
 }
 
-TEST_F(UsualWeekTest, TheWeekIsKeptInTheSettingsFileBesideTheOtherSettings) {
+// The week is the person's data like the rule set: one undo step in the
+// window, written by "spara" into the settings file beside the rule sets
+// chosen before, and not written before that.
+TEST_F(UsualWeekTest, TheWeekIsSavedWithThePersonBesideTheOtherSettings) {
+    {
+        QDir().mkpath(folder);
+        PersonSettings settings;
+        settings.SetRuleSetFrom(2018, 1, "kommunal-ab");
+        settings.vecka = OfficeWeek();
+        QFile file(QString::fromStdString(settingsPath()));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray::fromStdString(PersonSettingsBytes(settings)));
+    }
     TSaldekLonDlg& w = open();
-    writeSettings(OfficeWeek());
     UsualWeek shown{};
     w.editUsualWeek = [&](UsualWeek& week) {
         shown = week;
@@ -150,28 +163,24 @@ TEST_F(UsualWeekTest, TheWeekIsKeptInTheSettingsFileBesideTheOtherSettings) {
     };
     w.EditUsualWeek();
     EXPECT_EQ(shown, OfficeWeek());
+    EXPECT_TRUE(w.HasUnsavedChanges());
+    EXPECT_EQ(ReadPersonSettings(settingsPath()).settings.vecka, OfficeWeek());
+
+    press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(w.Settings().vecka, OfficeWeek());
+    EXPECT_FALSE(w.HasUnsavedChanges());
+    press(Qt::Key_Y, Qt::ControlModifier);
+    ASSERT_TRUE(w.Settings().vecka[5]);
+
+    press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(u'\n').toStdString();
+    EXPECT_FALSE(w.HasUnsavedChanges());
     const PersonSettingsRead read = ReadPersonSettings(settingsPath());
     EXPECT_EQ(read.problem, "");
     EXPECT_EQ(read.settings.RuleSetIdFor(2018, 5), "kommunal-ab");
     ASSERT_TRUE(read.settings.vecka[5]);
     EXPECT_EQ(read.settings.vecka[5]->timeTo, 6 * H);
     EXPECT_EQ(read.settings.vecka[0], OfficeWeek()[0]);
-
-    // A damaged file is not written over.
-    {
-        QFile file(QString::fromStdString(settingsPath()));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("{ \"vecka\": ");
-    }
-    bool asked = false;
-    w.editUsualWeek = [&](UsualWeek&) { return asked = true; };
-    w.EditUsualWeek();
-    EXPECT_FALSE(asked);
-    ASSERT_EQ(warnings.size(), 1);
-    EXPECT_TRUE(warnings[0].contains(QStringLiteral("kan inte ändras")));
-    QFile file(QString::fromStdString(settingsPath()));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), QByteArray("{ \"vecka\": "));
 }
 
 // A week set in the dialog survives a rule set chosen afterwards and saved
