@@ -292,6 +292,7 @@ std::optional<MonthSummary> SummarizeMonth(const TPerson& s, std::uint32_t year,
         gross += amount * SemesterlonDenominator;
     }
     if (complete) {
+        m.gross = RoundToOre(gross, AmountDenominator * SemesterlonDenominator);
         m.net = RoundToOre(gross * (Percent - terms.taxPercent),
                            AmountDenominator * SemesterlonDenominator * Percent);
     }
