@@ -168,6 +168,8 @@ std::optional<MonthSummary> SummarizeMonth(const TPerson& s, std::uint32_t year,
 struct DaySplitMemo {
     const RuleSet* rules = nullptr;
     std::uint32_t year = 0, month = 0;
+    // The month's day traits, once a day has been split.
+    std::optional<MonthTraits> traits;
     struct Day {
         bool known = false;
         std::uint32_t timeFrom = 0, timeTo = 0, pause = 0;
