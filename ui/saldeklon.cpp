@@ -359,6 +359,10 @@ TSaldekLonDlg::~TSaldekLonDlg() {
     StringGrid1->setHandler(nullptr);
     for (SpinEdit* spin : {UpDown1, UpDown2, UpDown3}) spin->changing = nullptr;
     disconnect(ComboBox1, nullptr, this, nullptr);
+    // A rate box with the focus ends its edit when it is taken down.
+    for (const auto* rows : {&categoryRows_, &overtimeRows_}) {
+        for (const CategoryFields& row : *rows) disconnect(row.rate, nullptr, this, nullptr);
+    }
     store_.reset();  // lets the person's lock go
 }
 

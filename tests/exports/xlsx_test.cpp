@@ -452,7 +452,9 @@ TEST_F(XlsxTest, OverviewReckonsEachPersonByTheirOwnRuleSet) {
     const QString path = Out(QStringLiteral("timmar.xlsx"));
     ASSERT_TRUE(ExportMonth(folder, ExportFormat::Xlsx, saved, false, 2018, 9, false, path, &error))
         << error.toStdString();
-    const auto& o = ReadWorkbook(path)[0].cells;
+    const std::vector<Sheet> sheets = ReadWorkbook(path);
+    ASSERT_FALSE(sheets.empty());
+    const auto& o = sheets[0].cells;
     for (std::size_t c = 0; c < columns.size(); ++c) {
         const QString col(QChar(u'A' + static_cast<int>(c)));
         EXPECT_EQ(o.value(col + u'1').text, QString::fromStdString(columns[c].heading));
