@@ -1,9 +1,9 @@
 #pragma once
 // The program's command line: `saldeklon export ...` writes the month or a
-// person's year as PDF, CSV or PAXml without a window and without a
-// display; `saldeklon split DATE FROM TO [BREAK]` prints one day's net time
-// and supplement hours as the grid works them out; --help and --version say
-// what they say in every program.
+// person's year as PDF, CSV, PAXml or a workbook without a window and
+// without a display; `saldeklon avtal` lists the agreements' rule sets;
+// split, --help and --version say what the small `saldeklon` says
+// (splitcommand.h), and split --rules splits by a rule set's file.
 
 // Whether the arguments ask for the command line rather than the window:
 // "export" or "split" first, or -h, --help, -v, --version.

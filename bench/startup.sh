@@ -2,9 +2,10 @@
 # Times the program's start up to the window shown, as a whole process under
 # a private Xvfb server, and measures its peak memory:
 #   bench/startup.sh [BUILD_DIR] [RUNS]
-# BUILD_DIR holds bench/bench_startup and bench/bench_startup_floor (default:
-# build-bench). Beside the program, an empty Qt window is timed the same way:
-# the floor that no Qt Widgets program gets under on this machine. The data
+# BUILD_DIR holds bench/bench_startup, bench/bench_startup_floor and
+# app/saldeklon (default: build-bench). Beside the program, an empty Qt
+# window is timed the same way: the floor that no Qt Widgets program gets
+# under on this machine. The data
 # folder is a fresh one holding person 0's data file, so nobody's own data is
 # read. Needs xvfb-run, hyperfine and /usr/bin/time.
 set -euo pipefail
@@ -52,9 +53,20 @@ EOF
 # turns against the empty window.
 lock=$XDG_DATA_HOME/bolvenda64/saldek_lon0.dat.lock
 
+# Users start the window through the small `saldeklon`, which execs the
+# full program. A copy of it, laid out as in the build tree (app/ beside
+# libexec/saldeklon/), starts the timed program in the full program's
+# place: the start as users make it.
+launcher=$build/app/saldeklon
+[ -x "$launcher" ] || { echo "$launcher is missing: build the target saldeklon" >&2; exit 1; }
+mkdir -p "$work/app" "$work/libexec/saldeklon"
+cp "$launcher" "$work/app/saldeklon"
+ln -s "$program" "$work/libexec/saldeklon/saldeklon"
+
 echo "== Start till visat fönster ($runs körningar, Xvfb på $DISPLAY)"
 hyperfine --shell=none --warmup 5 --runs "$runs" --export-json "$work/times.json" \
-    --prepare "sh -c 'rm -f $lock && sync'" "$program" "$floor" "$floor printer"
+    --prepare "sh -c 'rm -f $lock && sync'" "$program" "$work/app/saldeklon" "$floor" \
+    "$floor printer"
 python3 - "$work/times.json" <<'EOF'
 import json, statistics, sys
 for result in json.load(open(sys.argv[1]))["results"]:
@@ -64,13 +76,15 @@ for result in json.load(open(sys.argv[1]))["results"]:
           f"over {len(times)} runs: {result['command']}")
 EOF
 
-# The same starts taken in turns, program then empty window, so that a
-# machine that grows slower or faster during the runs moves both alike: the
-# ratio of the two medians is the figure the start-up target is set in.
-echo "== Turvis: programmet och det tomma fönstret ($runs par)"
-python3 - "$program" "$floor" "$lock" "$runs" <<'EOF'
+# The same starts taken in turns, the program, the program through
+# `saldeklon` and the empty window, so that a machine that grows slower or
+# faster during the runs moves all alike: the ratio of the program's median
+# to the empty window's is the figure the start-up target is set in.
+echo "== Turvis: programmet, genom saldeklon och det tomma fönstret ($runs varv)"
+python3 - "$program" "$work/app/saldeklon" "$floor" "$lock" "$runs" <<'EOF'
 import os, statistics, sys, time
-program, floor, lock, runs = sys.argv[1], sys.argv[2], sys.argv[3], int(sys.argv[4])
+program, launched, floor, lock = sys.argv[1:5]
+runs = int(sys.argv[5])
 def start(path):
     if os.path.exists(lock):
         os.unlink(lock)
@@ -79,11 +93,11 @@ def start(path):
     os.waitpid(os.posix_spawn(path, [path], os.environ), 0)
     return (time.perf_counter() - began) * 1000
 for _ in range(5):
-    start(program), start(floor)
-pairs = [(start(program), start(floor)) for _ in range(runs)]
-p = statistics.median(t for t, _ in pairs)
-f = statistics.median(t for _, t in pairs)
-print(f"median {p:6.1f} ms program, {f:6.1f} ms empty window: {p / f:.2f} times")
+    start(program), start(launched), start(floor)
+rounds = [(start(program), start(launched), start(floor)) for _ in range(runs)]
+p, l, f = (statistics.median(r[i] for r in rounds) for i in range(3))
+print(f"median {p:6.1f} ms program, {l:6.1f} ms through saldeklon, {f:6.1f} ms empty window: "
+      f"{p / f:.2f} and {l / f:.2f} times")
 EOF
 
 echo "== Största minnesanvändning (maximum resident set size, 20 körningar)"

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -18,7 +19,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QElapsedTimer>
 #include <QRegularExpression>
+#include <QThread>
 #include <cerrno>
 #include <cstring>
 #include <map>
@@ -832,6 +835,124 @@ TEST_F(CommandLineTest, HelpAndVersion) {
     EXPECT_TRUE(version.out.startsWith(QStringLiteral("saldeklon 1.")))
         << version.out.toStdString();
     EXPECT_EQ(Saldeklon({QStringLiteral("export"), QStringLiteral("-h")}).status, 0);
+    // `saldeklon` answers --help, --version and split itself, and the full
+    // program reads help beside other arguments: each says the same.
+    for (const QStringList& args :
+         {QStringList{QStringLiteral("--help")}, QStringList{QStringLiteral("-v")},
+          QStringList{QStringLiteral("split"), QStringLiteral("2018-01-10"), QStringLiteral("16"),
+                      QStringLiteral("2330")},
+          QStringList{QStringLiteral("split"), QStringLiteral("2018-01-10"), QStringLiteral("16"),
+                      QStringLiteral("kl8")}}) {
+        const ProgramRun small = Saldeklon(args);
+        const ProgramRun full = Run(QStringLiteral(SALDEKLON_FULL_PROGRAM_FILE), args);
+        EXPECT_EQ(small.status, full.status) << args.join(u' ').toStdString();
+        EXPECT_EQ(small.out, full.out) << args.join(u' ').toStdString();
+        EXPECT_EQ(small.err, full.err) << args.join(u' ').toStdString();
+    }
+    EXPECT_EQ(Saldeklon({QStringLiteral("export"), QStringLiteral("-h")}).out, help.out);
+}
+
+// What users start loads no Qt: the toolkit is the full program's, which
+// it execs for everything but split by the built-in rules, --help and
+// --version.
+TEST_F(CommandLineTest, SaldeklonLinksNoQt) {
+    const auto needed = [this](const char* program) {
+        const ProgramRun r = Run(QStringLiteral("readelf"),
+                                 {QStringLiteral("--dynamic"), QString::fromLocal8Bit(program)});
+        EXPECT_EQ(r.status, 0) << "readelf failed: " << r.err.toStdString();
+        QStringList libraries;
+        static const QRegularExpression line(QStringLiteral(R"(\(NEEDED\).*\[(.*)\])"));
+        for (auto m = line.globalMatch(r.out); m.hasNext();) libraries << m.next().captured(1);
+        return libraries.join(u' ');
+    };
+    const QString small = needed(SALDEKLON_PROGRAM);
+    EXPECT_TRUE(small.contains(QStringLiteral("libc.so"))) << small.toStdString();
+    EXPECT_FALSE(small.contains(QStringLiteral("libQt"))) << small.toStdString();
+    EXPECT_TRUE(needed(SALDEKLON_FULL_PROGRAM_FILE).contains(QStringLiteral("libQt6Widgets")));
+}
+
+// `saldeklon` starts the full program from its own folder, by the path the
+// two were built with, whatever PATH says. Where that program is missing or
+// cannot be run, the window and the exports end with the path and the
+// reason; split still answers, since it needs only `saldeklon`.
+TEST_F(CommandLineTest, MissingFullProgramIsSaidWithItsPath) {
+    const QString relative = QDir(QFileInfo(QStringLiteral(SALDEKLON_PROGRAM)).path())
+                                 .relativeFilePath(QStringLiteral(SALDEKLON_FULL_PROGRAM_FILE));
+    const QString bin = home.filePath(QStringLiteral("kopia/bin"));
+    ASSERT_TRUE(QDir().mkpath(bin));
+    const QString copy = bin + QStringLiteral("/saldeklon");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(SALDEKLON_PROGRAM), copy));
+    const QString full = QDir::cleanPath(bin + u'/' + relative);
+    ASSERT_TRUE(full.startsWith(home.path())) << full.toStdString();
+    struct Case {
+        const char* what;
+        bool placed;  // a file, not executable, at the full program's place
+        const char* said;
+    } const cases[] = {
+        {"missing", false, "saknas (No such file or directory)"},
+        {"not executable", true, "kunde inte startas: Permission denied"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.placed) {
+            ASSERT_TRUE(QDir().mkpath(QFileInfo(full).path()));
+            ASSERT_TRUE(QFile::copy(QStringLiteral(SALDEKLON_FULL_PROGRAM_FILE), full));
+            ASSERT_TRUE(QFile::setPermissions(full, QFile::ReadOwner | QFile::WriteOwner));
+        }
+        for (const QStringList& args :
+             {QStringList{}, Export(QStringLiteral("--month 2018-09"), QStringLiteral("--all"),
+                                    QStringLiteral("csv"), Out(QStringLiteral("ut.csv")))}) {
+            const ProgramRun r = Run(copy, args);
+            EXPECT_EQ(r.status, 1) << r.err.toStdString();
+            EXPECT_EQ(r.err,
+                      QStringLiteral("saldeklon: huvudprogrammet %1 %2")
+                              .arg(full, QString::fromUtf8(c.said)) +
+                          (c.placed ? QString() : QStringLiteral("; installera om saldeklon")) +
+                          u'\n');
+        }
+        const ProgramRun split = Run(copy, {QStringLiteral("split"), QStringLiteral("2018-01-10"),
+                                            QStringLiteral("8"), QStringLiteral("16")});
+        EXPECT_EQ(split.status, 0) << split.err.toStdString();
+        EXPECT_EQ(split.out, QStringLiteral("netto\t08:00\n"));
+    }
+    EXPECT_FALSE(QFileInfo::exists(Out(QStringLiteral("ut.csv"))));
+}
+
+// The window started as users start it holds its person's lock in its own
+// process (exec keeps the process), and another copy sees that lock as
+// held, not stale, for as long as the window runs.
+TEST_F(CommandLineTest, AWindowsLockIsSeenByAnotherProcess) {
+    QProcessEnvironment env = Environment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QProcess window;
+    window.setProcessEnvironment(env);
+    window.start(QStringLiteral(SALDEKLON_PROGRAM), QStringList{});
+    ASSERT_TRUE(window.waitForStarted(60000));
+    const QString lockPath = DataFile(0) + QStringLiteral(".lock");
+    QElapsedTimer waited;
+    waited.start();
+    while (!QFileInfo::exists(lockPath) && window.state() == QProcess::Running &&
+           waited.elapsed() < 60000)
+        QThread::msleep(20);
+    ASSERT_TRUE(QFileInfo::exists(lockPath))
+        << "the window took no lock: " << window.readAllStandardError().toStdString();
+    {
+        QLockFile other(lockPath);
+        other.setStaleLockTime(0);
+        EXPECT_FALSE(other.tryLock(0)) << "the window's lock was taken for stale";
+        EXPECT_EQ(other.error(), QLockFile::LockFailedError);
+        qint64 pid = 0;
+        QString host, program;
+        ASSERT_TRUE(other.getLockInfo(&pid, &host, &program));
+        EXPECT_EQ(pid, window.processId());
+        EXPECT_EQ(program, QStringLiteral("saldeklon"));
+    }
+    window.kill();
+    ASSERT_TRUE(window.waitForFinished(60000));
+    // Once its process is gone the lock is stale, and the next copy takes it.
+    QLockFile next(lockPath);
+    next.setStaleLockTime(0);
+    EXPECT_TRUE(next.tryLock(0));
 }
 
 }  // namespace
