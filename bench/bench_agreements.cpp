@@ -78,6 +78,30 @@ void BM_MonthSummaryKommunalAb(benchmark::State& state) {
 }
 BENCHMARK(BM_MonthSummaryKommunalAb)->Unit(benchmark::kMicrosecond);
 
+// The same summary as the window works it out after a key: the month's
+// splits kept from the key before, one day's times changed.
+void BM_MonthSummaryKommunalAbAfterAKey(benchmark::State& state) {
+    auto person = std::make_unique<TPerson>();
+    SetDefaults(*person, 0);
+    person->timlon = 150;
+    for (std::uint32_t day = 1; day <= 31; ++day) {
+        TsaldeklonRec& r = DayRec(*person, 2025, 3, day);
+        r.TimeFrom = (day % 3 == 0 ? 22 : 14) * H;
+        r.TimeTo = (day % 3 == 0 ? 7 : 23) * H;
+        r.Break = 30 * M;
+    }
+    const RuleSet rules = *FindPreset(QStringLiteral("kommunal-ab"));
+    const PayTerms terms = PayTermsOf(*person, true);
+    DaySplitMemo memo;
+    std::size_t i = 0;
+    for (auto _ : state) {
+        DayRec(*person, 2025, 3, 12).TimeFrom = (i++ % 2 ? 8 : 18) * H;
+        auto summary = SummarizeMonth(*person, 2025, 3, terms, rules, memo);
+        benchmark::DoNotOptimize(summary);
+    }
+}
+BENCHMARK(BM_MonthSummaryKommunalAbAfterAKey)->Unit(benchmark::kMicrosecond);
+
 // Reading the largest preset's file, as a user's file is read at start.
 void BM_ParseKommunalAb(benchmark::State& state) {
     const QByteArray text = PresetText(QStringLiteral("kommunal-ab"));

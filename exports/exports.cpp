@@ -18,8 +18,8 @@
 
 #include "csvexport.h"
 #include "datafolder.h"
-#include "filenames.h"
 #include "etider.h"
+#include "filenames.h"
 #include "outputfile.h"
 #include "overview.h"
 #include "paxml.h"
@@ -245,19 +245,25 @@ bool SlotHeldElsewhere(const DataFolder& folder, int n) {
     return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
 }
 
-std::vector<SavedSlot> ReadSavedSlots(const DataFolder& folder, int skipSlot) {
+std::vector<SavedSlot> ReadSavedSlots(const DataFolder& folder, int skipSlot,
+                                      std::shared_ptr<const RuleSetCatalog> catalog) {
     std::vector<SavedSlot> saved;
     for (int slot = 0; slot <= 9; ++slot) {
         if (slot == skipSlot) continue;
         auto record = std::make_shared<TPerson>();
         const FileResult r = PersonStore(folder, slot).Load(*record);
-        SavedSlot s{slot, record, {}, SlotHeldElsewhere(folder, slot)};
+        SavedSlot s{slot, record, {}, SlotHeldElsewhere(folder, slot), nullptr};
         if (!r.ok()) {
             // The person's figures are unknown, not zero.
             s.record = nullptr;
             s.problem = "kunde inte läsas: " + r.reason;
         } else if (!r.damaged.empty()) {
             s.problem = "skadad fil: " + r.damaged.front().what;
+        }
+        if (s.record && r.status != FileResult::NewPerson) {
+            if (!catalog) catalog = std::make_shared<const RuleSetCatalog>(LoadRuleSets());
+            s.rules =
+                std::make_shared<const PersonRules>(ReadPersonRules(folder.Path(), slot, catalog));
         }
         saved.push_back(std::move(s));
     }
@@ -268,7 +274,7 @@ std::vector<OverviewRow> OverviewOf(const std::vector<SavedSlot>& saved, const P
                                     std::uint32_t year, std::uint32_t month, bool holidayPay) {
     std::vector<ExportPerson> persons;
     for (const SavedSlot& s : saved) {
-        if (s.record) persons.push_back({s.slot, s.record});
+        if (s.record) persons.push_back({s.slot, s.record, s.rules});
     }
     std::vector<PersonMonth> months = SummarizePersons(persons, year, month, holidayPay, false);
     // A slot that could not be read still has its line, empty but for why.
@@ -285,6 +291,14 @@ std::vector<OverviewRow> OverviewOf(const std::vector<SavedSlot>& saved, const P
             if (s.slot != row.slot) continue;
             row.heldElsewhere = s.heldElsewhere;
             row.problem = s.problem;
+            // A rule set that is not there leaves the month to the
+            // built-in rules, which the line then shows.
+            const int y = static_cast<int>(year), m = static_cast<int>(month);
+            if (s.rules && s.rules->Missing(y, m)) {
+                if (!row.problem.empty()) row.problem += ", ";
+                row.problem +=
+                    "avtalet " + s.rules->settings.RuleSetIdFor(y, m) + " saknas, räknat med grund";
+            }
         }
     }
     return rows;

@@ -74,11 +74,17 @@ struct SavedSlot {
     std::shared_ptr<const TPerson> record;
     std::string problem;         // Swedish; empty for a sound file
     bool heldElsewhere = false;  // another running copy of the program holds it
+    // The rule sets the person's months are reckoned by, from the settings
+    // file beside the data file.
+    std::shared_ptr<const PersonRules> rules;
 };
 
 // Every slot 0..9 but `skipSlot` (the one on screen; -1 for none), read as
-// saved. Writes nothing and takes no lock.
-std::vector<SavedSlot> ReadSavedSlots(const DataFolder& folder, int skipSlot);
+// saved, each with the rule sets of its settings file checked against
+// `catalog` (the program's and the user's rule sets when none is given).
+// Writes nothing and takes no lock.
+std::vector<SavedSlot> ReadSavedSlots(const DataFolder& folder, int skipSlot,
+                                      std::shared_ptr<const RuleSetCatalog> catalog = nullptr);
 
 // Whether a running copy of the program other than this one holds slot n's
 // lock. A lock left by a process that is gone holds nothing.
@@ -87,7 +93,7 @@ bool SlotHeldElsewhere(const DataFolder& folder, int n);
 // The overview's lines for year-month, slot order: `shown` (the window's
 // person, summarized as the window sums it) in its slot when given, the
 // saved slots in theirs, summed with holiday pay as chosen and each person's
-// own rates and tax; the totals line last.
+// rule set for the month, own rates and tax; the totals line last.
 std::vector<OverviewRow> OverviewOf(const std::vector<SavedSlot>& saved, const PersonMonth* shown,
                                     std::uint32_t year, std::uint32_t month, bool holidayPay);
 

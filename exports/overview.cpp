@@ -1,15 +1,8 @@
 #include "overview.h"
 
+#include <algorithm>
+
 namespace {
-
-enum Fixed : std::size_t { Slot, Name, Days, Net, FirstOvertime };
-
-std::size_t FirstSupplement() {
-    return FirstOvertime + OvertimeCount;
-}
-std::size_t Gross() {
-    return FirstSupplement() + CategoryCount;
-}
 
 void AddAmount(std::optional<std::int64_t>& total, const std::optional<std::int64_t>& amount) {
     if (total && amount) {
@@ -32,7 +25,21 @@ std::string Remark(const OverviewRow& row) {
     if (row.daysToCheck > 1) add(std::to_string(row.daysToCheck) + " dagar att se över");
     if (row.heldElsewhere) add("låst av ett annat program");
     if (row.onScreen) add("i fönstret");
+    // The line's own categories stand apart from the built-in ones.
+    if (row.slot >= 0 && !row.builtIn) add("avtal " + row.ruleSetId);
     return text;
+}
+
+// The totals of a rule set's category, kept in the order first met.
+void AddCategory(std::vector<OverviewRow::Category>& totals, const OverviewRow::Category& c) {
+    const auto at = std::find_if(totals.begin(), totals.end(), [&c](const auto& t) {
+        return t.ruleSetId == c.ruleSetId && t.code == c.code;
+    });
+    if (at == totals.end()) {
+        totals.push_back(c);
+    } else {
+        at->seconds += c.seconds;
+    }
 }
 
 }  // namespace
@@ -42,24 +49,31 @@ std::string SupplementHeading(std::size_t i) {
     return i < std::size(headings) ? headings[i] : "ob " + std::to_string(i + 1);
 }
 
-const std::vector<OverviewColumn>& OverviewColumns() {
-    static const std::vector<OverviewColumn> columns = [] {
-        std::vector<OverviewColumn> c = {
-            {"person", OverviewKind::Count},  {"namn", OverviewKind::Text},
-            {"dagar", OverviewKind::Count},   {"timmar", OverviewKind::Hours},
-            {"ötenkel", OverviewKind::Hours}, {"ötkval", OverviewKind::Hours}};
-        for (std::size_t i = 0; i < CategoryCount; ++i)
-            c.push_back({SupplementHeading(i), OverviewKind::Hours});
-        c.push_back({"före skatt", OverviewKind::Money});
-        c.push_back({"efter skatt", OverviewKind::Money});
-        c.push_back({"anmärkning", OverviewKind::Text});
-        return c;
-    }();
-    return columns;
-}
-
-std::size_t OverviewRemarkColumn() {
-    return OverviewColumns().size() - 1;
+std::vector<OverviewColumn> OverviewColumns(const std::vector<OverviewRow>& rows) {
+    using F = OverviewField;
+    std::vector<OverviewColumn> c = {{"person", OverviewKind::Count, F::Slot},
+                                     {"namn", OverviewKind::Text, F::Name},
+                                     {"dagar", OverviewKind::Count, F::Days},
+                                     {"timmar", OverviewKind::Hours, F::Net},
+                                     {"ötenkel", OverviewKind::Hours, F::Overtime, 0},
+                                     {"ötkval", OverviewKind::Hours, F::Overtime, 1}};
+    for (std::size_t i = 0; i < CategoryCount; ++i)
+        c.push_back({SupplementHeading(i), OverviewKind::Hours, F::Supplement, i});
+    // Every other rule set's categories, once each, in the order the lines
+    // name them.
+    std::vector<OverviewRow::Category> categories;
+    for (const OverviewRow& row : rows)
+        for (const OverviewRow::Category& k : row.categories) AddCategory(categories, k);
+    for (const OverviewRow::Category& k : categories) {
+        const bool shared = std::count_if(categories.begin(), categories.end(),
+                                          [&k](const auto& o) { return o.code == k.code; }) > 1;
+        c.push_back({shared ? k.code + " (" + k.ruleSetId + ")" : k.code, OverviewKind::Hours,
+                     F::Category, 0, k.ruleSetId, k.code});
+    }
+    c.push_back({"före skatt", OverviewKind::Money, F::Gross});
+    c.push_back({"efter skatt", OverviewKind::Money, F::NetPay});
+    c.push_back({"anmärkning", OverviewKind::Text, F::Remark});
+    return c;
 }
 
 std::vector<OverviewRow> OverviewRows(const std::vector<PersonMonth>& months) {
@@ -80,7 +94,20 @@ std::vector<OverviewRow> OverviewRows(const std::vector<PersonMonth>& months) {
             if (d.NeedsCheck()) ++row.daysToCheck;
         }
         row.hours = pm.month.hours;
+        row.ruleSetId = pm.month.ruleSetId;
+        row.builtIn = pm.month.builtIn;
+        // The pay as the month's rule set reckons it, the person's own
+        // rates and paid overtime included: what "summera" shows.
         row.pay = pm.month.pay;
+        row.pay.gross = pm.month.gross;
+        row.pay.net = pm.month.net;
+        if (!row.builtIn) {
+            // The record's four fields hold the built-in split, which this
+            // person is not paid by.
+            row.hours.supplement = {};
+            for (const SummaryCategory& c : pm.month.categories)
+                row.categories.push_back({pm.month.ruleSetId, c.code, c.seconds});
+        }
 
         total.daysWithTime += row.daysWithTime;
         total.daysToCheck += row.daysToCheck;
@@ -90,6 +117,7 @@ std::vector<OverviewRow> OverviewRows(const std::vector<PersonMonth>& months) {
             total.hours.overtime[i] += row.hours.overtime[i];
         for (std::size_t i = 0; i < CategoryCount; ++i)
             total.hours.supplement[i] += row.hours.supplement[i];
+        for (const OverviewRow::Category& c : row.categories) AddCategory(total.categories, c);
         AddAmount(total.pay.gross, row.pay.gross);
         AddAmount(total.pay.net, row.pay.net);
         rows.push_back(std::move(row));
@@ -98,18 +126,36 @@ std::vector<OverviewRow> OverviewRows(const std::vector<PersonMonth>& months) {
     return rows;
 }
 
-OverviewCell OverviewCellOf(const OverviewRow& row, std::size_t column) {
-    if (column == Slot) {
-        if (row.slot < 0) return {};
-        return {{}, row.slot};
+OverviewCell OverviewCellOf(const OverviewRow& row, const OverviewColumn& column) {
+    switch (column.field) {
+        case OverviewField::Slot:
+            if (row.slot < 0) return {};
+            return {{}, row.slot};
+        case OverviewField::Name:
+            return {row.name, std::nullopt};
+        case OverviewField::Days:
+            return {{}, row.daysWithTime};
+        case OverviewField::Net:
+            return {{}, row.hours.net};
+        case OverviewField::Overtime:
+            return {{}, row.hours.overtime.at(column.index)};
+        case OverviewField::Supplement:
+            // A person under another rule set has no built-in categories;
+            // the totals line has the sum of those who have.
+            if (row.slot >= 0 && !row.builtIn) return {};
+            return {{}, row.hours.supplement.at(column.index)};
+        case OverviewField::Category:
+            for (const OverviewRow::Category& c : row.categories) {
+                if (c.ruleSetId == column.ruleSetId && c.code == column.code)
+                    return {{}, c.seconds};
+            }
+            return {};
+        case OverviewField::Gross:
+            return {{}, row.pay.gross};
+        case OverviewField::NetPay:
+            return {{}, row.pay.net};
+        case OverviewField::Remark:
+            return {Remark(row), std::nullopt};
     }
-    if (column == Name) return {row.name, std::nullopt};
-    if (column == Days) return {{}, row.daysWithTime};
-    if (column == Net) return {{}, row.hours.net};
-    if (column < FirstSupplement()) return {{}, row.hours.overtime[column - FirstOvertime]};
-    if (column < Gross()) return {{}, row.hours.supplement[column - FirstSupplement()]};
-    if (column == Gross()) return {{}, row.pay.gross};
-    if (column == Gross() + 1) return {{}, row.pay.net};
-    if (column == OverviewRemarkColumn()) return {Remark(row), std::nullopt};
     return {};
 }

@@ -27,7 +27,19 @@ struct OverviewRow {
     // Why the person's file could not be read, or what is wrong with it.
     std::string problem;
     MonthHours hours;
+    // The pay before and after tax by the month's rule set (the built-in
+    // rules' four fields of `hours` have their own amounts only there).
     MonthAmounts pay;
+    // The rule set the person's month is reckoned by. Under the built-in
+    // rules the supplement hours are hours.supplement; under any other its
+    // categories' hours, rounded as they are paid, are in `categories`.
+    std::string ruleSetId = "grund";
+    bool builtIn = true;
+    struct Category {
+        std::string ruleSetId, code;
+        std::int64_t seconds = 0;
+    };
+    std::vector<Category> categories;
 };
 
 // A line per person given, in the order given, and the totals line last. A
@@ -42,26 +54,47 @@ enum class OverviewKind {
     Money,  // öre, shown as kronor with two decimals
 };
 
+// What a column shows of a line.
+enum class OverviewField {
+    Slot,
+    Name,
+    Days,
+    Net,
+    Overtime,
+    Supplement,
+    Category,
+    Gross,
+    NetPay,
+    Remark
+};
+
 struct OverviewColumn {
     std::string heading;  // UTF-8
     OverviewKind kind;
+    OverviewField field;
+    std::size_t index = 0;        // the overtime amount or built-in supplement category
+    std::string ruleSetId, code;  // a rule set's category
 };
 
-// The columns, left to right: person, namn, dagar, timmar, ötenkel, ötkval,
-// one per supplement category, the pay before and after tax, anmärkning.
-const std::vector<OverviewColumn>& OverviewColumns();
+// The columns for these lines, left to right: person, namn, dagar, timmar,
+// ötenkel, ötkval, the built-in rules' four supplement categories, one per
+// category of any other rule set a line is reckoned by (headed by its code,
+// with the rule set's id where two rule sets share a code), the pay before
+// and after tax, anmärkning (always last).
+std::vector<OverviewColumn> OverviewColumns(const std::vector<OverviewRow>& rows);
 
 // One cell: a text, or a number in the column's unit (a count, seconds or
-// öre); neither for an amount that cannot be paid or the totals line's slot.
+// öre); neither for an amount that cannot be paid, the totals line's slot or
+// a category that is not the line's rule set's.
 struct OverviewCell {
     std::string text;
     std::optional<std::int64_t> number;
 };
-OverviewCell OverviewCellOf(const OverviewRow& row, std::size_t column);
+OverviewCell OverviewCellOf(const OverviewRow& row, const OverviewColumn& column);
 
-// The column of the remark, which says why a line needs a look ("ingen
-// tid", "3 dagar att se över", "låst av ett annat program", "i fönstret").
-std::size_t OverviewRemarkColumn();
+// The remark says why a line needs a look ("ingen tid", "3 dagar att se
+// över", "låst av ett annat program", "i fönstret") and names a rule set
+// other than the built-in one ("avtal kommunal-ab").
 
 // The heading of supplement category i, as the window labels it: "ob
 // vardag", "ob natt", "ob helg", "ob storhelg".

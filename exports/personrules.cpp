@@ -27,6 +27,26 @@ RuleSet WithPersonRates(RuleSet rules, const PersonSettings& settings) {
     return rules;
 }
 
+std::optional<Rate> RateOfCode(const RuleSet& rules, const std::string& code) {
+    if (code == OvertimeRateCodes[0]) return rules.otenkel;
+    if (code == OvertimeRateCodes[1]) return rules.otkval;
+    const int i = rules.IndexOf(code);
+    if (i < 0) return std::nullopt;
+    return rules.categories[static_cast<std::size_t>(i)].rate;
+}
+
+void SetOwnRate(PersonSettings& settings, const RuleSet& rules, const std::string& code,
+                const std::optional<RateOverride>& rate) {
+    auto& own = settings.satser[rules.id];
+    if (rate && RateOfCode(rules, code) != RateOf(*rate)) {
+        own[code] = *rate;
+    } else {
+        own.erase(code);
+    }
+    // No empty entry for the rule set is left in the file.
+    if (own.empty()) settings.satser.erase(rules.id);
+}
+
 std::vector<std::string> RuleSetIds(const RuleSetCatalog& catalog) {
     std::vector<std::string> ids;
     for (const RuleSetEntry& e : catalog.entries) ids.push_back(e.rules.id);

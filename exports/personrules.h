@@ -5,6 +5,7 @@
 // is not there (a user's file removed or broken) leaves those months to the
 // built-in rules, and says so.
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,6 +32,19 @@ struct PersonRules {
     // the catalog, so the built-in rules stand in.
     bool Missing(int year, int month) const;
 };
+
+// The codes the person's own overtime rates go by, beside the categories'.
+inline constexpr std::array<const char*, 2> OvertimeRateCodes = {"ötenkel", "ötkval"};
+
+// The rate rules pay for a category's code, or for overtime by
+// OvertimeRateCodes; none for a code it has no rate for.
+std::optional<Rate> RateOfCode(const RuleSet& rules, const std::string& code);
+
+// Makes `rate` the person's own rate for `code` under `rules` (the rule set
+// as it comes, without the person's rates). None, or the rule set's own
+// figure, takes the person's rate away, so the rule set's counts again.
+void SetOwnRate(PersonSettings& settings, const RuleSet& rules, const std::string& code,
+                const std::optional<RateOverride>& rate);
 
 // rules with the person's own rates for it (per category code, and
 // "ötenkel" and "ötkval" for overtime) in place of its own.

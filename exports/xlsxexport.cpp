@@ -91,7 +91,7 @@ void WriteOverview(lxw_worksheet* sheet, const Formats& f, const std::vector<Ove
                    const std::string& monthText, lxw_error& status) {
     SheetWriter w(sheet, status);
     w.printHeading("Översikt " + monthText);
-    const std::vector<OverviewColumn>& columns = OverviewColumns();
+    const std::vector<OverviewColumn> columns = OverviewColumns(rows);
     for (std::size_t c = 0; c < columns.size(); ++c) {
         const auto col = static_cast<lxw_col_t>(c);
         w.text(0, col, columns[c].heading, f.heading);
@@ -100,7 +100,7 @@ void WriteOverview(lxw_worksheet* sheet, const Formats& f, const std::vector<Ove
         for (std::size_t r = 0; r < rows.size(); ++r) {
             const auto row = static_cast<lxw_row_t>(r + 1);
             const bool total = rows[r].slot < 0;
-            const OverviewCell cell = OverviewCellOf(rows[r], c);
+            const OverviewCell cell = OverviewCellOf(rows[r], columns[c]);
             if (columns[c].kind == OverviewKind::Text) {
                 if (!cell.text.empty()) w.text(row, col, cell.text, total ? f.totalText : nullptr);
                 continue;

@@ -238,9 +238,11 @@ std::optional<MonthSummary> SummarizeMonth(const TPerson& s, std::uint32_t year,
             DaySplitMemo::Day& known = memo.days[static_cast<std::size_t>(d.day - 1)];
             if (!known.known || known.timeFrom != d.timeFrom || known.timeTo != d.timeTo ||
                 known.pause != d.pause) {
+                if (!memo.traits)
+                    memo.traits = TraitsOfMonth(static_cast<int>(year), static_cast<int>(month));
                 const RuleSplit split =
                     SplitByRules(rules, static_cast<int>(year), static_cast<int>(month), d.day,
-                                 d.timeFrom, d.timeTo, d.pause);
+                                 d.timeFrom, d.timeTo, d.pause, *memo.traits);
                 known = {true, d.timeFrom, d.timeTo, d.pause, split.seconds};
             }
             for (std::size_t i = 0; i < count; ++i) d.categories[i] = known.seconds[i];
@@ -292,6 +294,7 @@ std::optional<MonthSummary> SummarizeMonth(const TPerson& s, std::uint32_t year,
         gross += amount * SemesterlonDenominator;
     }
     if (complete) {
+        m.gross = RoundToOre(gross, AmountDenominator * SemesterlonDenominator);
         m.net = RoundToOre(gross * (Percent - terms.taxPercent),
                            AmountDenominator * SemesterlonDenominator * Percent);
     }

@@ -126,6 +126,10 @@ struct MonthSummary {
     std::vector<SummaryCategory> categories;
     std::array<SummaryOvertime, OvertimeCount> overtimePay{};
     // The wage, raised by semesterlon when holiday pay is chosen, plus every
+    // category's and the paid overtime's amount: the pay before tax; none
+    // when any amount is missing. Under the built-in rules, pay.gross.
+    std::optional<std::int64_t> gross;
+    // The wage, raised by semesterlon when holiday pay is chosen, plus every
     // category's and the paid overtime's amount, less the tax percent; none
     // when any amount is missing. Under the built-in rules, pay.net.
     std::optional<std::int64_t> net;
@@ -164,6 +168,8 @@ std::optional<MonthSummary> SummarizeMonth(const TPerson& s, std::uint32_t year,
 struct DaySplitMemo {
     const RuleSet* rules = nullptr;
     std::uint32_t year = 0, month = 0;
+    // The month's day traits, once a day has been split.
+    std::optional<MonthTraits> traits;
     struct Day {
         bool known = false;
         std::uint32_t timeFrom = 0, timeTo = 0, pause = 0;

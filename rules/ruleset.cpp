@@ -108,23 +108,34 @@ int RuleSet::IndexOf(const std::string& code) const {
     return -1;
 }
 
-RuleSplit SplitByRules(const RuleSet& rules, int year, int month, int day, std::uint32_t timeFrom,
-                       std::uint32_t timeTo, std::uint32_t breakSeconds) {
-    using namespace std::chrono;
+namespace {
+
+// Every day a split of a month's day looks at lies in the month's traits.
+static_assert(MonthTraitsLead == lookBack);
+static_assert(MonthTraitsDays == MonthTraitsLead + 31 + maxPieces + lookAhead);
+
+// The date checked as SplitByRules promises.
+std::chrono::year_month_day CheckedDate(const RuleSet& rules, int year, int month, int day) {
     if (year < static_cast<int>(SupportedYearFirst) || year > static_cast<int>(SupportedYearLast))
         throw std::out_of_range(
             "Range check error: the rules cover the years " + std::to_string(SupportedYearFirst) +
             " to " + std::to_string(SupportedYearLast) + ", not " + std::to_string(year));
     if (month < 1 || month > 12 || day < 1 || day > 31)
         throw std::invalid_argument("the date does not exist");
-    const year_month_day date{std::chrono::year{year},
-                              std::chrono::month{static_cast<unsigned>(month)},
-                              std::chrono::day{static_cast<unsigned>(day)}};
+    const std::chrono::year_month_day date{std::chrono::year{year},
+                                           std::chrono::month{static_cast<unsigned>(month)},
+                                           std::chrono::day{static_cast<unsigned>(day)}};
     if (!date.ok()) throw std::invalid_argument("the date does not exist");
     CheckLimits(rules);
-    if (rules.IsBuiltIn())
-        return BuiltInSplit(rules, year, month, day, timeFrom, timeTo, breakSeconds);
+    return date;
+}
 
+// The split of a rule set with windows. `monthTraits` holds the traits of
+// the day's month (see MonthTraits), or is null to work them out here.
+RuleSplit SplitByWindows(const RuleSet& rules, std::chrono::year_month_day date,
+                         std::uint32_t timeFrom, std::uint32_t timeTo, std::uint32_t breakSeconds,
+                         const DayTraits* monthTraits) {
+    using namespace std::chrono;
     RuleSplit result;
     result.count = rules.categories.size();
     result.assigned = (1u << result.count) - 1;
@@ -142,23 +153,32 @@ RuleSplit SplitByRules(const RuleSet& rules, int year, int month, int day, std::
 
     // The traits of the days from lookBack before the first piece to
     // lookAhead after the last; traits[i] is day firstPiece - lookBack + i.
-    const int dayCount = lastPiece - firstPiece + 1 + lookBack + lookAhead;
-    std::array<DayTraits, traitDays> traits;
-    const sys_days firstDay = sys_days{date} + days{firstPiece - lookBack};
-    TraitsOfDays(firstDay, dayCount, traits.data());
+    std::array<DayTraits, traitDays> ownTraits;
+    const DayTraits* traits = ownTraits.data();
+    if (monthTraits) {
+        traits = monthTraits + (static_cast<int>(static_cast<unsigned>(date.day())) - 1) +
+                 firstPiece - lookBack + MonthTraitsLead;
+    } else {
+        const int dayCount = lastPiece - firstPiece + 1 + lookBack + lookAhead;
+        const sys_days firstDay = sys_days{date} + days{firstPiece - lookBack};
+        TraitsOfDays(firstDay, dayCount, ownTraits.data());
+    }
     const auto traitIndex = [&](int dayOffset) { return dayOffset - firstPiece + lookBack; };
 
-    // The Instead categories, highest rank first.
+    // The Instead categories, highest rank first, equal ranks in the rule
+    // set's order: an insertion sort of a handful, without the buffer a
+    // stable sort asks the heap for.
     std::array<int, MaxRuleCategories> byRank;
     std::size_t insteadCount = 0;
-    for (std::size_t i = 0; i < result.count; ++i)
-        if (rules.categories[i].pay == CategoryPay::Instead)
-            byRank[insteadCount++] = static_cast<int>(i);
-    std::stable_sort(byRank.begin(), byRank.begin() + static_cast<std::ptrdiff_t>(insteadCount),
-                     [&rules](int a, int b) {
-                         return rules.categories[static_cast<std::size_t>(a)].rank >
-                                rules.categories[static_cast<std::size_t>(b)].rank;
-                     });
+    for (std::size_t i = 0; i < result.count; ++i) {
+        if (rules.categories[i].pay != CategoryPay::Instead) continue;
+        std::size_t at = insteadCount++;
+        for (; at > 0 && rules.categories[static_cast<std::size_t>(byRank[at - 1])].rank <
+                             rules.categories[i].rank;
+             --at)
+            byRank[at] = byRank[at - 1];
+        byRank[at] = static_cast<int>(i);
+    }
 
     std::array<CategorySpans, MaxRuleCategories> covered;
     std::array<Seconds, 2 * MaxRuleCategories * maxCategorySpans + 2> points;
@@ -235,6 +255,39 @@ RuleSplit SplitByRules(const RuleSet& rules, int year, int month, int day, std::
         }
     }
     return result;
+}
+
+}  // namespace
+
+RuleSplit SplitByRules(const RuleSet& rules, int year, int month, int day, std::uint32_t timeFrom,
+                       std::uint32_t timeTo, std::uint32_t breakSeconds) {
+    const std::chrono::year_month_day date = CheckedDate(rules, year, month, day);
+    if (rules.IsBuiltIn())
+        return BuiltInSplit(rules, year, month, day, timeFrom, timeTo, breakSeconds);
+    return SplitByWindows(rules, date, timeFrom, timeTo, breakSeconds, nullptr);
+}
+
+MonthTraits TraitsOfMonth(int year, int month) {
+    using namespace std::chrono;
+    RuleSet none;
+    const year_month_day first = CheckedDate(none, year, month, 1);
+    MonthTraits t;
+    t.year = year;
+    t.month = month;
+    TraitsOfDays(sys_days{first} - days{MonthTraitsLead}, static_cast<int>(t.traits.size()),
+                 t.traits.data());
+    return t;
+}
+
+RuleSplit SplitByRules(const RuleSet& rules, int year, int month, int day, std::uint32_t timeFrom,
+                       std::uint32_t timeTo, std::uint32_t breakSeconds,
+                       const MonthTraits& traits) {
+    const std::chrono::year_month_day date = CheckedDate(rules, year, month, day);
+    if (rules.IsBuiltIn())
+        return BuiltInSplit(rules, year, month, day, timeFrom, timeTo, breakSeconds);
+    if (traits.year != year || traits.month != month)
+        throw std::invalid_argument("the day traits are another month's");
+    return SplitByWindows(rules, date, timeFrom, timeTo, breakSeconds, traits.traits.data());
 }
 
 std::int64_t RoundMonthTotal(MonthRounding rounding, std::int64_t seconds) {

@@ -140,6 +140,27 @@ struct RuleSplit {
 RuleSplit SplitByRules(const RuleSet& rules, int year, int month, int day, std::uint32_t timeFrom,
                        std::uint32_t timeTo, std::uint32_t breakSeconds);
 
+// The day traits a month's splits look at: the month's days and those
+// around it that a shift or a window reaches, worked out once for all of
+// them. traits[i] is the day i - MonthTraitsLead after the first of the
+// month.
+inline constexpr int MonthTraitsLead = 7;
+inline constexpr int MonthTraitsDays = MonthTraitsLead + 31 + 14;
+struct MonthTraits {
+    int year = 0, month = 0;
+    std::array<DayTraits, MonthTraitsDays> traits{};
+};
+
+// The traits of year-month's splits. Throws as SplitByRules does for a year
+// or month it does not take.
+MonthTraits TraitsOfMonth(int year, int month);
+
+// SplitByRules with the traits of the day's month worked out already:
+// exactly the same figures, without the calendar work of each day. Throws
+// std::invalid_argument when `traits` are another month's.
+RuleSplit SplitByRules(const RuleSet& rules, int year, int month, int day, std::uint32_t timeFrom,
+                       std::uint32_t timeTo, std::uint32_t breakSeconds, const MonthTraits& traits);
+
 // A category's month total in seconds, rounded as the category says: up to
 // the next quarter, half or whole hour. Zero and below stay as they are.
 std::int64_t RoundMonthTotal(MonthRounding rounding, std::int64_t seconds);

@@ -50,13 +50,21 @@ QString CellText(const OverviewKind kind, const OverviewCell& cell) {
 }  // namespace
 
 void OverviewModel::setRows(std::vector<OverviewRow> rows) {
-    if (rows.size() != rows_.size()) {
+    std::vector<OverviewColumn> columns = OverviewColumns(rows);
+    const auto headings = [](const std::vector<OverviewColumn>& c) {
+        std::vector<std::string> h;
+        for (const OverviewColumn& column : c) h.push_back(column.heading);
+        return h;
+    };
+    if (rows.size() != rows_.size() || headings(columns) != headings(columns_)) {
         beginResetModel();
         rows_ = std::move(rows);
+        columns_ = std::move(columns);
         endResetModel();
         return;
     }
     rows_ = std::move(rows);
+    columns_ = std::move(columns);
     if (!rows_.empty()) emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
 }
 
@@ -65,15 +73,15 @@ int OverviewModel::rowCount(const QModelIndex& parent) const {
 }
 
 int OverviewModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(OverviewColumns().size());
+    return parent.isValid() ? 0 : static_cast<int>(columns_.size());
 }
 
 QVariant OverviewModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rowCount()) return {};
     const OverviewRow& row = rows_[static_cast<std::size_t>(index.row())];
-    const auto column = static_cast<std::size_t>(index.column());
-    const OverviewKind kind = OverviewColumns()[column].kind;
-    const bool remark = column == OverviewRemarkColumn();
+    const OverviewColumn& column = columns_.at(static_cast<std::size_t>(index.column()));
+    const OverviewKind kind = column.kind;
+    const bool remark = column.field == OverviewField::Remark;
     switch (role) {
         case Qt::DisplayRole:
         case Qt::AccessibleTextRole:
@@ -109,8 +117,7 @@ QVariant OverviewModel::data(const QModelIndex& index, int role) const {
 
 QVariant OverviewModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || section < 0 || section >= columnCount()) return {};
-    if (role == Qt::DisplayRole)
-        return Text(OverviewColumns()[static_cast<std::size_t>(section)].heading);
+    if (role == Qt::DisplayRole) return Text(columns_[static_cast<std::size_t>(section)].heading);
     return {};
 }
 
@@ -175,7 +182,8 @@ void OverviewDialog::reload() {
 void OverviewDialog::refresh() {
     const int slot = window_.ShownSlot();
     if (savedFor_ != slot) {
-        saved_ = ReadSavedSlots(window_.Store().Folder(), slot);
+        saved_ =
+            ReadSavedSlots(window_.Store().Folder(), slot, window_.ShownPersonRules()->catalog);
         savedFor_ = slot;
     }
     const std::uint32_t year = Saldek.Year, month = Saldek.Month;
@@ -188,7 +196,8 @@ void OverviewDialog::refresh() {
                           .arg(Text(GetMonthName(static_cast<std::int32_t>(month))))
                           .arg(year));
     // The window's person as the window sums it; its name as its box shows.
-    std::optional<MonthSummary> shown = SummarizeMonth(Saldek, year, month, window_.shownTerms());
+    std::optional<MonthSummary> shown =
+        SummarizeMonth(Saldek, year, month, window_.shownTerms(), window_.ShownRules());
     std::optional<PersonMonth> onScreen;
     if (shown) {
         ReportPerson person = ReportPersonOf(Saldek);

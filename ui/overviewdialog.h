@@ -23,10 +23,11 @@ class OverviewModel : public QAbstractTableModel {
 public:
     explicit OverviewModel(QObject* parent = nullptr) : QAbstractTableModel(parent) {}
 
-    // Shows these lines; the table keeps its current cell while their
-    // number stays.
+    // Shows these lines and their columns; the table keeps its current cell
+    // while the number of lines and the columns stay.
     void setRows(std::vector<OverviewRow> rows);
     const std::vector<OverviewRow>& rows() const { return rows_; }
+    const std::vector<OverviewColumn>& columns() const { return columns_; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -36,6 +37,7 @@ public:
 
 private:
     std::vector<OverviewRow> rows_;
+    std::vector<OverviewColumn> columns_ = OverviewColumns({});
 };
 
 class OverviewDialog : public QDialog {

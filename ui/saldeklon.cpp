@@ -162,6 +162,55 @@ void MarkRateText(LabeledEdit* rate) {
     rate->setToolTip(problem);
 }
 
+// A rate as the person's settings keep it: "26.10" or "55.00 %".
+QString RateFigure(const Rate& rate) {
+    const QString figure = QString::fromStdString(KronorStr(rate.value));
+    return rate.kind == Rate::Kind::Percent ? figure + QStringLiteral(" %") : figure;
+}
+
+// The person's own rate typed into a rule set's rate box: kronor per hour
+// ("26.10", "26,10") or a percent of the hourly wage ("55 %"), at most two
+// decimals, as the settings file keeps it. An empty text is none: the rule
+// set's rate. What is wrong with any other text goes to `problem`.
+std::optional<RateOverride> ReadOwnRate(const QString& typed, QString* problem) {
+    QString text = typed.trimmed();
+    RateOverride rate;
+    rate.percent = text.endsWith(u'%');
+    if (rate.percent) text = text.chopped(1).trimmed();
+    const std::optional<double> number = ReadRateText(text.toStdString());
+    const double hundredths = number ? *number * 100 : 0;
+    if (!number || !std::isfinite(hundredths)) {
+        *problem = QStringLiteral(
+            "Inget tal: skriv kronor i timmen som 26.10 eller en procent "
+            "av timlönen som 55 %.");
+    } else if (hundredths < 0) {
+        *problem = QStringLiteral("Satsen kan inte vara negativ.");
+    } else if (*number > MaxRate) {
+        *problem = QStringLiteral("För stor sats: högst %1.").arg(static_cast<qlonglong>(MaxRate));
+    } else if (std::fabs(hundredths - std::round(hundredths)) > 1e-6) {
+        *problem = QStringLiteral("Högst två decimaler.");
+    } else {
+        rate.value = std::llround(hundredths);
+        return rate;
+    }
+    return std::nullopt;
+}
+
+// The tooltip of a rule set's rate box: what the person may type, and the
+// rule set's own figure when the person pays another.
+QString OwnRateTip(const std::optional<Rate>& paid, const std::optional<Rate>& ruleSets) {
+    QString tip = QStringLiteral(
+        "Kronor i timmen, t.ex. 26.10, eller en procent av timlönen, t.ex. 55 %. "
+        "En procent visas i kronor från timlönen.");
+    if (paid != ruleSets) {
+        tip += QStringLiteral("\nPersonens egen sats; avtalets är %1. Töm rutan för avtalets.")
+                   .arg(ruleSets ? RateFigure(*ruleSets) : QStringLiteral("ingen"));
+    } else if (!ruleSets) {
+        tip += QStringLiteral("\nAvtalet har ingen sats; fyll i personens egen.");
+    }
+    return tip;
+}
+
 // An amount of the sums as the window shows it; empty when it cannot be paid.
 QString AmountText(const std::optional<std::int64_t>& ore) {
     return ore ? QString::fromStdString(KronorStr(*ore)) : QString();
@@ -310,6 +359,10 @@ TSaldekLonDlg::~TSaldekLonDlg() {
     StringGrid1->setHandler(nullptr);
     for (SpinEdit* spin : {UpDown1, UpDown2, UpDown3}) spin->changing = nullptr;
     disconnect(ComboBox1, nullptr, this, nullptr);
+    // A rate box with the focus ends its edit when it is taken down.
+    for (const auto* rows : {&categoryRows_, &overtimeRows_}) {
+        for (const CategoryFields& row : *rows) disconnect(row.rate, nullptr, this, nullptr);
+    }
     store_.reset();  // lets the person's lock go
 }
 
@@ -578,7 +631,8 @@ void TSaldekLonDlg::resizeEvent(QResizeEvent* event) {
 int TSaldekLonDlg::gridTop() const {
     // A rule set with more categories than the four rows above the grid has
     // a row of fields for each further one; the grid makes room below them.
-    return GridTop + RowStep * std::max(0, static_cast<int>(categoryRows_.size()) - 4);
+    const int rows = static_cast<int>(categoryRows_.size() + overtimeRows_.size());
+    return GridTop + RowStep * std::max(0, rows - 4);
 }
 
 QString TSaldekLonDlg::loadSettings() {
@@ -602,8 +656,9 @@ QString TSaldekLonDlg::loadSettings() {
 
 namespace {
 
-// A change of the person's settings (a choice in the "avtal" box, the usual
-// week) as one step of the window's undo: the settings before and after it.
+// A change of the person's settings (a choice in the "avtal" box, an own
+// rate typed, the usual week) as one step of the window's undo: the
+// settings before and after it.
 class SettingsChange : public QUndoCommand {
 public:
     SettingsChange(TSaldekLonDlg& window, PersonSettings before, PersonSettings after)
@@ -632,6 +687,98 @@ void TSaldekLonDlg::avtalBoxChange(const QString& id) {
 void TSaldekLonDlg::changeSettings(PersonSettings after) {
     history_->takePending();
     history_->stack().push(new SettingsChange(*this, *settings_, std::move(after)));
+}
+
+void TSaldekLonDlg::fitFieldRows(std::vector<CategoryFields>& rows, int count, int first,
+                                 const char* namePrefix) {
+    while (static_cast<int>(rows.size()) > count) {
+        const CategoryFields row = rows.back();
+        rows.pop_back();
+        for (LabeledEdit* e : {row.rate, row.hours, row.amount}) {
+            delete e->EditLabel();
+            delete e;
+        }
+    }
+    while (static_cast<int>(rows.size()) < count) {
+        const int i = static_cast<int>(rows.size());
+        const int top = FirstCategoryRowTop + RowStep * (first + i);
+        CategoryFields row{};
+        const struct {
+            LabeledEdit* CategoryFields::*field;
+            int left;
+            const char* kind;
+        } places[] = {{&CategoryFields::rate, 24, "Sats"},
+                      {&CategoryFields::hours, 143, "Timmar"},
+                      {&CategoryFields::amount, 295, "Belopp"}};
+        for (const auto& p : places) {
+            auto* edit = new LabeledEdit(QString(), this);
+            edit->setName(QString::fromLatin1(namePrefix).arg(QLatin1String(p.kind)).arg(i + 1));
+            edit->place(p.left, top, 74, 21);
+            // Only the rate is typed; hours and amounts are worked out.
+            edit->setReadOnly(p.field != &CategoryFields::rate);
+            edit->show();
+            edit->EditLabel()->show();
+            row.*p.field = edit;
+        }
+        // Return or leaving the box takes the rate.
+        LabeledEdit* rate = row.rate;
+        connect(rate, &QLineEdit::editingFinished, this, [this, rate] { takeOwnRate(rate); });
+        rows.push_back(row);
+    }
+}
+
+void TSaldekLonDlg::takeOwnRates() {
+    // Copied first: taking a rate puts the rows in place again.
+    std::vector<LabeledEdit*> typed;
+    for (const auto* rows : {&categoryRows_, &overtimeRows_}) {
+        for (const CategoryFields& row : *rows)
+            if (row.rate->isModified()) typed.push_back(row.rate);
+    }
+    for (LabeledEdit* rate : typed) takeOwnRate(rate);
+}
+
+void TSaldekLonDlg::takeOwnRate(LabeledEdit* rateBox) {
+    if (!rateBox->isModified() || !shownRules_) return;
+    // Taken once: a message box that takes the focus ends the edit again.
+    rateBox->setModified(false);
+    std::string code;
+    QString shown;
+    for (std::size_t i = 0; i < categoryRows_.size(); ++i) {
+        if (categoryRows_[i].rate != rateBox) continue;
+        code = shownRules_->categories[i].code;
+        shown = categoryRows_[i].rateShown;
+    }
+    for (std::size_t k = 0; k < overtimeRows_.size(); ++k) {
+        if (overtimeRows_[k].rate != rateBox) continue;
+        code = OvertimeRateCodes[k];
+        shown = overtimeRows_[k].rateShown;
+    }
+    const RuleSetEntry* asShipped = catalog_->Find(QString::fromStdString(shownRules_->id));
+    if (code.empty() || !asShipped) return;
+    const QString text = rateBox->text().trimmed();
+    // The figure the box showed, typed again, is no new rate: a percent
+    // stays a percent of the wage.
+    if (text == shown) {
+        doSummera();
+        return;
+    }
+    QString problem;
+    const std::optional<RateOverride> rate = ReadOwnRate(text, &problem);
+    if (!text.isEmpty() && !rate) {
+        const QString caption = rateBox->EditLabel()->text();
+        rateBox->setText(shown);
+        warn(QStringLiteral("Fältet \"%1\" är ingen giltig sats: \"%2\".\n%3\n\n"
+                            "Satsen är oförändrad.")
+                 .arg(caption, text, problem));
+        return;
+    }
+    PersonSettings after = *settings_;
+    SetOwnRate(after, asShipped->rules, code, rate);
+    if (after == *settings_) {
+        doSummera();
+        return;
+    }
+    changeSettings(std::move(after));
 }
 
 void TSaldekLonDlg::applySettings(const PersonSettings& settings) {
@@ -693,46 +840,29 @@ void TSaldekLonDlg::showRuleSet() {
         e->setVisible(builtIn);
         e->EditLabel()->setVisible(builtIn);
     }
-    while (static_cast<int>(categoryRows_.size()) > count) {
-        const CategoryFields row = categoryRows_.back();
-        categoryRows_.pop_back();
-        for (LabeledEdit* e : {row.rate, row.hours, row.amount}) {
-            delete e->EditLabel();
-            delete e;
-        }
-    }
-    while (static_cast<int>(categoryRows_.size()) < count) {
-        const int i = static_cast<int>(categoryRows_.size());
-        const int top = FirstCategoryRowTop + RowStep * i;
-        CategoryFields row{};
-        const struct {
-            LabeledEdit* CategoryFields::*field;
-            int left;
-            const char* name;
-        } places[] = {{&CategoryFields::rate, 24, "avtalSats%1"},
-                      {&CategoryFields::hours, 143, "avtalTimmar%1"},
-                      {&CategoryFields::amount, 295, "avtalBelopp%1"}};
-        for (const auto& p : places) {
-            auto* edit = new LabeledEdit(QString(), this);
-            edit->setName(QString::fromLatin1(p.name).arg(i + 1));
-            edit->place(p.left, top, 74, 21);
-            edit->setReadOnly(true);
-            edit->show();
-            edit->EditLabel()->show();
-            row.*p.field = edit;
-        }
-        categoryRows_.push_back(row);
-    }
+    // The rule set as it comes, for what the person's own rates replace.
+    const RuleSetEntry* asShipped = catalog_->Find(QString::fromStdString(shownRules_->id));
+    const auto ruleSetRate = [asShipped](const std::string& code) {
+        return asShipped ? RateOfCode(asShipped->rules, code) : std::nullopt;
+    };
+    fitFieldRows(categoryRows_, count, 0, "avtal%1%2");
+    // The overtime amounts follow the categories: their rates are the
+    // person's to fill in where the rule set leaves them empty.
+    fitFieldRows(overtimeRows_, builtIn ? 0 : static_cast<int>(OvertimeCount), count,
+                 "avtal%1Ot%2");
+    // "ob 50 % (55.00 %)": a rate in percent is shown in kronor from the
+    // hourly wage, its percent beside the caption.
+    const auto rateCaption = [](const QString& caption, const std::optional<Rate>& rate) {
+        if (!rate || rate->kind != Rate::Kind::Percent) return caption;
+        return QStringLiteral("%1 (%2 %)")
+            .arg(caption,
+                 QString::fromStdString(RightRealStr(static_cast<double>(rate->value) / 100, 0)));
+    };
     for (int i = 0; i < count; ++i) {
         const RuleCategory& c = shownRules_->categories[static_cast<std::size_t>(i)];
         const QString caption = QString::fromStdString(c.caption);
         const CategoryFields& row = categoryRows_[static_cast<std::size_t>(i)];
-        row.rate->setCaption(c.rate.kind == Rate::Kind::Percent
-                                 ? QStringLiteral("%1 (%2 %)")
-                                       .arg(caption)
-                                       .arg(QString::fromStdString(RightRealStr(
-                                           static_cast<double>(c.rate.value) / 100, 0)))
-                                 : caption);
+        row.rate->setCaption(rateCaption(caption, c.rate));
         row.hours->setCaption(caption);
         row.amount->setCaption(caption);
         row.rate->setAccessibleName(QStringLiteral("Sats %1").arg(caption));
@@ -740,11 +870,30 @@ void TSaldekLonDlg::showRuleSet() {
         row.amount->setAccessibleName(QStringLiteral("Belopp %1").arg(caption));
         const QString code = QString::fromStdString(c.code);
         row.rate->setAccessibleDescription(
-            QStringLiteral("Ob-tillägget %1 i kronor per timme enligt avtalet.").arg(code));
+            QStringLiteral("Ob-tillägget %1 i kronor per timme.").arg(code));
+        row.rate->setToolTip(OwnRateTip(c.rate, ruleSetRate(c.code)));
         row.hours->setAccessibleDescription(
             QStringLiteral("Månadens timmar med ob-tillägget %1.").arg(code));
         row.amount->setAccessibleDescription(
             QStringLiteral("Ob-tillägget %1 i kronor för månaden.").arg(code));
+    }
+    for (std::size_t k = 0; k < overtimeRows_.size(); ++k) {
+        const QString caption = QString::fromUtf8(OvertimeRateCodes[k]);
+        const std::optional<Rate>& rate = k == 0 ? shownRules_->otenkel : shownRules_->otkval;
+        const CategoryFields& row = overtimeRows_[k];
+        row.rate->setCaption(rateCaption(caption, rate));
+        row.hours->setCaption(caption);
+        row.amount->setCaption(caption);
+        row.rate->setAccessibleName(QStringLiteral("Sats %1").arg(caption));
+        row.hours->setAccessibleName(QStringLiteral("Timmar %1").arg(caption));
+        row.amount->setAccessibleName(QStringLiteral("Belopp %1").arg(caption));
+        row.rate->setAccessibleDescription(
+            QStringLiteral("Övertiden %1 i kronor per timme.").arg(caption));
+        row.rate->setToolTip(OwnRateTip(rate, ruleSetRate(OvertimeRateCodes[k])));
+        row.hours->setAccessibleDescription(
+            QStringLiteral("Månadens timmar med övertiden %1.").arg(caption));
+        row.amount->setAccessibleDescription(
+            QStringLiteral("Övertiden %1 i kronor för månaden.").arg(caption));
     }
     resizeEvent(nullptr);
     if (!builtIn) {
@@ -1149,13 +1298,25 @@ void TSaldekLonDlg::doSummera() {
             SummarizeMonth(Saldek, Saldek.Year, Saldek.Month, terms, *shownRules_, *splitMemo_);
         if (!m) return;
         show(LabeledEdit5, QString::fromStdString(EHoursStr(m->hours.net, 0)));
+        // A rate in kronor to the nearest öre; a box the user is typing into
+        // keeps the typed text until it is taken.
+        const auto showRate = [&show](CategoryFields& row, std::optional<MicroKronor> perHour) {
+            row.rateShown = AmountText(
+                perHour ? std::optional<std::int64_t>((*perHour + 5000) / 10000) : std::nullopt);
+            if (!row.rate->isModified()) show(row.rate, row.rateShown);
+        };
         for (std::size_t i = 0; i < categoryRows_.size() && i < m->categories.size(); ++i) {
             const SummaryCategory& c = m->categories[i];
-            const std::optional<std::int64_t> perHourOre =
-                c.perHour ? std::optional<std::int64_t>((*c.perHour + 5000) / 10000) : std::nullopt;
-            show(categoryRows_[i].rate, AmountText(perHourOre));
+            showRate(categoryRows_[i], c.perHour);
             show(categoryRows_[i].hours, QString::fromStdString(EHoursStr(c.seconds, 0)));
             show(categoryRows_[i].amount, AmountText(c.ore));
+        }
+        for (std::size_t k = 0; k < overtimeRows_.size() && k < OvertimeCount; ++k) {
+            const SummaryOvertime& o = m->overtimePay[k];
+            showRate(overtimeRows_[k], o.paid ? o.perHour : std::nullopt);
+            show(overtimeRows_[k].hours,
+                 QString::fromStdString(EHoursStr(m->hours.overtime[k], 0)));
+            show(overtimeRows_[k].amount, AmountText(o.ore));
         }
         show(LabeledEdit9, AmountText(m->pay.wage));
         show(LabeledEdit13, AmountText(m->net));

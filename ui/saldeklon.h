@@ -189,19 +189,28 @@ public:
     std::shared_ptr<PersonRules> ShownPersonRules() const;
     // The rule set the shown month is reckoned by, with the person's rates.
     const RuleSet& ShownRules() const { return *shownRules_; }
-    // The result fields of a rule set's categories (rate in kronor, hours,
-    // amount), one row per category; none under the built-in rules.
+    // The fields of a rule set's categories (rate in kronor, hours, amount),
+    // one row per category; none under the built-in rules. The rate is the
+    // person's to type: kronor ("26.10") or a percent of the hourly wage
+    // ("55 %"); an empty box or the rule set's own figure gives the rule
+    // set's rate back.
     struct CategoryFields {
         LabeledEdit* rate;
         LabeledEdit* hours;
         LabeledEdit* amount;
+        QString rateShown;  // what the sums last wrote into the rate box
     };
     const std::vector<CategoryFields>& CategoryRows() const { return categoryRows_; }
+    // The same for the two overtime amounts (ötenkel, ötkval) under a rule
+    // set: their rates, typed as above, the month's overtime hours and their
+    // pay; none under the built-in rules.
+    const std::vector<CategoryFields>& OvertimeRows() const { return overtimeRows_; }
     // The user chose the rule set `id` in the box: it applies from the shown
     // month on.
     void avtalBoxChange(const QString& id);
     // Puts the person's settings in place (an undo or redo of a choice in the
-    // box or of the usual week): the box, the grid and the sums follow.
+    // box, of an own rate or of the usual week): the box, the grid and the
+    // sums follow.
     void applySettings(const PersonSettings& settings);
     QLabel* gridNotice = nullptr;  // what a paste into the grid left out: "3 celler hoppades över"
 
@@ -310,6 +319,19 @@ private:
     // Makes `after` the person's settings as one undo step.
     void changeSettings(PersonSettings after);
     int gridTop() const;
+    // Rows of rate, hours and amount fields, one per category or overtime
+    // amount of the shown rule set, made or taken down to `count`; the first
+    // row's top is the `first`th supplement row.
+    void fitFieldRows(std::vector<CategoryFields>& rows, int count, int first,
+                      const char* namePrefix);
+    // The person's own rate typed into a rate box of a rule set's row: one
+    // step of the undo, saved with "spara". A text that is no rate is said,
+    // and the box shows the rate again. Nothing when the box's text was not
+    // changed by the user.
+    void takeOwnRate(LabeledEdit* rateBox);
+    // Takes every rate box's typed text (a save or a move may come by key,
+    // while the box still has the focus).
+    void takeOwnRates();
 
     std::unique_ptr<PersonSettings> settings_, savedSettings_;
     std::shared_ptr<const RuleSetCatalog> catalog_;
@@ -317,7 +339,7 @@ private:
     // The shown month's days as split by shownRules_, kept between the sums
     // that follow each key.
     std::unique_ptr<DaySplitMemo> splitMemo_;
-    std::vector<CategoryFields> categoryRows_;
+    std::vector<CategoryFields> categoryRows_, overtimeRows_;
 
     std::unique_ptr<QPrinter> printer_;
     DataFolder dataFolder_;

@@ -122,6 +122,8 @@ bool TSaldekLonDlg::GetData() {
     // on. The days themselves are in the record already: each typed text was
     // stored as it was typed.
     StringGrid1->finishEditing();
+    // So does a rate box of the rule set (a save by key keeps the focus).
+    takeOwnRates();
     if (!HasValidMonth(Saldek)) return true;
     double* const rates[] = {&Saldek.timlon, &Saldek.obvardlon, &Saldek.obnattlon,
                              &Saldek.obhelglon, &Saldek.obstorhelglon};

@@ -258,6 +258,48 @@ TEST(Presets, GrundIsTheBuiltInSplit) {
     EXPECT_EQ(days, 4748);
 }
 
+// A month's splits from the month's traits worked out once are exactly the
+// splits of each day on its own: every preset, every day of the years
+// around now and of the first and last supported months, shifts that reach
+// back to an eve, over midnight and up to 99:99.
+TEST(Presets, MonthTraitsGiveTheSameSplits) {
+    const std::uint32_t latest = 99 * H + 99 * M;
+    const struct Shift {
+        std::uint32_t from, to, brk;
+    } shifts[] = {
+        {14 * H, 23 * H, 30 * M}, {22 * H, 7 * H, 0}, {0, 24 * H, 0}, {16 * H, latest, H}};
+    const struct Months {
+        int year, first, last;
+    } months[] = {{2018, 1, 1}, {2024, 1, 12}, {2025, 1, 12}, {2099, 12, 12}};
+    for (const char* id : {"kommunal-ab", "handels", "hrf"}) {
+        const RuleSet& rules = Preset(id);
+        for (const Months& span : months) {
+            for (int m = span.first; m <= span.last; ++m) {
+                const MonthTraits traits = TraitsOfMonth(span.year, m);
+                const int length =
+                    static_cast<int>(static_cast<unsigned>(std::chrono::year_month_day_last{
+                        std::chrono::year{span.year} /
+                        std::chrono::month{static_cast<unsigned>(m)} / std::chrono::last}
+                                                               .day()));
+                for (int d = 1; d <= length; ++d) {
+                    for (const Shift& s : shifts) {
+                        const RuleSplit alone =
+                            SplitByRules(rules, span.year, m, d, s.from, s.to, s.brk);
+                        const RuleSplit month =
+                            SplitByRules(rules, span.year, m, d, s.from, s.to, s.brk, traits);
+                        ASSERT_EQ(month.seconds, alone.seconds)
+                            << id << ' ' << span.year << '-' << m << '-' << d << ' ' << s.from;
+                        ASSERT_EQ(month.net, alone.net);
+                        ASSERT_EQ(month.assigned, alone.assigned);
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_THROW(SplitByRules(Preset("hrf"), 2025, 3, 4, 18 * H, 2 * H, 0, TraitsOfMonth(2025, 4)),
+                 std::invalid_argument);
+}
+
 // What each preset says of itself, and that the program carries each file
 // exactly as the source tree holds it.
 TEST(Presets, FilesAndSources) {

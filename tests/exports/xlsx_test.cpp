@@ -14,11 +14,12 @@
 #include <memory>
 
 #include "datafolder.h"
-#include "filenames.h"
-#include "person.h"
 #include "exports.h"
+#include "filenames.h"
 #include "monthsummary.h"
 #include "overview.h"
+#include "person.h"
+#include "personsettings.h"
 #include "saldek.h"
 #include "xlsxexport.h"
 
@@ -248,7 +249,8 @@ TEST_F(XlsxTest, OverviewHasALinePerPersonAndTheSumsOfTheSummary) {
 TEST_F(XlsxTest, PersonSheetHasDatesTimesOfDayOnTheirOwnDateAndASummaLine) {
     const QString path = Out(QStringLiteral("timmar.xlsx"));
     QString error;
-    ASSERT_TRUE(ExportMonth(folder, ExportFormat::Xlsx, persons, true, 2018, 9, false, path, &error))
+    ASSERT_TRUE(
+        ExportMonth(folder, ExportFormat::Xlsx, persons, true, 2018, 9, false, path, &error))
         << error.toStdString();
     const std::vector<Sheet> sheets = ReadWorkbook(path);
     ASSERT_GE(sheets.size(), 2u);
@@ -317,12 +319,14 @@ TEST_F(XlsxTest, AWorkbookThatCannotBeWrittenSaysWhyAndKeepsThePreviousFile) {
     // A failed export leaves the file before it as it was: no one has time in
     // October, so nothing is written.
     const QString path = Out(QStringLiteral("timmar.xlsx"));
-    ASSERT_TRUE(ExportMonth(folder, ExportFormat::Xlsx, persons, true, 2018, 9, false, path, &error));
+    ASSERT_TRUE(
+        ExportMonth(folder, ExportFormat::Xlsx, persons, true, 2018, 9, false, path, &error));
     QFile before(path);
     ASSERT_TRUE(before.open(QIODevice::ReadOnly));
     const QByteArray bytes = before.readAll();
     before.close();
-    EXPECT_FALSE(ExportMonth(folder, ExportFormat::Xlsx, persons, true, 2018, 10, false, path, &error));
+    EXPECT_FALSE(
+        ExportMonth(folder, ExportFormat::Xlsx, persons, true, 2018, 10, false, path, &error));
     QFile after(path);
     ASSERT_TRUE(after.open(QIODevice::ReadOnly));
     EXPECT_EQ(after.readAll(), bytes);
@@ -338,13 +342,16 @@ TEST_F(XlsxTest, OverviewOfSavedSlotsSaysWhichFileCannotBeReadAndSumsTheRest) {
     RecordToBytes(*records[0], reinterpret_cast<unsigned char*>(anna.data()));
     save(0, anna);
     save(1, anna.left(1000));  // cut short: damaged
-    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder.FilePath(SlotFileName(2)))));  // no file
+    ASSERT_TRUE(
+        QDir().mkpath(QString::fromStdString(folder.FilePath(SlotFileName(2)))));  // no file
 
     const std::vector<SavedSlot> saved = ReadSavedSlots(folder, -1);
     ASSERT_EQ(saved.size(), 10u);
     const std::vector<OverviewRow> rows = OverviewOf(saved, nullptr, 2018, 9, false);
     ASSERT_EQ(rows.size(), 11u);
-    const auto remark = [&](int r) { return OverviewCellOf(rows[r], OverviewRemarkColumn()).text; };
+    const auto remark = [&](int r) {
+        return OverviewCellOf(rows[r], OverviewColumns(rows).back()).text;
+    };
     EXPECT_EQ(rows[0].name, "Anna Andersson");
     EXPECT_EQ(rows[0].hours.net, Summary(*records[0]).hours.net);
     EXPECT_EQ(remark(0), "");
@@ -365,7 +372,8 @@ TEST_F(XlsxTest, SofficeReadsTheSameFiguresWhenItIsAtHand) {
     const QString soffice = QStringLiteral(SOFFICE_PROGRAM);
     const QString path = Out(QStringLiteral("timmar.xlsx"));
     QString error;
-    ASSERT_TRUE(ExportMonth(folder, ExportFormat::Xlsx, persons, true, 2018, 9, false, path, &error));
+    ASSERT_TRUE(
+        ExportMonth(folder, ExportFormat::Xlsx, persons, true, 2018, 9, false, path, &error));
     QProcess convert;
     convert.start(soffice, {QStringLiteral("--headless"), QStringLiteral("--convert-to"),
                             QStringLiteral("csv"), QStringLiteral("--outdir"), home.path(), path});
@@ -377,5 +385,85 @@ TEST_F(XlsxTest, SofficeReadsTheSameFiguresWhenItIsAtHand) {
     EXPECT_TRUE(text.contains(QStringLiteral("Summa"))) << text.toStdString();
 }
 #endif
+
+// A person under kommunal-ab, with an own rate, beside a person under the
+// built-in rules: each line of the overview has the figures of the person's
+// own rule set for the month, as the exports and "summera" reckon them.
+TEST_F(XlsxTest, OverviewReckonsEachPersonByTheirOwnRuleSet) {
+    // Friday 7 September 2018, 17:00 to 23:30: under kommunal-ab B from
+    // 19:00 and Bnatt from 22:00; the record's fields keep the built-in split.
+    TPerson& bertil = *records[1];
+    Day(bertil, 7).TimeFrom = 17 * H;
+    Day(bertil, 7).TimeTo = 23 * H + 30 * 60;
+    Day(bertil, 7).Obvard = 4 * H;
+    for (int slot : {0, 1}) {
+        QByteArray bytes(static_cast<qsizetype>(SaldekSize), '\0');
+        RecordToBytes(*records[slot], reinterpret_cast<unsigned char*>(bytes.data()));
+        QFile f(QString::fromStdString(folder.FilePath(SlotFileName(slot))));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(bytes), bytes.size());
+    }
+    PersonSettings own;
+    own.SetRuleSetFrom(2018, 1, "kommunal-ab");
+    own.satser["kommunal-ab"]["B"] = {false, 7000};
+    QFile settingsFile(QString::fromStdString(folder.FilePath(PersonSettingsFileName(1))));
+    ASSERT_TRUE(settingsFile.open(QIODevice::WriteOnly));
+    const QByteArray settingsBytes = QByteArray::fromStdString(PersonSettingsBytes(own));
+    ASSERT_EQ(settingsFile.write(settingsBytes), settingsBytes.size());
+    settingsFile.close();
+
+    const std::vector<OverviewRow> rows =
+        OverviewOf(ReadSavedSlots(folder, -1), nullptr, 2018, 9, false);
+    ASSERT_EQ(rows.size(), 11u);
+    // What the exports take for the same persons.
+    std::vector<ExportPerson> saved;
+    QString error;
+    ASSERT_TRUE(LoadSavedPersons(folder, {0, 1}, saved, &error)) << error.toStdString();
+    const std::vector<PersonMonth> months = SummarizePersons(saved, 2018, 9, false, false);
+    ASSERT_EQ(months.size(), 2u);
+    const MonthSummary& k = months[1].month;
+    ASSERT_EQ(k.ruleSetId, "kommunal-ab");
+    ASSERT_EQ(k.categories[2].code, "B");
+    EXPECT_EQ(k.categories[2].seconds, 3 * H);
+    EXPECT_EQ(*k.categories[2].ore, 21000);  // the person's 70.00, not the preset's 63.90
+
+    const std::vector<OverviewColumn> columns = OverviewColumns(rows);
+    const auto cell = [&](int row, const std::string& heading) {
+        for (const OverviewColumn& c : columns)
+            if (c.heading == heading) return OverviewCellOf(rows[static_cast<std::size_t>(row)], c);
+        ADD_FAILURE() << "no column " << heading;
+        return OverviewCell{};
+    };
+    ASSERT_EQ(k.categories.size(), 6u);
+    for (const SummaryCategory& c : k.categories) {
+        SCOPED_TRACE(c.code);
+        EXPECT_EQ(cell(1, c.code).number, c.seconds);
+        EXPECT_EQ(cell(0, c.code).number, std::nullopt);  // Anna has none of them
+        EXPECT_EQ(cell(10, c.code).number, c.seconds);
+    }
+    EXPECT_EQ(cell(1, "Bnatt").number, 90 * 60);
+    EXPECT_EQ(cell(1, "före skatt").number, k.gross);
+    EXPECT_EQ(cell(1, "efter skatt").number, k.net);
+    EXPECT_NE(k.net, SummarizeMonth(bertil, 2018, 9, PayTermsOf(bertil, false))->pay.net);
+    // The built-in columns are not Bertil's: empty, and not in the total.
+    EXPECT_EQ(cell(1, "ob vardag").number, std::nullopt);
+    EXPECT_EQ(cell(10, "ob vardag").number, months[0].month.hours.supplement[0]);
+    EXPECT_EQ(cell(0, "efter skatt").number, months[0].month.net);
+    EXPECT_EQ(cell(10, "efter skatt").number, *months[0].month.net + *k.net);
+    EXPECT_EQ(cell(1, "anmärkning").text, "avtal kommunal-ab");
+
+    // The workbook's overview has the same columns and figures.
+    const QString path = Out(QStringLiteral("timmar.xlsx"));
+    ASSERT_TRUE(ExportMonth(folder, ExportFormat::Xlsx, saved, false, 2018, 9, false, path, &error))
+        << error.toStdString();
+    const std::vector<Sheet> sheets = ReadWorkbook(path);
+    ASSERT_FALSE(sheets.empty());
+    const auto& o = sheets[0].cells;
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        const QString col(QChar(u'A' + static_cast<int>(c)));
+        EXPECT_EQ(o.value(col + u'1').text, QString::fromStdString(columns[c].heading));
+        if (columns[c].heading == "B") EXPECT_EQ(o.value(col + u'3').number, 3.0);
+    }
+}
 
 }  // namespace

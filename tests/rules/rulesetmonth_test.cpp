@@ -98,6 +98,7 @@ TEST_F(RuleSetMonth, BuiltInRulesAreTheRecordsFieldsExactly) {
         }
         EXPECT_EQ(m.hours.supplement[0], 4 * H + 4800);
         EXPECT_EQ(m.net, m.pay.net);
+        EXPECT_EQ(m.gross, m.pay.gross);
         ASSERT_TRUE(m.net);
         for (const SummaryOvertime& o : m.overtimePay) EXPECT_FALSE(o.paid);
     }
@@ -156,6 +157,7 @@ TEST_F(RuleSetMonth, InsteadAndOnTopCategories) {
     EXPECT_EQ(Money(m.categories[2].ore), "10.00");
     EXPECT_EQ(m.hours.net, 6 * H + 30 * M);
     // (6.5 h x 150 + 40 + 120 + 10) x 0.70
+    EXPECT_EQ(Money(m.gross), "1145.00");
     EXPECT_EQ(Money(m.net), "801.50");
     EXPECT_EQ(m.categories[1].caption, "ob sen");
 }

@@ -6,14 +6,17 @@
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
 #include <QTableView>
 
 #include "esmall.h"
+#include "exports.h"
 #include "holder.h"
 #include "monthsummary.h"
 #include "overview.h"
 #include "overviewdialog.h"
 #include "person.h"
+#include "personsettings.h"
 #include "timetext.h"
 #include "windowfixture.h"
 
@@ -24,8 +27,8 @@ constexpr int H = 3600;
 class OverviewTest : public WindowTest {
 public:
     // The column of a heading.
-    static int Column(const char* heading) {
-        const auto& columns = OverviewColumns();
+    int Column(const char* heading) const {
+        const auto& columns = window->overview()->model()->columns();
         for (std::size_t c = 0; c < columns.size(); ++c)
             if (columns[c].heading == heading) return static_cast<int>(c);
         ADD_FAILURE() << "no column " << heading;
@@ -179,6 +182,54 @@ TEST_F(OverviewTest, DoubleClickShowsThePersonAndTheTotalsLineShowsNone) {
     doubleClick(3);
     EXPECT_EQ(w.UpDown2->value(), 3);
     EXPECT_EQ(w.LabeledEdit15->text(), QStringLiteral("David Dahl"));
+}
+
+// Persons under kommunal-ab, the one on screen and a saved one: their lines
+// have the rule set's categories and pay, as "summera" shows the one and the
+// exports give the other.
+TEST_F(OverviewTest, EachLineIsReckonedByThePersonsOwnRuleSet) {
+    writeSlot(1, [](TSaldek& s) {
+        s.Year = 2018;
+        s.Month = 9;
+        SetShortText(s.personnamn, "Bertil Berg");
+        Shift(s, 7, 17 * H, 23 * H + 30 * 60, 0);  // a Friday evening
+    });
+    PersonSettings kommunal;
+    kommunal.SetRuleSetFrom(2018, 1, "kommunal-ab");
+    const QByteArray settingsBytes = QByteArray::fromStdString(PersonSettingsBytes(kommunal));
+    for (int slot : {0, 1}) {
+        QFile file(folder + QString::fromStdString(PersonSettingsFileName(slot)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(settingsBytes), settingsBytes.size());
+    }
+    TSaldekLonDlg& w = open();
+    ASSERT_EQ(w.CategoryRows().size(), 6u);
+    typeInto(DayColumn::Start, 7, QStringLiteral("1700"));
+    typeInto(DayColumn::End, 7, QStringLiteral("2330"));
+    QTest::keyClick(grid()->editor(), Qt::Key_Tab);
+    grid()->setFocus();
+    QTest::keyClick(grid(), Qt::Key_F8);
+    QCoreApplication::processEvents();
+    ASSERT_NE(w.overview(), nullptr);
+
+    // On screen: the window's own figures.
+    EXPECT_EQ(Cell(0, "B"), w.CategoryRows()[2].hours->text());
+    EXPECT_EQ(Cell(0, "B"), QStringLiteral("3.00"));
+    EXPECT_EQ(Cell(0, "Bnatt"), QStringLiteral("1.50"));
+    EXPECT_EQ(Cell(0, "efter skatt"), w.LabeledEdit13->text());
+    EXPECT_EQ(Cell(0, "ob vardag"), QString());
+    // Saved: what an export of the person gives.
+    std::vector<ExportPerson> saved;
+    QString error;
+    ASSERT_TRUE(LoadSavedPersons(w.Store().Folder(), {1}, saved, &error)) << error.toStdString();
+    const std::vector<PersonMonth> months = SummarizePersons(saved, 2018, 9, false, false);
+    ASSERT_EQ(months.size(), 1u);
+    ASSERT_EQ(months[0].month.ruleSetId, "kommunal-ab");
+    EXPECT_EQ(Cell(1, "Bnatt"), QStringLiteral("1.50"));
+    EXPECT_EQ(Cell(1, "före skatt"), QString::fromStdString(KronorStr(*months[0].month.gross)));
+    EXPECT_EQ(Cell(1, "efter skatt"), QString::fromStdString(KronorStr(*months[0].month.net)));
+    EXPECT_TRUE(Cell(1, "anmärkning").contains(QStringLiteral("avtal kommunal-ab")));
+    EXPECT_EQ(Cell(10, "B"), QStringLiteral("6.00"));
 }
 
 }  // namespace

@@ -127,6 +127,130 @@ TEST_F(RuleSetWindowTest, ChosenRuleSetShapesGridAndSumsAndIsSaved) {
     EXPECT_EQ(grid()->Cells(DayColumn::Weekend, 7), QStringLiteral("03.00"));
 }
 
+// The person's own rates under a rule set, typed into its rate boxes as a
+// clerk would: kronor, a percent of the wage, an overtime rate the rule set
+// leaves empty, the rule set's own figure again, and texts that are no rate.
+// Each is one undo step, "spara" writes it to the settings file, the sums
+// pay it at once and the person opened again shows and pays it.
+TEST_F(RuleSetWindowTest, OwnRatesAreTypedPaidSavedAndShownAgain) {
+    TSaldekLonDlg& w = open();
+    // Friday 7 March 2025, 17:00 to 23:30: B 3:00 and Bnatt 1:30; two hours
+    // of ötenkel beside them.
+    typeInto(DayColumn::Start, 7, QStringLiteral("1700"));
+    typeInto(DayColumn::End, 7, QStringLiteral("2330"));
+    typeInto(DayColumn::OvertimeSimple, 7, QStringLiteral("0200"));
+    QTest::keyClick(grid()->editor(), Qt::Key_Tab);
+    w.LabeledEdit1->setFocus();
+    w.LabeledEdit1->selectAll();
+    QTest::keyClicks(w.LabeledEdit1, QStringLiteral("150.00"));
+    chooseRuleSet(QStringLiteral("kommunal-ab"));
+    ASSERT_EQ(w.CategoryRows().size(), 6u);
+    ASSERT_EQ(w.OvertimeRows().size(), 2u);
+    LabeledEdit* b = w.CategoryRows()[2].rate;
+    LabeledEdit* bnatt = w.CategoryRows()[3].rate;
+    LabeledEdit* otenkel = w.OvertimeRows()[0].rate;
+    EXPECT_FALSE(b->isReadOnly());
+    EXPECT_TRUE(w.CategoryRows()[2].amount->isReadOnly());
+    // The presets leave overtime unpaid until the person gives a rate.
+    EXPECT_EQ(otenkel->text(), QString());
+    EXPECT_EQ(w.OvertimeRows()[0].hours->text(), QStringLiteral("2.00"));
+    EXPECT_EQ(w.OvertimeRows()[0].amount->text(), QString());
+    EXPECT_EQ(w.LabeledEdit13->text(), QStringLiteral("893.87"));
+
+    const auto type = [](LabeledEdit* box, const QString& text, Qt::Key end) {
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, text);
+        QTest::keyClick(box, end);
+        QCoreApplication::processEvents();
+    };
+    const auto own = [&w](const char* code) -> std::optional<RateOverride> {
+        const auto set = w.Settings().satser.find("kommunal-ab");
+        if (set == w.Settings().satser.end()) return std::nullopt;
+        const auto rate = set->second.find(code);
+        if (rate == set->second.end()) return std::nullopt;
+        return rate->second;
+    };
+
+    type(b, QStringLiteral("70,00"), Qt::Key_Return);
+    EXPECT_EQ(own("B"), (RateOverride{false, 7000}));
+    EXPECT_EQ(b->text(), QStringLiteral("70.00"));
+    EXPECT_EQ(w.CategoryRows()[2].amount->text(), QStringLiteral("210.00"));
+    // A percent of the hourly wage, shown in kronor with its percent beside.
+    type(bnatt, QStringLiteral("50 %"), Qt::Key_Tab);
+    EXPECT_EQ(own("Bnatt"), (RateOverride{true, 5000}));
+    EXPECT_EQ(bnatt->text(), QStringLiteral("75.00"));
+    EXPECT_TRUE(bnatt->EditLabel()->text().contains(QStringLiteral("(50.00 %)")));
+    EXPECT_EQ(w.CategoryRows()[3].amount->text(), QStringLiteral("112.50"));
+    type(otenkel, QStringLiteral("200"), Qt::Key_Return);
+    EXPECT_EQ(own("ötenkel"), (RateOverride{false, 20000}));
+    EXPECT_EQ(w.OvertimeRows()[0].amount->text(), QStringLiteral("400.00"));
+    // 6.5 h x 150 + 210.00 + 112.50 + 400.00, less 30 %
+    EXPECT_EQ(w.LabeledEdit13->text(), QStringLiteral("1188.25"));
+
+    // A text that is no rate is said, and the rate stays as it was.
+    struct Bad {
+        const char* text;
+        const char* said;
+    } const bad[] = {
+        {"sjuttio", "Inget tal"},
+        {"-5", "negativ"},
+        {"70.125", "två decimaler"},
+        {"12 %%", "Inget tal"},
+    };
+    const PersonSettings before = w.Settings();
+    for (const Bad& c : bad) {
+        SCOPED_TRACE(c.text);
+        warnings.clear();
+        type(b, QString::fromUtf8(c.text), Qt::Key_Return);
+        ASSERT_EQ(warnings.size(), 1);
+        EXPECT_TRUE(warnings[0].contains(QString::fromUtf8(c.said))) << warnings[0].toStdString();
+        EXPECT_EQ(b->text(), QStringLiteral("70.00"));
+        EXPECT_EQ(w.Settings(), before);
+    }
+    warnings.clear();
+
+    // The rule set's own figure takes the person's rate away; undo brings
+    // it back as one step, redo takes it again.
+    type(b, QStringLiteral("63.90"), Qt::Key_Return);
+    EXPECT_EQ(own("B"), std::nullopt);
+    EXPECT_EQ(w.LabeledEdit13->text(), QStringLiteral("1175.44"));
+    w.avtalBox->setFocus();
+    QTest::keyClick(w.avtalBox, Qt::Key_Z, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(own("B"), (RateOverride{false, 7000}));
+    EXPECT_EQ(b->text(), QStringLiteral("70.00"));
+    QTest::keyClick(w.avtalBox, Qt::Key_Y, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(own("B"), std::nullopt);
+
+    // Typed and saved by key while the box still has the focus.
+    b->setFocus();
+    b->selectAll();
+    QTest::keyClicks(b, QStringLiteral("66"));
+    QTest::keyClick(b, Qt::Key_S, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(u'\n').toStdString();
+    const PersonSettingsRead saved = ReadPersonSettings(settingsPath().toStdString());
+    EXPECT_EQ(saved.problem, "");
+    const auto& rates = saved.settings.satser.at("kommunal-ab");
+    EXPECT_EQ(rates,
+              (std::map<std::string, RateOverride>{
+                  {"B", {false, 6600}}, {"Bnatt", {true, 5000}}, {"ötenkel", {false, 20000}}}));
+    EXPECT_FALSE(w.HasUnsavedChanges());
+    const QString net = w.LabeledEdit13->text();
+    EXPECT_EQ(net, QStringLiteral("1179.85"));
+
+    // Opened again: the rates show and are paid.
+    window.reset();
+    TSaldekLonDlg& again = open();
+    ASSERT_EQ(again.CategoryRows().size(), 6u);
+    EXPECT_EQ(again.CategoryRows()[2].rate->text(), QStringLiteral("66.00"));
+    EXPECT_EQ(again.CategoryRows()[3].rate->text(), QStringLiteral("75.00"));
+    EXPECT_EQ(again.OvertimeRows()[0].rate->text(), QStringLiteral("200.00"));
+    EXPECT_EQ(again.LabeledEdit13->text(), net);
+}
+
 // A damaged settings file or one naming a rule set that is not there: said
 // once, the months are reckoned by grund, and nothing is written over the
 // data file or the settings file until the person chooses again and saves.
