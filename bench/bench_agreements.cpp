@@ -55,10 +55,9 @@ void BM_GrundDay(benchmark::State& state) {
 }
 BENCHMARK(BM_GrundDay)->DenseRange(0, 2)->Unit(benchmark::kNanosecond);
 
-// A person's month summary under kommunal-ab: every day of a month worked,
-// each split from its times, summed, rounded and paid; the rule set as the
-// window and the exports hand it over, a copy with the person's rates.
-void BM_MonthSummaryKommunalAb(benchmark::State& state) {
+// A person who worked every day of March 2025: afternoons into the evening,
+// and every third day a night into the next morning.
+std::unique_ptr<TPerson> WorkedMarch() {
     auto person = std::make_unique<TPerson>();
     SetDefaults(*person, 0);
     person->timlon = 150;
@@ -68,6 +67,14 @@ void BM_MonthSummaryKommunalAb(benchmark::State& state) {
         r.TimeTo = (day % 3 == 0 ? 7 : 23) * H;
         r.Break = 30 * M;
     }
+    return person;
+}
+
+// A person's month summary under kommunal-ab: every day of a month worked,
+// each split from its times, summed, rounded and paid; the rule set as the
+// window and the exports hand it over, a copy with the person's rates.
+void BM_MonthSummaryKommunalAb(benchmark::State& state) {
+    auto person = WorkedMarch();
     const RuleSet& preset = *FindPreset(QStringLiteral("kommunal-ab"));
     const PayTerms terms = PayTermsOf(*person, true);
     for (auto _ : state) {
@@ -81,15 +88,7 @@ BENCHMARK(BM_MonthSummaryKommunalAb)->Unit(benchmark::kMicrosecond);
 // The same summary as the window works it out after a key: the month's
 // splits kept from the key before, one day's times changed.
 void BM_MonthSummaryKommunalAbAfterAKey(benchmark::State& state) {
-    auto person = std::make_unique<TPerson>();
-    SetDefaults(*person, 0);
-    person->timlon = 150;
-    for (std::uint32_t day = 1; day <= 31; ++day) {
-        TsaldeklonRec& r = DayRec(*person, 2025, 3, day);
-        r.TimeFrom = (day % 3 == 0 ? 22 : 14) * H;
-        r.TimeTo = (day % 3 == 0 ? 7 : 23) * H;
-        r.Break = 30 * M;
-    }
+    auto person = WorkedMarch();
     const RuleSet rules = *FindPreset(QStringLiteral("kommunal-ab"));
     const PayTerms terms = PayTermsOf(*person, true);
     DaySplitMemo memo;
