@@ -52,7 +52,7 @@ std::shared_ptr<TPerson> FullYear(int slot) {
 
 struct Persons {
     Persons() {
-        for (int slot = 0; slot < 10; ++slot) persons.push_back({slot, FullYear(slot)});
+        for (int slot = 0; slot < 10; ++slot) persons.push_back({slot, FullYear(slot), nullptr});
     }
     std::vector<ExportPerson> persons;
 };

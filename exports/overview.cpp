@@ -51,14 +51,18 @@ std::string SupplementHeading(std::size_t i) {
 
 std::vector<OverviewColumn> OverviewColumns(const std::vector<OverviewRow>& rows) {
     using F = OverviewField;
-    std::vector<OverviewColumn> c = {{"person", OverviewKind::Count, F::Slot},
-                                     {"namn", OverviewKind::Text, F::Name},
-                                     {"dagar", OverviewKind::Count, F::Days},
-                                     {"timmar", OverviewKind::Hours, F::Net},
-                                     {"ötenkel", OverviewKind::Hours, F::Overtime, 0},
-                                     {"ötkval", OverviewKind::Hours, F::Overtime, 1}};
+    // A column of the built-in layout: no rule set's category.
+    const auto plain = [](std::string heading, OverviewKind kind, F field, std::size_t index = 0) {
+        return OverviewColumn{std::move(heading), kind, field, index, {}, {}};
+    };
+    std::vector<OverviewColumn> c = {plain("person", OverviewKind::Count, F::Slot),
+                                     plain("namn", OverviewKind::Text, F::Name),
+                                     plain("dagar", OverviewKind::Count, F::Days),
+                                     plain("timmar", OverviewKind::Hours, F::Net),
+                                     plain("ötenkel", OverviewKind::Hours, F::Overtime, 0),
+                                     plain("ötkval", OverviewKind::Hours, F::Overtime, 1)};
     for (std::size_t i = 0; i < CategoryCount; ++i)
-        c.push_back({SupplementHeading(i), OverviewKind::Hours, F::Supplement, i});
+        c.push_back(plain(SupplementHeading(i), OverviewKind::Hours, F::Supplement, i));
     // Every other rule set's categories, once each, in the order the lines
     // name them.
     std::vector<OverviewRow::Category> categories;
@@ -70,9 +74,9 @@ std::vector<OverviewColumn> OverviewColumns(const std::vector<OverviewRow>& rows
         c.push_back({shared ? k.code + " (" + k.ruleSetId + ")" : k.code, OverviewKind::Hours,
                      F::Category, 0, k.ruleSetId, k.code});
     }
-    c.push_back({"före skatt", OverviewKind::Money, F::Gross});
-    c.push_back({"efter skatt", OverviewKind::Money, F::NetPay});
-    c.push_back({"anmärkning", OverviewKind::Text, F::Remark});
+    c.push_back(plain("före skatt", OverviewKind::Money, F::Gross));
+    c.push_back(plain("efter skatt", OverviewKind::Money, F::NetPay));
+    c.push_back(plain("anmärkning", OverviewKind::Text, F::Remark));
     return c;
 }
 

@@ -189,7 +189,7 @@ TEST_F(ExportsTest, MonthPdfHasThePersonsWithTimeInSlotOrderEachAsItsOwnPdf) {
 
 TEST_F(ExportsTest, YearPdfHasAPageForEachMonthWithTime) {
     DayRec(*records[0], 2018, 11, 5).TimeTo = 4 * H;
-    const ExportPerson anna{0, records[0]};
+    const ExportPerson anna{0, records[0], nullptr};
     const QString path = Out(QStringLiteral("ar.pdf"));
     QString error;
     ASSERT_TRUE(ExportYearPdf(folder, anna, 2018, path, &error)) << error.toStdString();

@@ -188,7 +188,7 @@ protected:
         Day(bertil, 10).TimeFrom = 7 * H;
         Day(bertil, 10).TimeTo = 15 * H;
         SetShortText(records[2]->personnamn, "Cecilia Utan Tid");
-        for (int slot = 0; slot < 3; ++slot) persons.push_back({slot, records[slot]});
+        for (int slot = 0; slot < 3; ++slot) persons.push_back({slot, records[slot], nullptr});
     }
 
     QString Out(const QString& name) { return home.filePath(name); }
@@ -462,7 +462,9 @@ TEST_F(XlsxTest, OverviewReckonsEachPersonByTheirOwnRuleSet) {
     for (std::size_t c = 0; c < columns.size(); ++c) {
         const QString col(QChar(u'A' + static_cast<int>(c)));
         EXPECT_EQ(o.value(col + u'1').text, QString::fromStdString(columns[c].heading));
-        if (columns[c].heading == "B") EXPECT_EQ(o.value(col + u'3').number, 3.0);
+        if (columns[c].heading == "B") {
+            EXPECT_EQ(o.value(col + u'3').number, 3.0);
+        }
     }
 }
 
