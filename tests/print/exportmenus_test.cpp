@@ -94,6 +94,14 @@ protected:
         QTest::mouseClick(arrow, Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(done, 5000);
         QCoreApplication::processEvents();
+        // A desktop gives the activation back to the window when its menu
+        // closes; the offscreen platform does not always (on a busy machine
+        // the closed menu stays the active window), and the window's
+        // shortcuts (Ctrl+S) then do not reach it. Do what the desktop does.
+        if (QApplication::activeWindow() != window.get()) window->activateWindow();
+        EXPECT_TRUE(
+            QTest::qWaitFor([this] { return QApplication::activeWindow() == window.get(); }, 5000))
+            << "the window is not the active window again after its menu closed";
     }
 
     QString PageText(const QString& pdf, int page) {
