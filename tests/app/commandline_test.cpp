@@ -929,13 +929,19 @@ TEST_F(CommandLineTest, AWindowsLockIsSeenByAnotherProcess) {
     window.start(QStringLiteral(SALDEKLON_PROGRAM), QStringList{});
     ASSERT_TRUE(window.waitForStarted(60000));
     const QString lockPath = DataFile(0) + QStringLiteral(".lock");
+    // The lock file is made first and its holder written into it after:
+    // wait for a lock whose holder can be read, not only for the file.
+    const auto holderWritten = [&lockPath] {
+        qint64 pid = 0;
+        QString host, program;
+        return QLockFile(lockPath).getLockInfo(&pid, &host, &program);
+    };
     QElapsedTimer waited;
     waited.start();
-    while (!QFileInfo::exists(lockPath) && window.state() == QProcess::Running &&
-           waited.elapsed() < 60000)
+    while (!holderWritten() && window.state() == QProcess::Running && waited.elapsed() < 60000)
         QThread::msleep(20);
-    ASSERT_TRUE(QFileInfo::exists(lockPath))
-        << "the window took no lock: " << window.readAllStandardError().toStdString();
+    ASSERT_TRUE(holderWritten()) << "the window took no lock: "
+                                 << window.readAllStandardError().toStdString();
     {
         QLockFile other(lockPath);
         other.setStaleLockTime(0);
