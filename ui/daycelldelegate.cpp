@@ -100,8 +100,18 @@ bool DayCellDelegate::eventFilter(QObject* object, QEvent* event) {
         // Undo and redo are the window's, whole cell edits at a time, not
         // the editor's own.
         auto* key = static_cast<QKeyEvent*>(event);
-        if (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo) ||
-            (key->key() == Qt::Key_Y && key->modifiers() == Qt::ControlModifier)) {
+        if (IsTypingKey(*key)) {
+            // A character typed with at most Shift is the cell's, never a
+            // shortcut's: what the line edit decides too, after asking every
+            // standard key sequence at each keystroke.
+            const Qt::KeyboardModifiers others =
+                key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+            if (!editor->isReadOnly() && others == Qt::NoModifier && key->key() < Qt::Key_Escape) {
+                event->accept();
+                return true;
+            }
+        } else if (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo) ||
+                   (key->key() == Qt::Key_Y && key->modifiers() == Qt::ControlModifier)) {
             event->ignore();
             return true;
         }

@@ -370,13 +370,24 @@ void DayGrid::pasteClipboard() {
     pasteRange(QGuiApplication::clipboard()->text());
 }
 
+bool IsTypingKey(const QKeyEvent& key) {
+    if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+    const QString text = key.text();
+    return !text.isEmpty() && text.front().isPrint();
+}
+
 bool DayGrid::rangeKey(QKeyEvent* key) {
-    const std::optional<CellRange> range = selectedRange();
-    const bool several =
-        range && (range->firstDay != range->lastDay || range->firstColumn != range->lastColumn);
+    // A key that types a character is the cell's: no range key is one, and
+    // the shortcut tables need not be asked at every keystroke.
+    if (IsTypingKey(*key)) return false;
+    const auto several = [this] {
+        const std::optional<CellRange> range = selectedRange();
+        return range &&
+               (range->firstDay != range->lastDay || range->firstColumn != range->lastColumn);
+    };
     if (key->matches(QKeySequence::Copy)) {
         // One cell copies as the editor copies it: its selected text.
-        if (!several && editor_) return false;
+        if (editor_ && !several()) return false;
         copyRange();
         return true;
     }
@@ -392,7 +403,7 @@ bool DayGrid::rangeKey(QKeyEvent* key) {
         return true;
     }
     if (key->key() == Qt::Key_Delete && key->modifiers() == Qt::NoModifier) {
-        if (!several && editor_) return false;
+        if (editor_ && !several()) return false;
         clearRange();
         return true;
     }

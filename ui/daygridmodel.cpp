@@ -136,10 +136,14 @@ QString DayGridModel::categoryText(int col, int row) const {
     if (category < 0 || !day || row > daysShown()) return {};
     // Worked out afresh from the day's times: the split is cheap, and the
     // record keeps the built-in rules' fields, which the data file means.
-    const RuleSplit split =
-        SplitByRules(*rules_, static_cast<int>(record_->Year), static_cast<int>(record_->Month),
-                     row, day->TimeFrom, day->TimeTo, day->Break);
-    return Text(EHoursStr(split.seconds[static_cast<std::size_t>(category)]));
+    return Text(EHoursStr(splitOf(row, *day).seconds[static_cast<std::size_t>(category)]));
+}
+
+RuleSplit DayGridModel::splitOf(int row, const TsaldeklonRec& day) const {
+    const int year = static_cast<int>(record_->Year), month = static_cast<int>(record_->Month);
+    if (!traits_ || traits_->year != year || traits_->month != month)
+        traits_ = TraitsOfMonth(year, month);
+    return SplitByRules(*rules_, year, month, row, day.TimeFrom, day.TimeTo, day.Break, *traits_);
 }
 
 const TsaldeklonRec* DayGridModel::shownDay(int row) const {
@@ -265,11 +269,19 @@ bool DayGridModel::dayChanged(int row, const TsaldeklonRec& before, const Tsalde
         changed = true;
     }
     // A rule set's categories follow the day's times: a shift moved whole
-    // keeps its net time but may change its categories.
-    if (rules_ && (CellDiffers(DayColumn::Start, before, after) ||
-                   CellDiffers(DayColumn::End, before, after) ||
-                   CellDiffers(DayColumn::Break, before, after))) {
-        emit dataChanged(index(row, DayColumn::Evening), index(row, columns() - 1));
+    // keeps its net time but may change its categories. Only the cells
+    // whose figures changed are told, so a keystroke repaints a few cells
+    // and not the month's splits.
+    if (rules_ && row <= daysShown() && CellDiffers(DayColumn::Net, before, after)) {
+        const RuleSplit was = splitOf(row, before), is = splitOf(row, after);
+        for (int c = DayColumn::Evening; c < columns(); ++c) {
+            const int category = categoryOf(c);
+            if (category < 0) continue;
+            const auto at = static_cast<std::size_t>(category);
+            if (was.seconds[at] == is.seconds[at]) continue;
+            const QModelIndex cell = index(row, c);
+            emit dataChanged(cell, cell);
+        }
         changed = true;
     }
     if (changed && !quiet) emit shownDaysChanged();

@@ -124,12 +124,17 @@ private:
                     bool quiet = false);
     // shownDay for writing: a day of a later year makes its block of years.
     TsaldeklonRec* writableDay(int row);
+    // The rule set's split of a day of the shown month with these times.
+    RuleSplit splitOf(int row, const TsaldeklonRec& day) const;
     // The day at the start of the open edit of the cell, or null.
     const TsaldeklonRec* editBase(int col, int row) const;
 
     TPerson* record_ = nullptr;
     // A rule set other than the built-in one, or null.
     std::shared_ptr<const RuleSet> rules_;
+    // The calendar traits of the shown month's splits, worked out once for
+    // all its cells; another month's are replaced at the next split.
+    mutable std::optional<MonthTraits> traits_;
     struct OpenEdit {
         int col = 0, row = 0;
         std::uint32_t year = 0, month = 0;

@@ -12,6 +12,16 @@ constexpr int LabelSpacing = 3;  // between the label's bottom and the box's top
 LabeledEdit::LabeledEdit(const QString& caption, QWidget* parent)
     : QLineEdit(parent), label_(new QLabel(caption, parent)) {
     label_->setBuddy(this);
+    connect(this, &QLineEdit::textChanged, this, [this] { figure_.reset(); });
+}
+
+void LabeledEdit::showFigure(std::optional<std::int64_t> figure, FigureText text) {
+    if (figure_ && *figure_ == figure && figureText_ == text) return;
+    const QString shown = text(figure);
+    if (this->text() != shown) setText(shown);
+    // After setText, whose textChanged forgot the figure before.
+    figure_ = figure;
+    figureText_ = text;
 }
 
 void LabeledEdit::place(int left, int top, int width, int height) {

@@ -212,8 +212,13 @@ QString OwnRateTip(const std::optional<Rate>& paid, const std::optional<Rate>& r
 }
 
 // An amount of the sums as the window shows it; empty when it cannot be paid.
-QString AmountText(const std::optional<std::int64_t>& ore) {
+QString AmountText(std::optional<std::int64_t> ore) {
     return ore ? QString::fromStdString(KronorStr(*ore)) : QString();
+}
+
+// Hours of the sums as the window shows them.
+QString HoursText(std::optional<std::int64_t> seconds) {
+    return seconds ? QString::fromStdString(EHoursStr(*seconds, 0)) : QString();
 }
 
 // A new person opens on today's month when the supported years hold it,
@@ -1275,63 +1280,69 @@ void TSaldekLonDlg::doSummera() {
                                                          LabeledEdit17};
     LabeledEdit* const supplementAmounts[CategoryCount] = {LabeledEdit10, LabeledEdit11,
                                                            LabeledEdit12, LabeledEdit19};
-    // Written only where they change: this runs at every keystroke in a day.
-    const auto show = [](LabeledEdit* field, const QString& text) {
-        if (field->text() != text) field->setText(text);
-    };
-    const std::optional<MonthHours> hours = SumMonth(Saldek, Saldek.Year, Saldek.Month);
-    if (!hours) {
+    // This runs at every keystroke in a day: each box is written only when
+    // its figure changed (LabeledEdit::showFigure).
+    const PayTerms terms = shownTerms();
+    const bool ownRules = !categoryRows_.empty() && shownRules_;
+    // Under a rule set of its own its categories are split from the days'
+    // times, rounded and paid as it says, percents in kronor from the wage.
+    // Both summaries have a month exactly when the person's month is valid.
+    std::optional<MonthSummary> ruled;
+    std::optional<MonthHours> hours;
+    if (ownRules) {
+        ruled = SummarizeMonth(Saldek, Saldek.Year, Saldek.Month, terms, *shownRules_, *splitMemo_);
+    } else {
+        hours = SumMonth(Saldek, Saldek.Year, Saldek.Month);
+    }
+    if (!ruled && !hours) {
         // No month on screen: no sums either.
         for (LabeledEdit* field :
              {LabeledEdit5, LabeledEdit6, LabeledEdit7, LabeledEdit8, LabeledEdit17, LabeledEdit9,
               LabeledEdit10, LabeledEdit11, LabeledEdit12, LabeledEdit19, LabeledEdit13}) {
-            show(field, QString());
+            field->showFigure(std::nullopt, AmountText);
         }
         emit shownSumsChanged();
         return;
     }
-    const PayTerms terms = shownTerms();
-    if (!categoryRows_.empty() && shownRules_) {
-        // A rule set of its own: its categories split from the days' times,
-        // rounded and paid as it says; percents in kronor from the wage.
-        const std::optional<MonthSummary> m =
-            SummarizeMonth(Saldek, Saldek.Year, Saldek.Month, terms, *shownRules_, *splitMemo_);
-        if (!m) return;
-        show(LabeledEdit5, QString::fromStdString(EHoursStr(m->hours.net, 0)));
+    if (ruled) {
+        const MonthSummary& m = *ruled;
+        LabeledEdit5->showFigure(m.hours.net, HoursText);
         // A rate in kronor to the nearest öre; a box the user is typing into
         // keeps the typed text until it is taken.
-        const auto showRate = [&show](CategoryFields& row, std::optional<MicroKronor> perHour) {
-            row.rateShown = AmountText(
-                perHour ? std::optional<std::int64_t>((*perHour + 5000) / 10000) : std::nullopt);
-            if (!row.rate->isModified()) show(row.rate, row.rateShown);
+        const auto showRate = [](CategoryFields& row, std::optional<MicroKronor> perHour) {
+            const std::optional<std::int64_t> ore =
+                perHour ? std::optional<std::int64_t>((*perHour + 5000) / 10000) : std::nullopt;
+            if (row.rateFigure != std::optional(ore)) {
+                row.rateFigure = ore;
+                row.rateShown = AmountText(ore);
+            }
+            if (!row.rate->isModified()) row.rate->showFigure(ore, AmountText);
         };
-        for (std::size_t i = 0; i < categoryRows_.size() && i < m->categories.size(); ++i) {
-            const SummaryCategory& c = m->categories[i];
+        for (std::size_t i = 0; i < categoryRows_.size() && i < m.categories.size(); ++i) {
+            const SummaryCategory& c = m.categories[i];
             showRate(categoryRows_[i], c.perHour);
-            show(categoryRows_[i].hours, QString::fromStdString(EHoursStr(c.seconds, 0)));
-            show(categoryRows_[i].amount, AmountText(c.ore));
+            categoryRows_[i].hours->showFigure(c.seconds, HoursText);
+            categoryRows_[i].amount->showFigure(c.ore, AmountText);
         }
         for (std::size_t k = 0; k < overtimeRows_.size() && k < OvertimeCount; ++k) {
-            const SummaryOvertime& o = m->overtimePay[k];
+            const SummaryOvertime& o = m.overtimePay[k];
             showRate(overtimeRows_[k], o.paid ? o.perHour : std::nullopt);
-            show(overtimeRows_[k].hours,
-                 QString::fromStdString(EHoursStr(m->hours.overtime[k], 0)));
-            show(overtimeRows_[k].amount, AmountText(o.ore));
+            overtimeRows_[k].hours->showFigure(m.hours.overtime[k], HoursText);
+            overtimeRows_[k].amount->showFigure(o.ore, AmountText);
         }
-        show(LabeledEdit9, AmountText(m->pay.wage));
-        show(LabeledEdit13, AmountText(m->net));
+        LabeledEdit9->showFigure(m.pay.wage, AmountText);
+        LabeledEdit13->showFigure(m.net, AmountText);
         emit shownSumsChanged();
         return;
     }
     const MonthAmounts pay = PayFor(*hours, terms);
-
-    show(LabeledEdit5, QString::fromStdString(EHoursStr(hours->net, 0)));
+    LabeledEdit5->showFigure(hours->net, HoursText);
     for (std::size_t i = 0; i < CategoryCount; ++i) {
-        show(supplementHours[i], QString::fromStdString(EHoursStr(hours->supplement[i], 0)));
-        show(supplementAmounts[i], AmountText(pay.supplement[i]));
+        supplementHours[i]->showFigure(hours->supplement[i], HoursText);
+        supplementAmounts[i]->showFigure(pay.supplement[i], AmountText);
     }
-    show(LabeledEdit9, AmountText(pay.wage));
-    show(LabeledEdit13, AmountText(pay.net));
+    LabeledEdit9->showFigure(pay.wage, AmountText);
+    LabeledEdit13->showFigure(pay.net, AmountText);
     emit shownSumsChanged();
 }
 

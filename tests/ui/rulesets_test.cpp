@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QTest>
+#include <map>
 
 #include "daygridmodel.h"
 #include "personsettings.h"
@@ -125,6 +126,84 @@ TEST_F(RuleSetWindowTest, ChosenRuleSetShapesGridAndSumsAndIsSaved) {
     TSaldekLonDlg& again = open();
     EXPECT_EQ(again.avtalBox->currentData().toString(), QStringLiteral("kommunal-ab"));
     EXPECT_EQ(grid()->Cells(DayColumn::Weekend, 7), QStringLiteral("03.00"));
+}
+
+// Key by key under a rule set, the grid tells the views of every category
+// cell whose figure a keystroke changed, and the sums show exactly what a
+// summary written afresh shows: only changed figures are written, so a
+// figure left behind would show here.
+TEST_F(RuleSetWindowTest, EveryKeystrokeShowsTheChangedFiguresAndOnlyThose) {
+    TSaldekLonDlg& w = open();
+    typeInto(DayColumn::End, 7, QStringLiteral("2330"));
+    QTest::keyClick(grid()->editor(), Qt::Key_Tab);
+    w.LabeledEdit1->setFocus();
+    w.LabeledEdit1->selectAll();
+    QTest::keyClicks(w.LabeledEdit1, QStringLiteral("150.00"));
+    chooseRuleSet(QStringLiteral("kommunal-ab"));
+    ASSERT_EQ(w.CategoryRows().size(), 6u);
+    const int columns = grid()->model()->columnCount();
+
+    QList<QLineEdit*> sums = {w.LabeledEdit5, w.LabeledEdit9, w.LabeledEdit13};
+    for (const auto& row : w.CategoryRows()) sums << row.rate << row.hours << row.amount;
+    for (const auto& row : w.OvertimeRows()) sums << row.rate << row.hours << row.amount;
+    const auto texts = [&] {
+        QStringList shown;
+        for (QLineEdit* box : sums) shown << box->text();
+        return shown;
+    };
+    const auto categoryCells = [&] {
+        QStringList cells;
+        for (int col = DayColumn::Evening; col < columns; ++col) cells << grid()->Cells(col, 7);
+        return cells;
+    };
+
+    // Friday 7 March: the start passes through 17:00, 20:00 and 23:00 and
+    // back, moving the hours between B and Bnatt and out of them.
+    QLineEdit* editor = clickCell(DayColumn::Start, 7);
+    ASSERT_NE(editor, nullptr);
+    std::map<QString, QStringList> afterTyped;
+    for (const QString& typed : {QStringLiteral("1700"), QStringLiteral("2000"),
+                                 QStringLiteral("2300"), QStringLiteral("0630")}) {
+        editor->selectAll();
+        for (const QChar key : typed) {
+            const QStringList before = categoryCells();
+            QList<QModelIndex> told;
+            const auto spy =
+                QObject::connect(grid()->model(), &QAbstractItemModel::dataChanged,
+                                 [&](const QModelIndex& from, const QModelIndex& to) {
+                                     for (int r = from.row(); r <= to.row(); ++r)
+                                         for (int c = from.column(); c <= to.column(); ++c)
+                                             told << grid()->model()->index(r, c);
+                                 });
+            QTest::keyClick(editor, key.toLatin1());
+            QObject::disconnect(spy);
+            const QStringList after = categoryCells();
+            for (int col = DayColumn::Evening; col < columns; ++col) {
+                const int i = col - DayColumn::Evening;
+                if (before[i] != after[i]) {
+                    EXPECT_TRUE(told.contains(grid()->model()->index(7, col)))
+                        << "column " << col << " went from " << before[i].toStdString() << " to "
+                        << after[i].toStdString() << " after " << typed.toStdString();
+                }
+            }
+            // The same sums written afresh into boxes that forgot them.
+            const QStringList incremental = texts();
+            for (QLineEdit* box : sums)
+                if (!box->isModified()) box->setText(QStringLiteral("x"));
+            w.doSummera();
+            EXPECT_EQ(texts(), incremental) << "after " << editor->text().toStdString();
+        }
+        afterTyped[typed] = categoryCells();
+    }
+    // The figures did move: B in the supplement column "Weekend", Bnatt
+    // in the one after it.
+    const int b = DayColumn::Weekend - DayColumn::Evening, bnatt = b + 1;
+    EXPECT_EQ(afterTyped[QStringLiteral("2000")][b], QStringLiteral("02.00"));
+    EXPECT_EQ(afterTyped[QStringLiteral("2000")][bnatt], QStringLiteral("01.50"));
+    EXPECT_EQ(afterTyped[QStringLiteral("2300")][bnatt], QStringLiteral("00.50"));
+    EXPECT_EQ(afterTyped[QStringLiteral("0630")][b], QStringLiteral("03.00"));
+    EXPECT_EQ(w.CategoryRows()[2].hours->text(), QStringLiteral("3.00"));
+    EXPECT_EQ(w.CategoryRows()[3].hours->text(), QStringLiteral("1.50"));
 }
 
 // The person's own rates under a rule set, typed into its rate boxes as a
