@@ -134,7 +134,8 @@ namespace {
 
 // The month's days, sums and pay of the four fields the record stores.
 std::optional<MonthSummary> SummarizeRecord(const TPerson& s, std::uint32_t year,
-                                            std::uint32_t month, const PayTerms& terms) {
+                                            std::uint32_t month, const PayTerms& terms,
+                                            DayNotes notes) {
     const std::optional<MonthHours> hours = SumMonth(s, year, month);
     if (!hours) return std::nullopt;
 
@@ -160,7 +161,7 @@ std::optional<MonthSummary> SummarizeRecord(const TPerson& s, std::uint32_t year
         d.net = net > 0 ? net : 0;
         d.overtime = {rec.Otenkel, rec.Otkval};
         d.supplement = Supplements(rec);
-        d.info = ShortText(rec.info);
+        if (notes == DayNotes::Kept) d.info = ShortText(rec.info);
     }
     return result;
 }
@@ -205,7 +206,8 @@ std::optional<MonthSummary> SummarizeMonth(const TPerson& s, std::uint32_t year,
 
 std::optional<MonthSummary> SummarizeMonth(const TPerson& s, std::uint32_t year,
                                            std::uint32_t month, const PayTerms& terms,
-                                           const RuleSet& rules, DaySplitMemo& memo) {
+                                           const RuleSet& rules, DaySplitMemo& memo,
+                                           DayNotes notes) {
     if (memo.rules != &rules || memo.year != year || memo.month != month) {
         memo = DaySplitMemo{};
         memo.rules = &rules;
@@ -214,7 +216,7 @@ std::optional<MonthSummary> SummarizeMonth(const TPerson& s, std::uint32_t year,
     }
     if (rules.categories.size() > MaxRuleCategories)
         throw std::invalid_argument("a rule set has at most 16 categories");
-    std::optional<MonthSummary> result = SummarizeRecord(s, year, month, terms);
+    std::optional<MonthSummary> result = SummarizeRecord(s, year, month, terms, notes);
     if (!result) return result;
     MonthSummary& m = *result;
     m.ruleSetId = rules.id;

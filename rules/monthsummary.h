@@ -178,11 +178,16 @@ struct DaySplitMemo {
     std::array<Day, 31> days{};
 };
 
+// Whether a summary carries each day's note. Sums that show no day, like
+// the window's at every keystroke, leave them out and copy none.
+enum class DayNotes { Kept, Left };
+
 // The same, splitting through the memo: the figures are exactly those of
-// the form without it.
+// the form without it. With DayNotes::Left each day's `info` stays empty.
 std::optional<MonthSummary> SummarizeMonth(const TPerson& s, std::uint32_t year,
                                            std::uint32_t month, const PayTerms& terms,
-                                           const RuleSet& rules, DaySplitMemo& memo);
+                                           const RuleSet& rules, DaySplitMemo& memo,
+                                           DayNotes notes = DayNotes::Kept);
 
 // The month the record shows (Year/Month), at the record's rates and tax.
 std::optional<MonthSummary> SummarizeShownMonth(const TPerson& s, bool holidayPay);

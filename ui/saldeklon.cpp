@@ -1290,7 +1290,8 @@ void TSaldekLonDlg::doSummera() {
     std::optional<MonthSummary> ruled;
     std::optional<MonthHours> hours;
     if (ownRules) {
-        ruled = SummarizeMonth(Saldek, Saldek.Year, Saldek.Month, terms, *shownRules_, *splitMemo_);
+        ruled = SummarizeMonth(Saldek, Saldek.Year, Saldek.Month, terms, *shownRules_, *splitMemo_,
+                               DayNotes::Left);
     } else {
         hours = SumMonth(Saldek, Saldek.Year, Saldek.Month);
     }

@@ -243,7 +243,8 @@ TEST_F(RuleSetMonth, DaysTheMonthLacksAndOversizedSets) {
 }
 
 // A memo of the days' splits gives exactly the figures of a summary
-// without it, after a day is edited and for another month.
+// without it, after a day is edited and for another month; leaving the
+// day notes out changes no figure either.
 TEST_F(RuleSetMonth, MemoOfTheSplitsChangesNoFigure) {
     RuleSet rules;
     rules.id = "test";
@@ -251,9 +252,11 @@ TEST_F(RuleSetMonth, MemoOfTheSplitsChangesNoFigure) {
                         Category("sen", Kronor(2000), 20 * H, 24 * H, 2)};
     Work(3, 4, 16 * H, 23 * H);
     Work(3, 5, 19 * H, 21 * H);
+    SetShortText(DayRec(*s, 2025, 3, 4).info, "natt");
     DaySplitMemo memo;
     const auto same = [&](std::uint32_t month) {
-        const auto with = SummarizeMonth(*s, 2025, month, PayTermsOf(*s, false), rules, memo);
+        const auto with =
+            SummarizeMonth(*s, 2025, month, PayTermsOf(*s, false), rules, memo, DayNotes::Left);
         const auto without = SummarizeMonth(*s, 2025, month, PayTermsOf(*s, false), rules);
         ASSERT_TRUE(with && without);
         for (std::size_t i = 0; i < rules.categories.size(); ++i) {
@@ -261,6 +264,11 @@ TEST_F(RuleSetMonth, MemoOfTheSplitsChangesNoFigure) {
             for (std::size_t d = 0; d < 31; ++d)
                 EXPECT_EQ(with->days[d].categories[i], without->days[d].categories[i]);
         }
+        for (std::size_t d = 0; d < 31; ++d) EXPECT_EQ(with->days[d].info, "");
+        if (month == 3) {
+            EXPECT_EQ(without->days[3].info, "natt");
+        }
+        EXPECT_EQ(with->hours.net, without->hours.net);
         EXPECT_EQ(with->net, without->net);
     };
     same(3);
