@@ -44,6 +44,14 @@ public:
         QCoreApplication::processEvents();
         ASSERT_EQ(box->currentData().toString(), id);
     }
+    // Tabs out of the open cell, types the hourly wage and chooses a rule set.
+    void leaveGridAndChoose(const QString& wage, const QString& ruleSet) {
+        QTest::keyClick(grid()->editor(), Qt::Key_Tab);
+        window->LabeledEdit1->setFocus();
+        window->LabeledEdit1->selectAll();
+        QTest::keyClicks(window->LabeledEdit1, wage);
+        chooseRuleSet(ruleSet);
+    }
     QString header(int col) const {
         return grid()->model()->headerData(col, Qt::Horizontal, Qt::DisplayRole).toString();
     }
@@ -60,11 +68,7 @@ TEST_F(RuleSetWindowTest, ChosenRuleSetShapesGridAndSumsAndIsSaved) {
     // Friday 7 March 2025, 17:00 to 23:30, typed key by key.
     typeInto(DayColumn::Start, 7, QStringLiteral("1700"));
     typeInto(DayColumn::End, 7, QStringLiteral("2330"));
-    QTest::keyClick(grid()->editor(), Qt::Key_Tab);
-    w.LabeledEdit1->setFocus();
-    w.LabeledEdit1->selectAll();
-    QTest::keyClicks(w.LabeledEdit1, QStringLiteral("150.00"));
-    chooseRuleSet(QStringLiteral("kommunal-ab"));
+    leaveGridAndChoose(QStringLiteral("150.00"), QStringLiteral("kommunal-ab"));
 
     // Six categories: four in the supplement columns, two after the note.
     EXPECT_EQ(w.avtalFrom->text(), QStringLiteral("från 2025-03"));
@@ -135,11 +139,7 @@ TEST_F(RuleSetWindowTest, ChosenRuleSetShapesGridAndSumsAndIsSaved) {
 TEST_F(RuleSetWindowTest, EveryKeystrokeShowsTheChangedFiguresAndOnlyThose) {
     TSaldekLonDlg& w = open();
     typeInto(DayColumn::End, 7, QStringLiteral("2330"));
-    QTest::keyClick(grid()->editor(), Qt::Key_Tab);
-    w.LabeledEdit1->setFocus();
-    w.LabeledEdit1->selectAll();
-    QTest::keyClicks(w.LabeledEdit1, QStringLiteral("150.00"));
-    chooseRuleSet(QStringLiteral("kommunal-ab"));
+    leaveGridAndChoose(QStringLiteral("150.00"), QStringLiteral("kommunal-ab"));
     ASSERT_EQ(w.CategoryRows().size(), 6u);
     const int columns = grid()->model()->columnCount();
 
@@ -218,11 +218,7 @@ TEST_F(RuleSetWindowTest, OwnRatesAreTypedPaidSavedAndShownAgain) {
     typeInto(DayColumn::Start, 7, QStringLiteral("1700"));
     typeInto(DayColumn::End, 7, QStringLiteral("2330"));
     typeInto(DayColumn::OvertimeSimple, 7, QStringLiteral("0200"));
-    QTest::keyClick(grid()->editor(), Qt::Key_Tab);
-    w.LabeledEdit1->setFocus();
-    w.LabeledEdit1->selectAll();
-    QTest::keyClicks(w.LabeledEdit1, QStringLiteral("150.00"));
-    chooseRuleSet(QStringLiteral("kommunal-ab"));
+    leaveGridAndChoose(QStringLiteral("150.00"), QStringLiteral("kommunal-ab"));
     ASSERT_EQ(w.CategoryRows().size(), 6u);
     ASSERT_EQ(w.OvertimeRows().size(), 2u);
     LabeledEdit* b = w.CategoryRows()[2].rate;
