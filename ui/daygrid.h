@@ -22,12 +22,12 @@
 
 class DayGridHandler;
 class DayGridModel;
+class DayHeaderView;
 class QKeyEvent;
 
 // Whether a key types a character into a cell: printable text without
 // Ctrl, Alt or Meta. No shortcut of the grid is such a key.
 bool IsTypingKey(const QKeyEvent& key);
-class DayHeaderView;
 
 class DayGrid : public QTableView {
     Q_OBJECT

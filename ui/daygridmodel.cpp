@@ -264,9 +264,12 @@ bool DayGridModel::dayChanged(int row, const TsaldeklonRec& before, const Tsalde
     bool changed = false;
     for (int c = DayColumn::Start; c < DayColumn::Count; ++c) {
         if (!CellDiffers(c, before, after)) continue;
+        changed = true;
+        // Under a rule set the supplement columns show its categories, not
+        // the record's fields: those cells are told below, by their split.
+        if (categoryOf(c) >= 0 || unusedColumn(c)) continue;
         const QModelIndex cell = index(row, c);
         emit dataChanged(cell, cell);
-        changed = true;
     }
     // A rule set's categories follow the day's times: a shift moved whole
     // keeps its net time but may change its categories. Only the cells

@@ -751,12 +751,12 @@ void TSaldekLonDlg::takeOwnRate(LabeledEdit* rateBox) {
     for (std::size_t i = 0; i < categoryRows_.size(); ++i) {
         if (categoryRows_[i].rate != rateBox) continue;
         code = shownRules_->categories[i].code;
-        shown = categoryRows_[i].rateShown;
+        shown = AmountText(categoryRows_[i].rateShown);
     }
     for (std::size_t k = 0; k < overtimeRows_.size(); ++k) {
         if (overtimeRows_[k].rate != rateBox) continue;
         code = OvertimeRateCodes[k];
-        shown = overtimeRows_[k].rateShown;
+        shown = AmountText(overtimeRows_[k].rateShown);
     }
     const RuleSetEntry* asShipped = catalog_->Find(QString::fromStdString(shownRules_->id));
     if (code.empty() || !asShipped) return;
@@ -1313,10 +1313,7 @@ void TSaldekLonDlg::doSummera() {
         const auto showRate = [](CategoryFields& row, std::optional<MicroKronor> perHour) {
             const std::optional<std::int64_t> ore =
                 perHour ? std::optional<std::int64_t>((*perHour + 5000) / 10000) : std::nullopt;
-            if (row.rateFigure != std::optional(ore)) {
-                row.rateFigure = ore;
-                row.rateShown = AmountText(ore);
-            }
+            row.rateShown = ore;
             if (!row.rate->isModified()) row.rate->showFigure(ore, AmountText);
         };
         for (std::size_t i = 0; i < categoryRows_.size() && i < m.categories.size(); ++i) {

@@ -198,9 +198,9 @@ public:
         LabeledEdit* rate;
         LabeledEdit* hours;
         LabeledEdit* amount;
-        QString rateShown;  // what the sums last wrote into the rate box
-        // The figure rateShown is the text of, in öre; none before the first.
-        std::optional<std::optional<std::int64_t>> rateFigure;
+        // The rate the sums last wrote into the rate box, in öre; none for
+        // an empty box.
+        std::optional<std::int64_t> rateShown;
     };
     const std::vector<CategoryFields>& CategoryRows() const { return categoryRows_; }
     // The same for the two overtime amounts (ötenkel, ötkval) under a rule
