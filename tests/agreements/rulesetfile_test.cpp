@@ -303,7 +303,7 @@ TEST_F(Catalog, PresetsAloneWithoutAFolder) {
 TEST_F(Catalog, UsersFilesOverrideAddAndFail) {
     // A copy of a preset with one figure changed takes the preset's place.
     QByteArray kommunal = PresetText(QStringLiteral("kommunal-ab"));
-    kommunal.replace("\"kronor\": 24.80", "\"kronor\": 25.50");
+    kommunal.replace("\"belopp\": 24.80", "\"belopp\": 25.50");
     Write(QStringLiteral("mitt-kommunal.json"), kommunal);
     Write(QStringLiteral("egen.json"), WithId("egen"));
     Write(QStringLiteral("trasig.json"),

@@ -672,7 +672,13 @@ TEST_F(CommandLineTest, SplitByARuleSet) {
         {"kommunal-ab 2025-03-07 17:00 23:30", "netto\t06:30\nB\t03:00\nBnatt\t01:30\n"},
         {"kommunal-ab 2025-03-09 22:00 07:00", "netto\t09:00\nB\t09:00\n"},
         {"kommunal-ab 2025-04-17 14:00 23:00", "netto\t09:00\nA\t04:00\nAnatt\t01:00\n"},
-        {"kommunal-ab 2025-04-30 15:00 23:00 0:30", "netto\t07:30\nB\t06:00\nBnatt\t01:00\n"},
+        // The break lies 18:45-19:15, in B, and earns nothing.
+        {"kommunal-ab 2025-04-30 15:00 23:00 0:30", "netto\t07:30\nB\t05:30\nBnatt\t01:00\n"},
+        // Good Friday 2026: 21-22 A, the night towards Easter Eve Anatt, 06-07 A.
+        {"kommunal-ab 2026-04-03 21:00 07:00", "netto\t10:00\nA\t02:00\nAnatt\t08:00\n"},
+        // Christmas Eve 2026: A 10-22 less the break 16:15-16:45, Anatt 22-23;
+        // together the net 12:30.
+        {"kommunal-ab 2026-12-24 10:00 23:00 0:30", "netto\t12:30\nA\t11:30\nAnatt\t01:00\n"},
         {"handels 2025-03-04 17:00 22:00", "netto\t05:00\nob50\t01:45\nob70\t02:00\n"},
         {"handels 2025-12-24 10:00 15:00", "netto\t05:00\nob100\t03:00\n"},
         {"hrf 2025-03-04 18:00 02:00", "netto\t08:00\nob\t06:00\nnatt\t01:00\n"},
@@ -725,7 +731,7 @@ TEST_F(CommandLineTest, AvtalListsTheRuleSets) {
     ASSERT_EQ(kommunal.size(), 5) << lines[1].toStdString();
     EXPECT_EQ(kommunal[0], QStringLiteral("kommunal-ab"));
     EXPECT_TRUE(kommunal[2].contains(QStringLiteral("Kommunal"))) << kommunal[2].toStdString();
-    EXPECT_EQ(kommunal[3], QStringLiteral("2024-04-01"));
+    EXPECT_EQ(kommunal[3], QStringLiteral("2025-04-01"));
     EXPECT_EQ(kommunal[4], QStringLiteral("förinställt"));
     EXPECT_TRUE(r.err.contains(QStringLiteral("trasig.json, rad 4"))) << r.err.toStdString();
 }
