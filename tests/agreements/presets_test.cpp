@@ -7,9 +7,14 @@
 
 #include <QFile>
 #include <QString>
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "daysplit.h"
 #include "ruleset.h"
@@ -293,6 +298,64 @@ TEST(Presets, Hrf) {
     for (const Case& c : cases) Check(c);
 }
 
+// Over many random shifts under every preset but grund (which keeps its
+// own reading of the break), with the break in the middle and on the least
+// paid minutes: the break earns no category, so the categories paid instead
+// of one another add up to no more than the net time, and no category earns
+// more than it. A rounding per shift counts whole half hours on purpose and
+// is left out here. The seed is printed; SALDEKLON_SEED=N runs another.
+TEST(Presets, CategoriesAddUpToNoMoreThanTheNetTime) {
+    std::uint64_t seed = 20260403;
+    if (const char* given = std::getenv("SALDEKLON_SEED")) {
+        char* end = nullptr;
+        seed = std::strtoull(given, &end, 10);
+        ASSERT_TRUE(*given != '\0' && *end == '\0')
+            << "SALDEKLON_SEED is no whole number: \"" << given << '"';
+    }
+    std::printf("seed %llu (SALDEKLON_SEED to repeat)\n", static_cast<unsigned long long>(seed));
+    RecordProperty("seed", std::to_string(seed));
+    std::mt19937_64 random(seed);
+    using namespace std::chrono;
+    const sys_days first = sys_days{2018y / 1 / 1};
+    const int days = static_cast<int>((sys_days{2030y / 12 / 31} - first).count());
+    const auto uniform = [&random](int from, int to) {
+        return std::uniform_int_distribution<int>(from, to)(random);
+    };
+    for (const char* id : {"kommunal-ab", "handels", "hrf"}) {
+        for (const BreakPlacement placement :
+             {BreakPlacement::Centred, BreakPlacement::LeastPaidFirst}) {
+            RuleSet rules = Preset(id);
+            rules.breakPlacement = placement;
+            for (RuleCategory& c : rules.categories) c.shiftRounding = ShiftRounding::None;
+            for (int n = 0; n < 20000; ++n) {
+                const year_month_day date{first + std::chrono::days{uniform(0, days)}};
+                // Any start of the day, an end up to 30:00 (before the start:
+                // the next morning), a break up to 4 h, now and then longer
+                // than the shift.
+                const auto from = static_cast<std::uint32_t>(uniform(0, 24 * 60 - 1) * 60);
+                const auto to = static_cast<std::uint32_t>(uniform(0, 30 * 60) * 60);
+                const auto brk = static_cast<std::uint32_t>(uniform(0, 4 * 60) * 60);
+                const int y = static_cast<int>(date.year()),
+                          m = static_cast<int>(unsigned(date.month())),
+                          d = static_cast<int>(unsigned(date.day()));
+                const RuleSplit split = SplitByRules(rules, y, m, d, from, to, brk);
+                const std::int64_t net = std::max<std::int64_t>(split.net, 0);
+                std::int64_t instead = 0;
+                for (std::size_t i = 0; i < split.count; ++i) {
+                    ASSERT_GE(split.seconds[i], 0);
+                    ASSERT_LE(split.seconds[i], net)
+                        << id << ' ' << y << '-' << m << '-' << d << ' ' << from << '-' << to
+                        << " break " << brk << ' ' << rules.categories[i].code << ", seed " << seed;
+                    if (rules.categories[i].pay == CategoryPay::Instead)
+                        instead += split.seconds[i];
+                }
+                ASSERT_LE(instead, net) << id << ' ' << y << '-' << m << '-' << d << ' ' << from
+                                        << '-' << to << " break " << brk << ", seed " << seed;
+            }
+        }
+    }
+}
+
 // grund gives exactly what SplitDay gives, for every day of the record's
 // years, at shifts that meet every window of the built-in rules.
 TEST(Presets, GrundIsTheBuiltInSplit) {
@@ -382,6 +445,83 @@ TEST(Presets, MonthTraitsGiveTheSameSplits) {
     }
     EXPECT_THROW(SplitByRules(Preset("hrf"), 2025, 3, 4, 18 * H, 2 * H, 0, TraitsOfMonth(2025, 4)),
                  std::invalid_argument);
+}
+
+// The amounts of each level the sources give, kronor per hour in öre, and
+// the month each level begins; the month's rule set pays its level.
+TEST(Presets, DatedAmounts) {
+    const auto kronor = [](std::int64_t ore) { return Rate{Rate::Kind::Kronor, ore}; };
+    struct Expected {
+        const char* id;
+        const char* code;
+        std::vector<RateLevel> levels;
+    } const expected[] = {
+        {"kommunal-ab",
+         "D",
+         {{{2024, 4}, kronor(2480)}, {{2025, 4}, kronor(2560)}, {{2026, 4}, kronor(2640)}}},
+        {"kommunal-ab",
+         "C",
+         {{{2024, 4}, kronor(5480)}, {{2025, 4}, kronor(5670)}, {{2026, 4}, kronor(5840)}}},
+        {"kommunal-ab",
+         "B",
+         {{{2024, 4}, kronor(6390)}, {{2025, 4}, kronor(6610)}, {{2026, 4}, kronor(6810)}}},
+        {"kommunal-ab",
+         "Bnatt",
+         {{{2024, 4}, kronor(7350)}, {{2025, 4}, kronor(7600)}, {{2026, 4}, kronor(7830)}}},
+        {"kommunal-ab",
+         "A",
+         {{{2024, 4}, kronor(12270)}, {{2025, 4}, kronor(12690)}, {{2026, 4}, kronor(13070)}}},
+        {"kommunal-ab",
+         "Anatt",
+         {{{2024, 4}, kronor(14730)}, {{2025, 4}, kronor(15230)}, {{2026, 4}, kronor(15690)}}},
+        {"hrf", "ob", {{{2024, 4}, kronor(2591)}, {{2026, 4}, kronor(2759)}}},
+        {"hrf", "natt", {{{2024, 4}, kronor(2283)}, {{2026, 4}, kronor(2431)}}},
+        {"handels", "ob50", {}},
+    };
+    for (const Expected& e : expected) {
+        SCOPED_TRACE(std::string(e.id) + " " + e.code);
+        const RuleSet& r = Preset(e.id);
+        const int i = r.IndexOf(e.code);
+        ASSERT_GE(i, 0);
+        EXPECT_EQ(r.categories[static_cast<std::size_t>(i)].levels, e.levels);
+    }
+    // An evening hour of D in March 2026 and in December 2026; before the
+    // first level, the first.
+    struct Month {
+        int year, month;
+        std::int64_t d;
+        YearMonth from;
+        bool beforeFirst;
+    } const months[] = {
+        {2026, 3, 2560, {2025, 4}, false}, {2026, 12, 2640, {2026, 4}, false},
+        {2025, 4, 2560, {2025, 4}, false}, {2025, 3, 2480, {2024, 4}, false},
+        {2023, 11, 2480, {2024, 4}, true},
+    };
+    for (const Month& m : months) {
+        const RuleSet inForce = RuleSetForMonth(Preset("kommunal-ab"), m.year, m.month);
+        EXPECT_EQ(inForce.categories[0].rate, kronor(m.d)) << m.year << '-' << m.month;
+        EXPECT_EQ(inForce.ratesFrom, m.from) << m.year << '-' << m.month;
+        EXPECT_EQ(inForce.ratesBeforeFirstLevel, m.beforeFirst) << m.year << '-' << m.month;
+    }
+}
+
+// Every preset but grund names a PAXml time code for each category, each a
+// code of the format and no two alike.
+TEST(Presets, PaxmlCodes) {
+    struct Expected {
+        const char* id;
+        std::vector<std::string> codes;
+    } const expected[] = {
+        {"kommunal-ab", {"OB1", "OB2", "OB3", "OB4", "OB5", "SKI"}},
+        {"handels", {"OB1", "OB2", "OB3"}},
+        {"hrf", {"OB1", "OB2"}},
+    };
+    for (const Expected& e : expected) {
+        std::vector<std::string> codes;
+        for (const RuleCategory& c : Preset(e.id).categories) codes.push_back(c.paxml);
+        EXPECT_EQ(codes, e.codes) << e.id;
+    }
+    for (const RuleCategory& c : GrundRuleSet().categories) EXPECT_TRUE(c.paxml.empty());
 }
 
 // What each preset says of itself, and that the program carries each file
@@ -479,6 +619,9 @@ TEST(Presets, FilesAndSources) {
         EXPECT_EQ(c.pay, e.pay);
     }
     EXPECT_EQ(Preset("kommunal-ab").categories.size(), 6u);
+    EXPECT_EQ(Preset("hrf").holidayPay, (HolidayPay{1272, true}));
+    EXPECT_FALSE(Preset("kommunal-ab").holidayPay);
+    EXPECT_FALSE(Preset("handels").holidayPay);
     EXPECT_EQ(Preset("handels").categories.size(), 3u);
     EXPECT_EQ(Preset("hrf").categories.size(), 2u);
 }
