@@ -663,6 +663,31 @@ std::pair<int, int> Position(const QByteArray& text, qsizetype offset) {
 
 }  // namespace
 
+namespace {
+
+// The words of the vocabulary for the traits, each with `prefix`.
+void AppendWords(QStringList& words, DayTraits traits, QStringView prefix) {
+    for (const DayWord& w : dayWords)
+        if (traits & w.traits) words << prefix.toString() + QString::fromUtf16(w.word);
+}
+
+}  // namespace
+
+QStringList WindowDayWords(const RuleWindow& window) {
+    QStringList words;
+    AppendWords(words, window.days, {});
+    AppendWords(words, window.daysBefore, dayBeforePrefix);
+    AppendWords(words, window.weekdayBefore, weekdayBeforePrefix);
+    return words;
+}
+
+QStringList WindowExceptWords(const RuleWindow& window) {
+    QStringList words;
+    AppendWords(words, window.exceptDays, {});
+    AppendWords(words, window.exceptBefore, dayBeforePrefix);
+    return words;
+}
+
 QString RuleSetError::Text() const {
     QString where = file;
     if (line > 0) where += QStringLiteral(", rad %1, kolumn %2").arg(line).arg(column);

@@ -32,6 +32,7 @@
 #include "daysplit.h"
 #include "outputtargets.h"
 #include "pdftools.h"
+#include "rulesetcatalog.h"
 #include "saldek.h"
 
 namespace {
@@ -734,6 +735,78 @@ TEST_F(CommandLineTest, AvtalListsTheRuleSets) {
     EXPECT_EQ(kommunal[3], QStringLiteral("2025-04-01"));
     EXPECT_EQ(kommunal[4], QStringLiteral("förinställt"));
     EXPECT_TRUE(r.err.contains(QStringLiteral("trasig.json, rad 4"))) << r.err.toStdString();
+}
+
+// `saldeklon avtal ID` prints one rule set to read: its break and holiday
+// pay, each category with rank, roundings and PAXml code, every rate level
+// and every window in the file's words; a user's file names itself.
+TEST_F(CommandLineTest, AvtalPrintsOneRuleSet) {
+    struct Case {
+        const char* id;
+        std::vector<const char*> lines;  // lines the table holds, each whole
+    } const cases[] = {
+        {"kommunal-ab",
+         {"kommunal-ab: Kommunal, AB/HÖK (kommuner och regioner)",
+          "Rast: mitt i passet; rasten ger inget tillägg",
+          "Semesterersättning: inte angiven i avtalet",
+          "Anatt  ob storhelg natt  i stället  6     A     halvtimme             ingen     SKI",
+          "D      24.80 kr från 2024-04, 25.60 kr från 2025-04, 26.40 kr från 2026-04",
+          "       helgdag, klämdag: 00:00–24:00",
+          "A      dagen före långfredagen, dagen före midsommarafton, dagen före julafton, dagen "
+          "före nyårsafton: 18:00 till 07:00 första vardagen efter"}},
+        {"hrf",
+         {"Semesterersättning: 12.72 % av lönen och tilläggen",
+          "natt  nattillägg  ovanpå     -     -     ingen                 ingen     OB2",
+          "ob    25.91 kr från 2024-04, 27.59 kr från 2026-04"}},
+        {"handels", {"ob50   50 % av timlönen", "Rast: mitt i passet; rasten ger inget tillägg"}},
+        {"grund",
+         {"obvard    personens egen sats",
+          "Rast: de inbyggda reglernas: dras från nettotiden och från hela helg- och "
+          "storhelgsdagar"}},
+    };
+    for (const Case& c : cases) {
+        const ProgramRun r = Saldeklon({QStringLiteral("avtal"), QString::fromLatin1(c.id)});
+        EXPECT_EQ(r.status, 0) << c.id << ": " << r.err.toStdString();
+        const QStringList lines = r.out.split(u'\n');
+        for (const char* line : c.lines)
+            EXPECT_TRUE(lines.contains(QString::fromUtf8(line)))
+                << c.id << ": no line \"" << line << "\" in\n"
+                << r.out.toStdString();
+    }
+    const QString vardag = QStringLiteral(
+        "       vardagen närmast före trettondedag jul, vardagen närmast före första maj, "
+        "vardagen närmast före kristi himmelsfärdsdag, vardagen närmast före nationaldagen, "
+        "vardagen närmast före alla helgons dag: 16:00 till 07:00 första vardagen efter");
+    EXPECT_TRUE(Saldeklon({QStringLiteral("avtal"), QStringLiteral("kommunal-ab")})
+                    .out.split(u'\n')
+                    .contains(vardag));
+
+    // A user's copy with its own amounts takes the preset's place and says so.
+    const QString folder = home.filePath(QStringLiteral("config/saldeklon/avtal"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QByteArray own = PresetText(QStringLiteral("hrf"));
+    own.replace("\"belopp\": 27.59", "\"belopp\": 28.00");
+    QFile file(folder + QStringLiteral("/hrf.json"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(own);
+    file.close();
+    const ProgramRun user = Saldeklon({QStringLiteral("avtal"), QStringLiteral("hrf")});
+    EXPECT_EQ(user.status, 0) << user.err.toStdString();
+    EXPECT_TRUE(user.out.split(u'\n').contains(QStringLiteral("Fil: ") + file.fileName()))
+        << user.out.toStdString();
+    EXPECT_TRUE(user.out.contains(QStringLiteral("28.00 kr från 2026-04")))
+        << user.out.toStdString();
+
+    const ProgramRun unknown = Saldeklon({QStringLiteral("avtal"), QStringLiteral("kommunal")});
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_TRUE(
+        unknown.err.contains(QStringLiteral("okänt avtal \"kommunal\": ange ett av grund, "
+                                            "kommunal-ab, handels, hrf")))
+        << unknown.err.toStdString();
+    const ProgramRun two =
+        Saldeklon({QStringLiteral("avtal"), QStringLiteral("hrf"), QStringLiteral("handels")});
+    EXPECT_EQ(two.status, 2);
+    EXPECT_TRUE(two.out.isEmpty());
 }
 
 // Each person's months are reckoned by the rule set their settings file
