@@ -573,6 +573,45 @@ TEST_F(ExportsTest, PaxmlCodesOfARuleSetFromTheSettingsFile) {
     QFile::remove(ini);
 }
 
+// A person under kommunal-ab with the same evening hours in March and in
+// December 2026 is paid at the level of each month: D at 25.60 and at
+// 26.40 kronor. A rate of the person's own holds in both.
+TEST_F(ExportsTest, EachMonthIsPaidAtItsRateLevel) {
+    TPerson& anna = *records[0];
+    for (const std::uint32_t month : {3u, 12u}) {
+        TsaldeklonRec& r = DayRec(anna, 2026, month, 2);  // a Monday, a Wednesday
+        r.TimeFrom = 16 * H;
+        r.TimeTo = 22 * H;
+    }
+    auto rules = std::make_shared<PersonRules>();
+    rules->catalog = std::make_shared<const RuleSetCatalog>(LoadRuleSets());
+    rules->settings.avtal = {RuleSetFrom{2026, 1, "kommunal-ab"}};
+    ExportPerson p{0, std::make_shared<TPerson>(anna), rules};
+    struct Case {
+        std::uint32_t month;
+        MicroKronor perHour;
+        const char* pay;  // D 19-22, 3 h
+    } const cases[] = {{3, 25600000, "76.80"}, {12, 26400000, "79.20"}};
+    for (const Case& c : cases) {
+        const std::vector<PersonMonth> months = SummarizePersons({p}, 2026, c.month, false, true);
+        ASSERT_EQ(months.size(), 1u);
+        const SummaryCategory& d = months[0].month.categories.front();
+        EXPECT_EQ(d.code, "D");
+        EXPECT_EQ(d.seconds, 3 * H) << c.month;
+        EXPECT_EQ(d.perHour, c.perHour) << c.month;
+        ASSERT_TRUE(d.ore);
+        EXPECT_EQ(KronorStr(*d.ore), c.pay) << c.month;
+    }
+    auto own = std::make_shared<PersonRules>(*rules);
+    own->settings.satser["kommunal-ab"]["D"] = RateOverride{false, 2500};
+    p.rules = own;
+    for (const std::uint32_t month : {3u, 12u}) {
+        const std::vector<PersonMonth> months = SummarizePersons({p}, 2026, month, false, true);
+        ASSERT_EQ(months.size(), 1u);
+        EXPECT_EQ(months[0].month.categories.front().perHour, 25000000) << month;
+    }
+}
+
 TEST_F(ExportsTest, BadIdentityNumberNamesPersonAndFieldAndWritesNoFile) {
     SetShortText(records[3]->personnummer, "181001-1238");
     Save(3);
