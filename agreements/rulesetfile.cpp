@@ -13,6 +13,8 @@
 #include <tuple>
 #include <utility>
 
+#include "paxmlcodes.h"
+
 namespace {
 
 // The first fault found; it unwinds the reader back to ParseRuleSet.
@@ -148,21 +150,85 @@ std::int64_t Hundredths(const QJsonValue& value, const QString& key, double larg
     return static_cast<std::int64_t>(whole);
 }
 
+// A month a rate level begins: "ÅÅÅÅ-MM", or its first day "ÅÅÅÅ-MM-01".
+YearMonth LevelMonthAt(const QJsonValue& value, const QString& key) {
+    const QString text = TextAt(value, key, 10);
+    const auto bad = [&] {
+        return Fault{key, QStringLiteral("%1 är ingen månad ÅÅÅÅ-MM").arg(Quoted(text))};
+    };
+    if ((text.size() != 7 && text.size() != 10) || text[4] != u'-') throw bad();
+    bool okY = false, okM = false;
+    const int y = text.left(4).toInt(&okY), m = text.mid(5, 2).toInt(&okM);
+    if (!okY || !okM || y < 1900 || m < 1 || m > 12) throw bad();
+    if (text.size() == 10) {
+        if (text[7] != u'-') throw bad();
+        bool okD = false;
+        const int d = text.mid(8, 2).toInt(&okD);
+        const std::chrono::year_month_day ymd{std::chrono::year{y},
+                                              std::chrono::month{static_cast<unsigned>(m)},
+                                              std::chrono::day{static_cast<unsigned>(d)}};
+        if (!okD || !ymd.ok()) throw bad();
+        if (d != 1)
+            throw Fault{key, QStringLiteral("%1: en nivå gäller från den första i en månad; "
+                                            "skriv %2")
+                                 .arg(Quoted(text), Quoted(text.left(7)))};
+    }
+    return {y, m};
+}
+
+// A rate and, when it changes with the date, its levels.
+struct DatedRate {
+    Rate rate;  // the first level when there are levels
+    std::vector<RateLevel> levels;
+};
+
+// One figure of a rate: a number, or a list of levels
+// [{"från": "2025-04", "belopp": 25.60}, ...] in month order.
+DatedRate DatedRateAt(const QJsonValue& value, const QString& key, Rate::Kind kind, double largest,
+                      const QString& unit) {
+    if (!value.isArray()) return {Rate{kind, Hundredths(value, key, largest, unit)}, {}};
+    const QJsonArray list = value.toArray();
+    if (list.isEmpty()) throw Fault{key, QStringLiteral("får inte vara tom")};
+    DatedRate dated;
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        const QString itemKey = Item(key, i);
+        const QJsonObject o = ObjectAt(list.at(i), itemKey);
+        CheckKeys(o, itemKey, {u"från", u"belopp"});
+        for (const char16_t* k : {u"från", u"belopp"})
+            if (!o.contains(QStringView(k)))
+                throw Fault{Join(itemKey, QString::fromUtf16(k)), QStringLiteral("saknas")};
+        const QString fromKey = Join(itemKey, QStringLiteral("från"));
+        const YearMonth from = LevelMonthAt(o.value(u"från"), fromKey);
+        if (!dated.levels.empty() && !(dated.levels.back().from < from)) {
+            const YearMonth before = dated.levels.back().from;
+            throw Fault{fromKey, QStringLiteral("%1 kommer inte efter nivån före (%2): nivåerna "
+                                                "ska stå i månadsordning, en per månad")
+                                     .arg(o.value(u"från").toString().trimmed())
+                                     .arg(QStringLiteral("%1-%2")
+                                              .arg(before.year)
+                                              .arg(before.month, 2, 10, QChar(u'0')))};
+        }
+        dated.levels.push_back(
+            {from, Rate{kind, Hundredths(o.value(u"belopp"),
+                                         Join(itemKey, QStringLiteral("belopp")), largest, unit)}});
+    }
+    dated.rate = dated.levels.front().rate;
+    return dated;
+}
+
 // The rate an object carries: "kronor" per hour or "procent" of the hourly
-// wage. None when it has neither.
-std::optional<Rate> RateIn(const QJsonObject& o, const QString& path) {
+// wage, each a number or a list of dated levels. None when it has neither.
+std::optional<DatedRate> RateIn(const QJsonObject& o, const QString& path) {
     const bool kronor = o.contains(u"kronor"), percent = o.contains(u"procent");
     if (kronor && percent)
         throw Fault{Join(path, QStringLiteral("procent")),
                     QStringLiteral("ange antingen \"kronor\" eller \"procent\", inte båda")};
     if (kronor)
-        return Rate{Rate::Kind::Kronor,
-                    Hundredths(o.value(u"kronor"), Join(path, QStringLiteral("kronor")),
-                               largestKronor, QStringLiteral("kronor"))};
+        return DatedRateAt(o.value(u"kronor"), Join(path, QStringLiteral("kronor")),
+                           Rate::Kind::Kronor, largestKronor, QStringLiteral("kronor"));
     if (percent)
-        return Rate{Rate::Kind::Percent,
-                    Hundredths(o.value(u"procent"), Join(path, QStringLiteral("procent")),
-                               largestPercent, QStringLiteral("procent"))};
+        return DatedRateAt(o.value(u"procent"), Join(path, QStringLiteral("procent")),
+                           Rate::Kind::Percent, largestPercent, QStringLiteral("procent"));
     return std::nullopt;
 }
 
@@ -204,6 +270,7 @@ constexpr DayWord dayWords[] = {
     {u"vardag", TraitBit(DayTrait::Weekday)},
     {u"helgdag", TraitBit(DayTrait::PublicHoliday)},
     {u"första vardagen efter helg", TraitBit(DayTrait::FirstWeekdayAfterHolidays)},
+    {u"klämdag", TraitBit(DayTrait::BridgeDay)},
     {u"nyårsdagen", HolidayTrait(Holiday::NewYearsDay)},
     {u"trettondedag jul", HolidayTrait(Holiday::Epiphany)},
     {u"långfredagen", HolidayTrait(Holiday::GoodFriday)},
@@ -223,25 +290,45 @@ constexpr DayWord dayWords[] = {
     {u"nyårsafton", HolidayTrait(Holiday::NewYearsEve)},
 };
 constexpr QStringView dayBeforePrefix = u"dagen före ";
+constexpr QStringView weekdayBeforePrefix = u"vardagen närmast före ";
 
-// A list of kinds of day: each a word of the vocabulary, or "dagen före"
-// and a word, for the day whose next day is of that kind.
-void DaysAt(const QJsonValue& value, const QString& key, DayTraits& own, DayTraits& before) {
+// The kinds of day a list names: its own, those whose next day is of a
+// kind ("dagen före"), and those that are the weekday nearest before a
+// kind ("vardagen närmast före").
+struct DayKinds {
+    DayTraits own = 0, before = 0, weekdayBefore = 0;
+};
+
+// A list of kinds of day: each a word of the vocabulary, or "dagen före" or
+// "vardagen närmast före" and a word. `weekdayBeforeAllowed` is false where
+// the list cannot say the latter ("utom").
+DayKinds DaysAt(const QJsonValue& value, const QString& key, bool weekdayBeforeAllowed) {
     const QJsonArray list = ArrayAt(value, key);
     if (list.isEmpty()) throw Fault{key, QStringLiteral("får inte vara tom")};
+    DayKinds kinds;
     for (qsizetype i = 0; i < list.size(); ++i) {
         const QString itemKey = Item(key, i);
         const QString word = Normal(TextAt(list.at(i), itemKey, 60));
-        const bool isBefore = word.startsWith(dayBeforePrefix);
-        const QStringView kind = isBefore ? QStringView(word).mid(dayBeforePrefix.size()) : word;
+        DayTraits* into = &kinds.own;
+        QStringView kind = word;
+        if (word.startsWith(dayBeforePrefix)) {
+            into = &kinds.before;
+            kind = kind.mid(dayBeforePrefix.size());
+        } else if (word.startsWith(weekdayBeforePrefix)) {
+            if (!weekdayBeforeAllowed)
+                throw Fault{itemKey, QStringLiteral("\"vardagen närmast före\" kan inte stå här")};
+            into = &kinds.weekdayBefore;
+            kind = kind.mid(weekdayBeforePrefix.size());
+        }
         DayTraits traits = 0;
         for (const DayWord& w : dayWords)
             if (kind == QStringView(w.word)) traits = w.traits;
         if (!traits)
             throw Fault{itemKey, QStringLiteral("%1 är ingen dag som kalendern känner")
                                      .arg(Quoted(list.at(i).toString()))};
-        (isBefore ? before : own) |= traits;
+        *into |= traits;
     }
+    return kinds;
 }
 
 RuleWindow WindowAt(const QJsonValue& value, const QString& path) {
@@ -251,9 +338,15 @@ RuleWindow WindowAt(const QJsonValue& value, const QString& path) {
     for (const char16_t* key : {u"dagar", u"från", u"till"})
         if (!o.contains(QStringView(key)))
             throw Fault{Join(path, QString::fromUtf16(key)), QStringLiteral("saknas")};
-    DaysAt(o.value(u"dagar"), Join(path, QStringLiteral("dagar")), w.days, w.daysBefore);
-    if (o.contains(u"utom"))
-        DaysAt(o.value(u"utom"), Join(path, QStringLiteral("utom")), w.exceptDays, w.exceptBefore);
+    const DayKinds days = DaysAt(o.value(u"dagar"), Join(path, QStringLiteral("dagar")), true);
+    w.days = days.own;
+    w.daysBefore = days.before;
+    w.weekdayBefore = days.weekdayBefore;
+    if (o.contains(u"utom")) {
+        const DayKinds except = DaysAt(o.value(u"utom"), Join(path, QStringLiteral("utom")), false);
+        w.exceptDays = except.own;
+        w.exceptBefore = except.before;
+    }
     w.from = ClockAt(o.value(u"från"), Join(path, QStringLiteral("från")), false);
     w.to = ClockAt(o.value(u"till"), Join(path, QStringLiteral("till")), true);
     w.end = w.to > w.from ? WindowEnd::SameDay : WindowEnd::NextDay;
@@ -299,7 +392,7 @@ CategoryDraft CategoryAt(const QJsonValue& value, const QString& path) {
     const QJsonObject o = ObjectAt(value, path);
     CheckKeys(o, path,
               {u"kod", u"rubrik", u"kronor", u"procent", u"rang", u"betalas", u"avrundning",
-               u"inom", u"inbyggd", u"fönster"});
+               u"avrundning per pass", u"inom", u"inbyggd", u"fönster", u"paxml"});
     CategoryDraft draft;
     RuleCategory& c = draft.category;
     c.code = CodeAt(o, path).toStdString();
@@ -317,16 +410,20 @@ CategoryDraft CategoryAt(const QJsonValue& value, const QString& path) {
             throw Fault{Join(path, QStringLiteral("fönster")),
                         QStringLiteral("en inbyggd kategori har de inbyggda reglernas tider och "
                                        "inga fönster")};
-        for (const char16_t* key : {u"inom", u"rang", u"betalas"})
+        for (const char16_t* key : {u"inom", u"rang", u"betalas", u"avrundning per pass"})
             if (o.contains(QStringView(key)))
                 throw Fault{Join(path, QString::fromUtf16(key)),
                             QStringLiteral("gäller inte en inbyggd kategori")};
+        if (o.contains(u"paxml"))
+            throw Fault{Join(path, QStringLiteral("paxml")),
+                        QStringLiteral("en inbyggd kategoris tidkod står i paxml.ini under "
+                                       "[tidkoder]")};
     }
 
-    const std::optional<Rate> rate = RateIn(o, path);
-    if (rate)
-        c.rate = *rate;
-    else if (!c.builtIn)
+    if (const std::optional<DatedRate> rate = RateIn(o, path)) {
+        c.rate = rate->rate;
+        c.levels = rate->levels;
+    } else if (!c.builtIn)
         throw Fault{Join(path, QStringLiteral("kronor")),
                     QStringLiteral("saknas: ange \"kronor\" i timmen eller \"procent\" av "
                                    "timlönen")};
@@ -354,8 +451,22 @@ CategoryDraft CategoryAt(const QJsonValue& value, const QString& path) {
                                               {u"kvart", MonthRounding::QuarterHour},
                                               {u"halvtimme", MonthRounding::HalfHour},
                                               {u"timme", MonthRounding::Hour}});
+    if (o.contains(u"avrundning per pass"))
+        c.shiftRounding =
+            ChoiceAt<ShiftRounding>(o, path, u"avrundning per pass",
+                                    {{u"ingen", ShiftRounding::None},
+                                     {u"påbörjad halvtimme", ShiftRounding::StartedHalfHour}});
     if (o.contains(u"inom"))
         draft.within = TextAt(o.value(u"inom"), Join(path, QStringLiteral("inom")), longestCode);
+    if (o.contains(u"paxml")) {
+        const QString key = Join(path, QStringLiteral("paxml"));
+        const QString code = TextAt(o.value(u"paxml"), key, 3 * 4);
+        if (!IsPaxmlTimeCode(code.toStdString()))
+            throw Fault{key, QStringLiteral("%1 är ingen av PAXml:s tidkoder (till exempel "
+                                            "OB1–OB5 eller SKI, med stora bokstäver)")
+                                 .arg(Quoted(code))};
+        c.paxml = code.toStdString();
+    }
 
     if (!c.builtIn) {
         const QString key = Join(path, QStringLiteral("fönster"));
@@ -371,13 +482,13 @@ CategoryDraft CategoryAt(const QJsonValue& value, const QString& path) {
     return draft;
 }
 
-std::optional<Rate> OvertimeRate(const QJsonObject& overtime, const QString& path,
-                                 const QString& key) {
+std::optional<DatedRate> OvertimeRate(const QJsonObject& overtime, const QString& path,
+                                      const QString& key) {
     if (!overtime.contains(key) || overtime.value(key).isNull()) return std::nullopt;
     const QString itemPath = Join(path, key);
     const QJsonObject o = ObjectAt(overtime.value(key), itemPath);
     CheckKeys(o, itemPath, {u"kronor", u"procent"});
-    const std::optional<Rate> rate = RateIn(o, itemPath);
+    const std::optional<DatedRate> rate = RateIn(o, itemPath);
     if (!rate)
         throw Fault{itemPath, QStringLiteral("ange \"kronor\" eller \"procent\", eller null för "
                                              "ingen sats")};
@@ -386,7 +497,8 @@ std::optional<Rate> OvertimeRate(const QJsonObject& overtime, const QString& pat
 
 RuleSet Read(const QJsonObject& top) {
     CheckKeys(top, {},
-              {u"format", u"id", u"namn", u"källa", u"beskrivning", u"övertid", u"kategorier"});
+              {u"format", u"id", u"namn", u"källa", u"beskrivning", u"övertid", u"rast",
+               u"semesterersättning", u"kategorier"});
     if (!top.contains(u"format")) throw Fault{QStringLiteral("format"), QStringLiteral("saknas")};
     if (top.value(u"format").toDouble() != formatVersion)
         throw Fault{QStringLiteral("format"),
@@ -430,8 +542,38 @@ RuleSet Read(const QJsonObject& top) {
         const QString key = QStringLiteral("övertid");
         const QJsonObject overtime = ObjectAt(top.value(key), key);
         CheckKeys(overtime, key, {u"ötenkel", u"ötkval"});
-        rules.otenkel = OvertimeRate(overtime, key, QStringLiteral("ötenkel"));
-        rules.otkval = OvertimeRate(overtime, key, QStringLiteral("ötkval"));
+        if (const auto rate = OvertimeRate(overtime, key, QStringLiteral("ötenkel"))) {
+            rules.otenkel = rate->rate;
+            rules.otenkelLevels = rate->levels;
+        }
+        if (const auto rate = OvertimeRate(overtime, key, QStringLiteral("ötkval"))) {
+            rules.otkval = rate->rate;
+            rules.otkvalLevels = rate->levels;
+        }
+    }
+
+    if (top.contains(u"rast"))
+        rules.breakPlacement =
+            ChoiceAt<BreakPlacement>(top, {}, u"rast",
+                                     {{u"mitt i passet", BreakPlacement::Centred},
+                                      {u"utan tillägg först", BreakPlacement::LeastPaidFirst}});
+
+    if (top.contains(u"semesterersättning")) {
+        const QString key = QStringLiteral("semesterersättning");
+        const QJsonObject o = ObjectAt(top.value(key), key);
+        CheckKeys(o, key, {u"procent", u"på tillägg"});
+        for (const char16_t* k : {u"procent", u"på tillägg"})
+            if (!o.contains(QStringView(k)))
+                throw Fault{Join(key, QString::fromUtf16(k)), QStringLiteral("saknas")};
+        HolidayPay pay;
+        const QString percentKey = Join(key, QStringLiteral("procent"));
+        pay.percent = Hundredths(o.value(u"procent"), percentKey, 100, QStringLiteral("procent"));
+        if (pay.percent == 0) throw Fault{percentKey, QStringLiteral("får inte vara 0")};
+        if (!o.value(u"på tillägg").isBool())
+            throw Fault{Join(key, QStringLiteral("på tillägg")),
+                        QStringLiteral("ska vara true (tilläggen räknas med) eller false")};
+        pay.onSupplements = o.value(u"på tillägg").toBool();
+        rules.holidayPay = pay;
     }
 
     const QString listKey = QStringLiteral("kategorier");
@@ -462,6 +604,12 @@ RuleSet Read(const QJsonObject& top) {
                                                 .arg(Quoted(QString::fromStdString(c.code)))};
             if (c.builtIn && other.builtIn == c.builtIn)
                 throw Fault{key(i, u"inbyggd"), QStringLiteral("fältet finns redan")};
+            if (!c.paxml.empty() && other.paxml == c.paxml)
+                throw Fault{key(i, u"paxml"),
+                            QStringLiteral("tidkoden %1 har redan %2; två kategorier behöver var "
+                                           "sin tidkod")
+                                .arg(QString::fromStdString(c.paxml),
+                                     Quoted(QString::fromStdString(other.code)))};
             if (!c.builtIn && c.pay == CategoryPay::Instead && !other.builtIn &&
                 other.pay == CategoryPay::Instead && other.rank == c.rank)
                 throw Fault{key(i, u"rang"),
@@ -476,6 +624,14 @@ RuleSet Read(const QJsonObject& top) {
     if (builtIn != 0 && builtIn != 4)
         throw Fault{listKey, QStringLiteral("de inbyggda reglerna har fyra kategorier: obvard, "
                                             "obvardnatt, obhelg och obstorhelg")};
+    // The built-in rules keep their own reading of the break and their own
+    // holiday pay.
+    if (builtIn != 0) {
+        for (const char16_t* k : {u"rast", u"semesterersättning"})
+            if (top.contains(QStringView(k)))
+                throw Fault{QString::fromUtf16(k),
+                            QStringLiteral("gäller inte de inbyggda reglerna")};
+    }
 
     for (std::size_t i = 0; i < drafts.size(); ++i) {
         const QString& within = drafts[i].within;
@@ -506,6 +662,31 @@ std::pair<int, int> Position(const QByteArray& text, qsizetype offset) {
 }
 
 }  // namespace
+
+namespace {
+
+// The words of the vocabulary for the traits, each with `prefix`.
+void AppendWords(QStringList& words, DayTraits traits, QStringView prefix) {
+    for (const DayWord& w : dayWords)
+        if (traits & w.traits) words << prefix.toString() + QString::fromUtf16(w.word);
+}
+
+}  // namespace
+
+QStringList WindowDayWords(const RuleWindow& window) {
+    QStringList words;
+    AppendWords(words, window.days, {});
+    AppendWords(words, window.daysBefore, dayBeforePrefix);
+    AppendWords(words, window.weekdayBefore, weekdayBeforePrefix);
+    return words;
+}
+
+QStringList WindowExceptWords(const RuleWindow& window) {
+    QStringList words;
+    AppendWords(words, window.exceptDays, {});
+    AppendWords(words, window.exceptBefore, dayBeforePrefix);
+    return words;
+}
 
 QString RuleSetError::Text() const {
     QString where = file;

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 #include "ruleset.h"
@@ -28,3 +29,9 @@ struct ParsedRuleSet {
 
 // Reads one rule-set file's text (UTF-8 JSON); `file` names it in errors.
 ParsedRuleSet ParseRuleSet(const QByteArray& text, const QString& file);
+
+// The file's words for the kinds of day a window begins on (its "dagar":
+// "fredag", "dagen före helgdag", "vardagen närmast före första maj") and
+// those it leaves out (its "utom"), in the vocabulary's order.
+QStringList WindowDayWords(const RuleWindow& window);
+QStringList WindowExceptWords(const RuleWindow& window);

@@ -22,6 +22,7 @@
 #include "personrules.h"
 #include "ruleset.h"
 #include "rulesetcatalog.h"
+#include "rulesettable.h"
 #include "saldek.h"
 #include "saldeklon_version.h"
 #include "splitcommand.h"
@@ -50,7 +51,8 @@ private:
 
 // `saldeklon avtal`: every rule set there is, one line each, tab-separated:
 // id, name, source (agreement and publisher), date, and where it comes from.
-// A user's file that could not be used is named on stderr.
+// `saldeklon avtal ID`: that rule set as a table to read. A user's file that
+// could not be used is named on stderr.
 int RunAvtal(int count, char** args) {
     for (int i = 0; i < count; ++i) {
         if (std::strcmp(args[i], "-h") == 0 || std::strcmp(args[i], "--help") == 0) {
@@ -58,12 +60,32 @@ int RunAvtal(int count, char** args) {
             return 0;
         }
     }
-    if (count > 0) {
-        PrintError(QStringLiteral("avtal tar inga argument, fick \"%1\"")
-                       .arg(QString::fromLocal8Bit(args[0])));
+    if (count > 1) {
+        PrintError(QStringLiteral("avtal tar högst ett argument, avtalets id; fick \"%1\"")
+                       .arg(QString::fromLocal8Bit(args[1])));
         return ExitUsage;
     }
     const RuleSetCatalog catalog = LoadRuleSets();
+    for (const RuleSetError& error : catalog.errors)
+        PrintError(QStringLiteral("används inte: ") + error.Text());
+    if (count == 1) {
+        const QString id = QString::fromLocal8Bit(args[0]);
+        const RuleSetEntry* entry = catalog.Find(id);
+        if (!entry) {
+            QStringList known;
+            for (const RuleSetEntry& e : catalog.entries)
+                known << QString::fromStdString(e.rules.id);
+            PrintError(QStringLiteral("okänt avtal \"%1\": ange ett av %2")
+                           .arg(id, known.join(QStringLiteral(", "))));
+            return ExitUsage;
+        }
+        QString table = RuleSetTable(entry->rules);
+        if (!entry->file.isEmpty())
+            table.insert(table.indexOf(u'\n') + 1,
+                         QStringLiteral("Fil: ") + QDir::toNativeSeparators(entry->file) + u'\n');
+        std::fputs(table.toLocal8Bit().constData(), stdout);
+        return 0;
+    }
     std::string out;
     for (const RuleSetEntry& e : catalog.entries) {
         const RuleSet& r = e.rules;
@@ -77,8 +99,6 @@ int RunAvtal(int count, char** args) {
                (r.source.date.empty() ? std::string("-") : r.source.date) + "\t" + from + "\n";
     }
     std::fputs(out.c_str(), stdout);
-    for (const RuleSetError& error : catalog.errors)
-        PrintError(QStringLiteral("används inte: ") + error.Text());
     return 0;
 }
 

@@ -72,13 +72,13 @@ std::unique_ptr<TPerson> WorkedMarch() {
 
 // A person's month summary under kommunal-ab: every day of a month worked,
 // each split from its times, summed, rounded and paid; the rule set as the
-// window and the exports hand it over, a copy with the person's rates.
+// window and the exports hand it over, a copy with the month's rate levels.
 void BM_MonthSummaryKommunalAb(benchmark::State& state) {
     auto person = WorkedMarch();
     const RuleSet& preset = *FindPreset(QStringLiteral("kommunal-ab"));
     const PayTerms terms = PayTermsOf(*person, true);
     for (auto _ : state) {
-        const RuleSet rules = preset;
+        const RuleSet rules = RuleSetForMonth(preset, 2025, 3);
         auto summary = SummarizeMonth(*person, 2025, 3, terms, rules);
         benchmark::DoNotOptimize(summary);
     }

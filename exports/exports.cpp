@@ -158,6 +158,26 @@ QStringList UnusedSettings(const QSettings& ini) {
     return unused;
 }
 
+// The [tidkoder-ID] groups of the PAXml settings against the rule sets
+// there are: those of the persons' catalog, else the program's and the
+// user's.
+bool CheckPaxmlRuleCodesOf(const std::vector<ExportPerson>& persons, const PaxmlSettings& settings,
+                           QString* error) {
+    if (settings.ruleCodes.empty()) return true;
+    std::shared_ptr<const RuleSetCatalog> catalog;
+    for (const ExportPerson& p : persons)
+        if (!catalog && p.rules && p.rules->catalog) catalog = p.rules->catalog;
+    if (!catalog) catalog = std::make_shared<const RuleSetCatalog>(LoadRuleSets());
+    std::vector<const RuleSet*> ruleSets;
+    for (const RuleSetEntry& e : catalog->entries) ruleSets.push_back(&e.rules);
+    std::string why;
+    if (CheckPaxmlRuleCodes(settings, ruleSets, &why)) return true;
+    SetError(error,
+             QStringLiteral("Inställningsfilen %1: %2.")
+                 .arg(QDir::toNativeSeparators(PaxmlSettingsPath()), QString::fromStdString(why)));
+    return false;
+}
+
 std::vector<ReportSheet> Sheets(const std::vector<PersonMonth>& months) {
     std::vector<ReportSheet> sheets;
     sheets.reserve(months.size());
@@ -365,6 +385,7 @@ bool ExportMonth(const DataFolder& folder, ExportFormat format,
         case ExportFormat::Paxml: {
             PaxmlSettings settings;
             if (!ReadPaxmlSettings(settings, error, warnings)) return false;
+            if (!CheckPaxmlRuleCodesOf(persons, settings, error)) return false;
             std::string why;
             const std::string now =
                 QDateTime::currentDateTime().toString(Qt::ISODate).toStdString();

@@ -9,16 +9,6 @@
 const std::array<const char*, PaxmlAmountCount> PaxmlCodeKeys = {
     "arbetstid", "otenkel", "otkval", "obvard", "obvardnatt", "obhelg", "obstorhelg"};
 
-// Work, absence, on-call and travel time, supplements and overtime.
-const std::array<std::string_view, 67> PaxmlTimeCodes = {
-    "ARB", "ASK", "ATK", "BE1", "BE2", "BE3", "FAC", "FLX", "FPE", "FR1", "FR2", "FR3",
-    "FR4", "FR5", "FR6", "FR7", "FR8", "FR9", "HAV", "HLG", "JR1", "JR2", "JR3", "KOM",
-    "KON", "MER", "MIL", "NÄR", "OB1", "OB2", "OB3", "OB4", "OB5", "PAP", "PEM", "PER",
-    "RE1", "RE2", "RE3", "SEM", "SJK", "SKI", "SMB", "SVE", "TID", "TJL", "TS1", "TS2",
-    "TS3", "TS4", "TS5", "TS6", "TS7", "TS8", "TS9", "UTB", "VAB", "ÖK1", "ÖK2", "ÖK3",
-    "ÖK4", "ÖK5", "ÖT1", "ÖT2", "ÖT3", "ÖT4", "ÖT5",
-};
-
 namespace {
 
 std::string Escaped(const std::string& text) {
@@ -54,12 +44,64 @@ std::string PersonName(const PersonMonth& pm) {
     return "person " + std::to_string(pm.slot) + " (" + name + ")";
 }
 
+// "A, B och C".
+std::string Listed(const std::vector<std::string>& names) {
+    std::string text;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i > 0) text += i + 1 == names.size() ? " och " : ", ";
+        text += names[i];
+    }
+    return text;
+}
+
 }  // namespace
 
-bool IsPaxmlTimeCode(const std::string& code) {
-    for (std::string_view known : PaxmlTimeCodes)
-        if (code == known) return true;
-    return false;
+std::vector<std::string> PaxmlCategoryCodes(const std::string& ruleSetId,
+                                            const std::vector<PaxmlCategory>& categories,
+                                            const PaxmlSettings& settings) {
+    const auto own = settings.ruleCodes.find(ruleSetId);
+    std::vector<std::string> codes;
+    for (std::size_t i = 0; i < categories.size(); ++i) {
+        std::string code;
+        if (own != settings.ruleCodes.end()) {
+            if (const auto c = own->second.find(categories[i].code); c != own->second.end())
+                code = c->second;
+        }
+        if (code.empty()) code = categories[i].paxml;
+        if (code.empty() && i < 5) code = "OB" + std::to_string(i + 1);
+        codes.push_back(std::move(code));
+    }
+    return codes;
+}
+
+bool CheckPaxmlRuleCodes(const PaxmlSettings& settings, const std::vector<const RuleSet*>& ruleSets,
+                         std::string* error) {
+    std::vector<std::string> ids;
+    for (const RuleSet* r : ruleSets)
+        if (!r->IsBuiltIn()) ids.push_back(r->id);
+    for (const auto& [id, codes] : settings.ruleCodes) {
+        const RuleSet* rules = nullptr;
+        for (const RuleSet* r : ruleSets)
+            if (r->id == id) rules = r;
+        if (!rules || rules->IsBuiltIn()) {
+            if (error)
+                *error = "gruppen [tidkoder-" + id + "] nämner " +
+                         (rules ? "de inbyggda reglerna, vars tidkoder står i gruppen [tidkoder]"
+                                : "inget avtal som finns (avtalen är " + Listed(ids) + ")");
+            return false;
+        }
+        for (const auto& entry : codes) {
+            if (rules->IndexOf(entry.first) >= 0) continue;
+            std::vector<std::string> known;
+            for (const RuleCategory& c : rules->categories) known.push_back(c.code);
+            if (error)
+                *error = "gruppen [tidkoder-" + id + "] har namnet \"" + entry.first +
+                         "\", men avtalet " + id +
+                         " har inget tillägg med den koden (dess tillägg är " + Listed(known) + ")";
+            return false;
+        }
+    }
+    return true;
 }
 
 bool PaxmlDocument(const std::vector<PersonMonth>& months, const PaxmlSettings& settings,
@@ -110,24 +152,36 @@ bool PaxmlDocument(const std::vector<PersonMonth>& months, const PaxmlSettings& 
         if (m.builtIn) {
             codes.insert(codes.end(), settings.codes.begin() + PaxmlObvard, settings.codes.end());
         } else {
-            const auto own = settings.ruleCodes.find(m.ruleSetId);
-            for (std::size_t i = 0; i < m.categories.size(); ++i) {
+            std::vector<PaxmlCategory> categories;
+            for (const SummaryCategory& c : m.categories) categories.push_back({c.code, c.paxml});
+            const std::vector<std::string> own =
+                PaxmlCategoryCodes(m.ruleSetId, categories, settings);
+            const std::string where =
+                " (ange \"paxml\" i avtalets fil eller en rad i gruppen "
+                "[tidkoder-" +
+                m.ruleSetId + "] i paxml.ini).";
+            for (std::size_t i = 0; i < own.size(); ++i) {
                 const std::string& category = m.categories[i].code;
-                std::string code;
-                if (own != settings.ruleCodes.end()) {
-                    if (const auto c = own->second.find(category); c != own->second.end())
-                        code = c->second;
-                }
-                if (code.empty() && i < 5) code = "OB" + std::to_string(i + 1);
-                if (code.empty()) {
+                if (own[i].empty()) {
                     if (error)
-                        *error = "PAXml-filen skrevs inte: avtalet " + m.ruleSetId +
-                                 " har fler än fem ob-tillägg, och tillägget " + category +
-                                 " har ingen tidkod; ange den som " + category +
+                        *error = "PAXml-filen skrevs inte: tillägget " + category + " i avtalet " +
+                                 m.ruleSetId + " har ingen tidkod; ange den som " + category +
                                  "=... i gruppen [tidkoder-" + m.ruleSetId + "] i paxml.ini.";
                     return false;
                 }
-                codes.push_back(code);
+                // One code per amount: two amounts on one code would be paid
+                // at one rate in the payroll program.
+                for (std::size_t k = 0; k < codes.size(); ++k) {
+                    if (codes[k] != own[i]) continue;
+                    const std::string other = k < PaxmlObvard ? std::string(PaxmlCodeKeys[k])
+                                                              : m.categories[k - PaxmlObvard].code;
+                    if (error)
+                        *error = "PAXml-filen skrevs inte: i avtalet " + m.ruleSetId +
+                                 " har både " + other + " och " + category + " tidkoden " + own[i] +
+                                 "; varje tillägg behöver en egen tidkod" + where;
+                    return false;
+                }
+                codes.push_back(own[i]);
             }
         }
         for (const SummaryDay& d : m.days) {

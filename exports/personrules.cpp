@@ -16,14 +16,22 @@ Rate RateOf(const RateOverride& r) {
 RuleSet WithPersonRates(RuleSet rules, const PersonSettings& settings) {
     const auto own = settings.satser.find(rules.id);
     if (own == settings.satser.end()) return rules;
+    // A person's own rate holds in every month, in place of all the rule
+    // set's levels.
     for (RuleCategory& c : rules.categories) {
-        if (const auto r = own->second.find(c.code); r != own->second.end())
+        if (const auto r = own->second.find(c.code); r != own->second.end()) {
             c.rate = RateOf(r->second);
+            c.levels.clear();
+        }
     }
-    if (const auto r = own->second.find("ötenkel"); r != own->second.end())
+    if (const auto r = own->second.find("ötenkel"); r != own->second.end()) {
         rules.otenkel = RateOf(r->second);
-    if (const auto r = own->second.find("ötkval"); r != own->second.end())
+        rules.otenkelLevels.clear();
+    }
+    if (const auto r = own->second.find("ötkval"); r != own->second.end()) {
         rules.otkval = RateOf(r->second);
+        rules.otkvalLevels.clear();
+    }
     return rules;
 }
 
@@ -59,12 +67,16 @@ bool PersonRules::Missing(int year, int month) const {
 }
 
 RuleSet PersonRules::For(int year, int month) const {
-    if (only) return WithPersonRates(*only, settings);
-    if (!catalog) return WithPersonRates(BuiltInRules(), settings);
+    // The month is paid at the level its rates have in that month.
+    const auto inForce = [&](const RuleSet& rules) {
+        return RuleSetForMonth(WithPersonRates(rules, settings), year, month);
+    };
+    if (only) return inForce(*only);
+    if (!catalog) return inForce(BuiltInRules());
     const RuleSetEntry* entry =
         catalog->Find(QString::fromStdString(settings.RuleSetIdFor(year, month)));
     if (!entry) entry = catalog->Find(QString::fromLatin1(GrundId));
-    return WithPersonRates(entry ? entry->rules : GrundRuleSet(), settings);
+    return inForce(entry ? entry->rules : GrundRuleSet());
 }
 
 PersonRules ReadPersonRules(const std::string& dataFolder, int slot,

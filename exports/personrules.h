@@ -26,7 +26,8 @@ struct PersonRules {
     // when nothing.
     std::string problem;
 
-    // The rule set of year-month with the person's own rates.
+    // The rule set of year-month with the person's own rates, and the
+    // rule set's dated rates at their level of that month (RuleSetForMonth).
     RuleSet For(int year, int month) const;
     // Whether the rule set the settings name for year-month is missing from
     // the catalog, so the built-in rules stand in.
@@ -47,7 +48,8 @@ void SetOwnRate(PersonSettings& settings, const RuleSet& rules, const std::strin
                 const std::optional<RateOverride>& rate);
 
 // rules with the person's own rates for it (per category code, and
-// "ötenkel" and "ötkval" for overtime) in place of its own.
+// "ötenkel" and "ötkval" for overtime) in place of its own: an own rate
+// holds in every month, in place of all the levels of a dated rate.
 RuleSet WithPersonRates(RuleSet rules, const PersonSettings& settings);
 
 // The ids of the catalog's rule sets, for checking a settings file.

@@ -1,7 +1,8 @@
 // Any byte string as a user's rule-set file: read it, and when it reads,
-// split days of every kind by it. Nothing may crash; every category's time
-// lies within the time worked, and the categories paid instead of each
-// other never share a minute.
+// split days of every kind by it. Nothing may crash; the break earns
+// nothing, so every category's time lies within the net time and the
+// categories paid instead of each other never add up to more; a rounding
+// per shift only rounds up to the next half hour.
 
 #include <QByteArray>
 #include <QString>
@@ -48,19 +49,36 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const RuleSet& rules = parsed.rules;
     Check(!rules.categories.empty() && rules.categories.size() <= MaxRuleCategories);
     if (rules.IsBuiltIn()) return 0;  // SplitDay's own fuzzing covers it
+    // A rounding per shift counts whole half hours on purpose: the minutes
+    // are checked without it, and the rounding against them.
+    RuleSet unrounded = rules;
+    for (RuleCategory& c : unrounded.categories) c.shiftRounding = ShiftRounding::None;
     for (const Day& d : days) {
         const RuleSplit split = SplitByRules(rules, d.year, d.month, d.day, d.from, d.to, d.brk);
+        const RuleSplit minutes =
+            SplitByRules(unrounded, d.year, d.month, d.day, d.from, d.to, d.brk);
         Check(split.count == rules.categories.size());
-        const std::int64_t worked = split.net + d.brk;  // the clock time worked
+        // The break earns nothing: no category exceeds the net time.
+        const std::int64_t net = minutes.net > 0 ? minutes.net : 0;
         std::int64_t instead = 0;
         for (std::size_t i = 0; i < split.count; ++i) {
-            Check(split.seconds[i] >= 0);
-            Check(split.seconds[i] <= (worked > 0 ? worked : 0));
-            if (rules.categories[i].pay == CategoryPay::Instead) instead += split.seconds[i];
-            Check(RoundMonthTotal(rules.categories[i].rounding, split.seconds[i]) >=
-                  split.seconds[i]);
+            const std::int64_t s = minutes.seconds[i];
+            Check(s >= 0 && s <= net);
+            if (rules.categories[i].pay == CategoryPay::Instead) instead += s;
+            const std::int64_t rounded = split.seconds[i];
+            if (rules.categories[i].shiftRounding == ShiftRounding::StartedHalfHour)
+                Check(rounded % 1800 == 0 && rounded >= s && rounded < s + 1800);
+            else
+                Check(rounded == s);
+            Check(RoundMonthTotal(rules.categories[i].rounding, rounded) >= rounded);
         }
-        Check(instead <= (worked > 0 ? worked : 0));
+        Check(instead <= net);
+        // Every month's rule set has a rate for every category that has one.
+        const RuleSet month = RuleSetForMonth(rules, d.year, d.month);
+        for (std::size_t i = 0; i < split.count; ++i) {
+            const RuleCategory& c = rules.categories[i];
+            Check(c.levels.empty() || month.categories[i].rate.kind == c.levels.front().rate.kind);
+        }
     }
     return 0;
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The kinds of day an agreement's rules ask for, all taken from the holiday
 // calendar: the day of the week, whether it is a working weekday, whether it
-// is a public holiday, which holiday or eve it is, and whether it is the
-// first working weekday after a run of holidays. A date has several at once.
+// is a public holiday, which holiday or eve it is, whether it is the first
+// working weekday after a run of holidays, and whether it is a weekday
+// between two days off. A date has several at once.
 
 #include <chrono>
 #include <cstdint>
@@ -27,11 +28,16 @@ enum class DayTrait : std::uint8_t {
     // holds a public holiday or one of the eves (the day after Easter Monday,
     // the Monday after Midsummer, the first working day after Christmas).
     FirstWeekdayAfterHolidays,
+    // A weekday between two days off: its day before and its day after are
+    // each a Sunday, a public holiday, Christmas Eve or New Year's Eve (a
+    // "klämdag", such as Monday 30 December 2019 between a Sunday and New
+    // Year's Eve).
+    BridgeDay,
 };
 
 // One bit per DayTrait, then one bit per Holiday from HolidayTraitShift on.
 using DayTraits = std::uint64_t;
-inline constexpr int HolidayTraitShift = 10;
+inline constexpr int HolidayTraitShift = 11;
 
 constexpr DayTraits TraitBit(DayTrait t) {
     return DayTraits{1} << static_cast<int>(t);

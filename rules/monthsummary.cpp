@@ -268,6 +268,7 @@ std::optional<MonthSummary> SummarizeMonth(const TPerson& s, std::uint32_t year,
         c.code = rc.code;
         c.caption = rc.caption;
         c.rate = rc.rate;
+        c.paxml = rc.paxml;
         c.exact = exact[i];
         c.seconds = RoundMonthTotal(rc.rounding, exact[i]);
         c.perHour = PerHour(rc.rate, rc.builtIn, terms);

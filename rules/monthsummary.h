@@ -95,6 +95,7 @@ struct SummaryCategory {
     std::string code;          // heads its column in the grid, the report and the CSV
     std::string caption;       // names it beside its rate and sums
     Rate rate;                 // as the rule set (or the person) gives it
+    std::string paxml;         // the PAXml time code the rule set names; may be empty
     std::int64_t exact = 0;    // the month's seconds, summed exactly
     std::int64_t seconds = 0;  // the same, rounded as the category says: what is paid
     // Kronor per hour, exactly; none when the figure it comes from (the

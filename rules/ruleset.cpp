@@ -1,11 +1,13 @@
 #include "ruleset.h"
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -40,10 +42,26 @@ struct CategorySpans {
     std::size_t count;
 };
 
-bool Qualifies(const RuleWindow& w, DayTraits own, DayTraits next) {
-    const bool kind = (own & w.days) != 0 || (next & w.daysBefore) != 0;
-    const bool excepted = (own & w.exceptDays) != 0 || (next & w.exceptBefore) != 0;
-    return kind && !excepted;
+// Whether the window begins on day traits[t]; the days after it up to its
+// first weekday after are in traits too (within lookAhead).
+bool Qualifies(const RuleWindow& w, const DayTraits* traits, int t) {
+    const DayTraits own = traits[t], next = traits[t + 1];
+    if ((own & w.exceptDays) != 0 || (next & w.exceptBefore) != 0) return false;
+    if ((own & w.days) != 0 || (next & w.daysBefore) != 0) return true;
+    if (!w.weekdayBefore || !(own & TraitBit(DayTrait::Weekday))) return false;
+    // The weekday nearest before: the day sought comes before the next
+    // weekday, or is that weekday.
+    for (int j = t + 1; j < t + lookAhead; ++j) {
+        if (traits[j] & w.weekdayBefore) return true;
+        if (traits[j] & TraitBit(DayTrait::Weekday)) break;
+    }
+    return false;
+}
+
+// Up to the next multiple of `step`; zero stays zero.
+std::int64_t RoundUp(std::int64_t seconds, std::int64_t step) {
+    if (seconds <= 0) return seconds;
+    return (seconds + step - 1) / step * step;
 }
 
 // How many days before a piece a window may begin and still reach into it.
@@ -181,7 +199,37 @@ RuleSplit SplitByWindows(const RuleSet& rules, std::chrono::year_month_day date,
     }
 
     std::array<CategorySpans, MaxRuleCategories> covered;
-    std::array<Seconds, 2 * MaxRuleCategories * maxCategorySpans + 2> points;
+    std::array<Seconds, 2 * MaxRuleCategories * maxCategorySpans + 4> points;
+
+    // The break is no worked time. In the middle of the shift it is a span
+    // of its own that no category covers; on the least paid minutes it is
+    // taken from the time each mix of categories earned, once all of it is
+    // known.
+    const Seconds breakLength = std::min<Seconds>(Seconds{breakSeconds}, to - from);
+    const bool centred = rules.breakPlacement == BreakPlacement::Centred;
+    const Seconds breakFrom = centred ? from + (to - from - breakLength) / 2 : from;
+    const Seconds breakTo = centred ? breakFrom + breakLength : from;
+    struct Mix {
+        int instead;          // the category paid instead of others, or -1
+        std::uint32_t onTop;  // one bit per category paid on top
+        Seconds seconds;
+    };
+    std::vector<Mix> mixes;
+    const auto earn = [&](int instead, std::uint32_t onTop, Seconds seconds) {
+        if (centred) {
+            if (instead >= 0) result.seconds[static_cast<std::size_t>(instead)] += seconds;
+            for (std::size_t c = 0; c < result.count; ++c)
+                if (onTop & (1u << c)) result.seconds[c] += seconds;
+            return;
+        }
+        for (Mix& m : mixes) {
+            if (m.instead == instead && m.onTop == onTop) {
+                m.seconds += seconds;
+                return;
+            }
+        }
+        mixes.push_back({instead, onTop, seconds});
+    };
 
     // Each piece between midnights is judged by the windows that reach into
     // it, whichever day they begin on.
@@ -191,6 +239,8 @@ RuleSplit SplitByWindows(const RuleSet& rules, std::chrono::year_month_day date,
         std::size_t pointCount = 0;
         points[pointCount++] = pieceFrom;
         points[pointCount++] = pieceTo;
+        if (breakFrom > pieceFrom && breakFrom < pieceTo) points[pointCount++] = breakFrom;
+        if (breakTo > pieceFrom && breakTo < pieceTo) points[pointCount++] = breakTo;
 
         for (std::size_t c = 0; c < result.count; ++c) {
             CategorySpans& cs = covered[c];
@@ -198,9 +248,7 @@ RuleSplit SplitByWindows(const RuleSet& rules, std::chrono::year_month_day date,
             for (const RuleWindow& w : rules.categories[c].windows) {
                 for (int anchor = piece - Reach(w); anchor <= piece; ++anchor) {
                     const int t = traitIndex(anchor);
-                    if (!Qualifies(w, traits[static_cast<std::size_t>(t)],
-                                   traits[static_cast<std::size_t>(t + 1)]))
-                        continue;
+                    if (!Qualifies(w, traits, t)) continue;
                     int endDay = anchor;
                     if (w.end == WindowEnd::NextDay) {
                         endDay = anchor + 1;
@@ -230,7 +278,7 @@ RuleSplit SplitByWindows(const RuleSet& rules, std::chrono::year_month_day date,
         std::array<bool, MaxRuleCategories> inside;
         for (std::size_t p = 0; p + 1 < pointCount; ++p) {
             const Seconds a = points[p], b = points[p + 1];
-            if (a == b) continue;
+            if (a == b || (a >= breakFrom && b <= breakTo)) continue;
             for (std::size_t c = 0; c < result.count; ++c) {
                 const CategorySpans& cs = covered[c];
                 bool in = false;
@@ -242,17 +290,44 @@ RuleSplit SplitByWindows(const RuleSet& rules, std::chrono::year_month_day date,
                 const int within = rules.categories[c].within;
                 return inside[c] && (within < 0 || inside[static_cast<std::size_t>(within)]);
             };
-            for (std::size_t r = 0; r < insteadCount; ++r) {
-                const auto c = static_cast<std::size_t>(byRank[r]);
-                if (earns(c)) {
-                    result.seconds[c] += b - a;
-                    break;
-                }
+            int instead = -1;
+            for (std::size_t r = 0; r < insteadCount && instead < 0; ++r) {
+                if (earns(static_cast<std::size_t>(byRank[r]))) instead = byRank[r];
             }
+            std::uint32_t onTop = 0;
             for (std::size_t c = 0; c < result.count; ++c)
-                if (rules.categories[c].pay == CategoryPay::OnTop && earns(c))
-                    result.seconds[c] += b - a;
+                if (rules.categories[c].pay == CategoryPay::OnTop && earns(c)) onTop |= 1u << c;
+            earn(instead, onTop, b - a);
         }
+    }
+
+    if (!centred) {
+        // The least paid first: no category, then by the rank of the
+        // category paid instead (none lowest), then by how many are paid on
+        // top.
+        const auto worth = [&](const Mix& m) {
+            const int rank = m.instead < 0
+                                 ? std::numeric_limits<int>::min()
+                                 : rules.categories[static_cast<std::size_t>(m.instead)].rank;
+            return std::tuple(m.instead >= 0 || m.onTop != 0, rank, std::popcount(m.onTop),
+                              m.instead, m.onTop);
+        };
+        std::sort(mixes.begin(), mixes.end(),
+                  [&](const Mix& x, const Mix& y) { return worth(x) < worth(y); });
+        Seconds left = breakLength;
+        for (Mix& m : mixes) {
+            const Seconds taken = std::min(left, m.seconds);
+            m.seconds -= taken;
+            left -= taken;
+            if (m.instead >= 0) result.seconds[static_cast<std::size_t>(m.instead)] += m.seconds;
+            for (std::size_t c = 0; c < result.count; ++c)
+                if (m.onTop & (1u << c)) result.seconds[c] += m.seconds;
+        }
+    }
+
+    for (std::size_t c = 0; c < result.count; ++c) {
+        if (rules.categories[c].shiftRounding == ShiftRounding::StartedHalfHour)
+            result.seconds[c] = RoundUp(result.seconds[c], 1800);
     }
     return result;
 }
@@ -382,4 +457,39 @@ std::int64_t PayOre(std::int64_t seconds, MicroKronor perHour) {
         __builtin_add_overflow(whole, (part + divisor / 2) / divisor, &total))
         throw std::overflow_error("pay beyond 64 bits");
     return negative ? -total : total;
+}
+
+namespace {
+
+// The level of `levels` (in month order) in force in `month`. A month
+// before the first level is paid at the first: the rule set names no older
+// figure, and a month left without any rate would show no pay at all, where
+// the payroll office expects the earliest known figure and a note that it
+// is later than the month (ratesBeforeFirstLevel).
+const RateLevel& LevelIn(const std::vector<RateLevel>& levels, YearMonth month) {
+    const RateLevel* chosen = &levels.front();
+    for (const RateLevel& level : levels)
+        if (level.from <= month) chosen = &level;
+    return *chosen;
+}
+
+}  // namespace
+
+RuleSet RuleSetForMonth(RuleSet rules, int year, int month) {
+    const YearMonth wanted{year, month};
+    std::optional<YearMonth> from;
+    bool beforeFirst = false;
+    const auto choose = [&](const std::vector<RateLevel>& levels, Rate& rate) {
+        if (levels.empty()) return;
+        const RateLevel& level = LevelIn(levels, wanted);
+        rate = level.rate;
+        beforeFirst = beforeFirst || wanted < level.from;
+        if (!from || *from < level.from) from = level.from;
+    };
+    for (RuleCategory& c : rules.categories) choose(c.levels, c.rate);
+    if (rules.otenkel) choose(rules.otenkelLevels, *rules.otenkel);
+    if (rules.otkval) choose(rules.otkvalLevels, *rules.otkval);
+    rules.ratesFrom = from;
+    rules.ratesBeforeFirstLevel = beforeFirst;
+    return rules;
 }

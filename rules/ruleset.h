@@ -38,6 +38,22 @@ struct Rate {
     friend bool operator==(const Rate&, const Rate&) = default;
 };
 
+// A month of a year; rate levels begin on the first day of one.
+struct YearMonth {
+    int year = 0, month = 0;  // month 1..12
+
+    friend auto operator<=>(const YearMonth&, const YearMonth&) = default;
+};
+
+// One level of a rate that changes with the date: paid from the first day
+// of `from` until the next level begins.
+struct RateLevel {
+    YearMonth from;
+    Rate rate;
+
+    friend bool operator==(const RateLevel&, const RateLevel&) = default;
+};
+
 // Where a window ends, counted from the day it begins on.
 enum class WindowEnd : std::uint8_t {
     SameDay,            // at `to` on the day it begins
@@ -47,8 +63,10 @@ enum class WindowEnd : std::uint8_t {
 
 // A span of clock time that begins on days of a kind. A day qualifies when
 // it has any trait of `days`, or its next day has any trait of `daysBefore`
-// ("the day before a public holiday"), and it has none of `exceptDays` and
-// its next day none of `exceptBefore`.
+// ("the day before a public holiday"), or it is the weekday nearest before
+// a day with any trait of `weekdayBefore` (a weekday, and every day between
+// it and that day is no weekday: the Friday before a May Day on Monday), and
+// it has none of `exceptDays` and its next day none of `exceptBefore`.
 struct RuleWindow {
     DayTraits days = 0;
     DayTraits daysBefore = 0;
@@ -57,6 +75,7 @@ struct RuleWindow {
     std::int32_t from = 0;  // seconds after the first day's midnight, 0..86399
     std::int32_t to = 0;    // seconds after the end day's midnight, 0..86400
     WindowEnd end = WindowEnd::SameDay;
+    DayTraits weekdayBefore = 0;
 };
 
 // How a category's time relates to the others'.
@@ -68,14 +87,46 @@ enum class CategoryPay : std::uint8_t {
 // How a category's month total is rounded: up to the next step.
 enum class MonthRounding : std::uint8_t { None, QuarterHour, HalfHour, Hour };
 
+// How a category's time of one shift (one day's work) is rounded: each
+// started half hour counts as a whole one.
+enum class ShiftRounding : std::uint8_t { None, StartedHalfHour };
+
+// Where a day's break lies, so that its minutes earn no category.
+enum class BreakPlacement : std::uint8_t {
+    // In the middle of the worked time: centred between start and end.
+    Centred,
+    // On the minutes worth least: first those that earn no category at all,
+    // then those of the lowest-ranked category paid instead of others (and
+    // of the fewest categories on top), upwards.
+    LeastPaidFirst,
+};
+
+// Holiday pay as the agreement gives it: a percentage of the wage, and
+// whether the supplements count toward it.
+struct HolidayPay {
+    std::int64_t percent = 0;  // hundredths of a percent: 1200 is 12 %
+    bool onSupplements = false;
+
+    friend bool operator==(const HolidayPay&, const HolidayPay&) = default;
+};
+
 struct RuleCategory {
-    std::string code;                 // short code, unique in the set: a column heading, a pay code
-    std::string caption;              // what the category is called beside its rate and sums
-    Rate rate;                        // the default rate, which a person may change
+    std::string code;     // short code, unique in the set: a column heading, a pay code
+    std::string caption;  // what the category is called beside its rate and sums
+    // The rate in force, which a person may change: the month's level once
+    // RuleSetForMonth has chosen it, else the first level.
+    Rate rate;
+    // When the rate is dated, its levels in month order; empty when one
+    // rate holds throughout.
+    std::vector<RateLevel> levels;
     std::vector<RuleWindow> windows;  // where it is earned (none for a built-in category)
     int rank = 0;                     // among Instead categories, the higher rank wins
     CategoryPay pay = CategoryPay::Instead;
     MonthRounding rounding = MonthRounding::None;
+    ShiftRounding shiftRounding = ShiftRounding::None;
+    // The PAXml time code the category is sent under ("OB3"); empty when the
+    // rule set leaves it to the export's default.
+    std::string paxml;
     // The index of a category within whose windows this one's time must
     // also lie ("the night hours inside the weekend"), or -1.
     int within = -1;
@@ -96,8 +147,20 @@ struct RuleSet {
     std::string description;  // what it covers and what was decided where the agreement is silent
     std::vector<RuleCategory> categories;
     // The two overtime rates (ötenkel, ötkval); none when the set leaves
-    // them to the person.
+    // them to the person. As a category's rate: the month's level, or the
+    // first, of the levels below when there are any.
     std::optional<Rate> otenkel, otkval;
+    std::vector<RateLevel> otenkelLevels, otkvalLevels;
+    // Where the break lies. The built-in split keeps its own reading.
+    BreakPlacement breakPlacement = BreakPlacement::Centred;
+    // The agreement's holiday pay; none where its source states none.
+    std::optional<HolidayPay> holidayPay;
+    // Set by RuleSetForMonth when any rate has levels: the month the rates
+    // in force begin (the latest level chosen), and whether the month lies
+    // before the first level of some rate, which is then paid at that first
+    // level.
+    std::optional<YearMonth> ratesFrom;
+    bool ratesBeforeFirstLevel = false;
 
     // Whether this is the built-in split: every category is a field of the
     // day record, worked out by SplitDay.
@@ -118,6 +181,13 @@ struct RuleSplit {
     std::uint32_t assigned = 0;
 };
 
+// The rule set in force in year-month: each rate with levels at the level
+// of that month, and ratesFrom the month that level (the latest of them)
+// begins. A month before a rate's first level is paid at the first level,
+// and says so in ratesBeforeFirstLevel. Rates without levels stay as they
+// are.
+RuleSet RuleSetForMonth(RuleSet rules, int year, int month);
+
 // Splits one day's work, begun on year-month-day, into the categories of
 // `rules`. Start and end are seconds after that day's midnight.
 //
@@ -129,10 +199,13 @@ struct RuleSplit {
 // the window reads a typed end (22:00 to 06:00 is 22:00 to 30:00; an end of
 // 00:00 is no end, and an end equal to the start no work). It cuts the work
 // at each midnight and judges each piece by the windows that cover it,
-// whichever day they begin on. A break comes off the net time
-// only; the categories count the clock time worked inside their windows.
-// Start and end above 99:99 (which only a damaged file holds) are taken as
-// 99:99.
+// whichever day they begin on. The break's minutes earn no category: the
+// break lies where the rule set's breakPlacement puts it, and the categories
+// count the clock time worked inside their windows outside it, so the
+// categories paid instead of one another add up to no more than the net
+// time. After that a category rounded per shift counts each started half
+// hour whole. Start and end above 99:99 (which only a damaged file holds)
+// are taken as 99:99.
 //
 // Throws std::out_of_range for a year outside SupportedYearFirst..
 // SupportedYearLast, std::invalid_argument for a date that does not exist

@@ -778,7 +778,10 @@ void TSaldekLonDlg::takeOwnRate(LabeledEdit* rateBox) {
         return;
     }
     PersonSettings after = *settings_;
-    SetOwnRate(after, asShipped->rules, code, rate);
+    SetOwnRate(after,
+               RuleSetForMonth(asShipped->rules, static_cast<int>(Saldek.Year),
+                               static_cast<int>(Saldek.Month)),
+               code, rate);
     if (after == *settings_) {
         doSummera();
         return;
@@ -846,9 +849,11 @@ void TSaldekLonDlg::showRuleSet() {
         e->EditLabel()->setVisible(builtIn);
     }
     // The rule set as it comes, for what the person's own rates replace.
-    const RuleSetEntry* asShipped = catalog_->Find(QString::fromStdString(shownRules_->id));
-    const auto ruleSetRate = [asShipped](const std::string& code) {
-        return asShipped ? RateOfCode(asShipped->rules, code) : std::nullopt;
+    const RuleSetEntry* entry = catalog_->Find(QString::fromStdString(shownRules_->id));
+    const std::optional<RuleSet> asShipped =
+        entry ? std::optional(RuleSetForMonth(entry->rules, year, month)) : std::nullopt;
+    const auto ruleSetRate = [&asShipped](const std::string& code) {
+        return asShipped ? RateOfCode(*asShipped, code) : std::nullopt;
     };
     fitFieldRows(categoryRows_, count, 0, "avtal%1%2");
     // The overtime amounts follow the categories: their rates are the

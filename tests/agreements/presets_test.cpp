@@ -7,9 +7,14 @@
 
 #include <QFile>
 #include <QString>
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "daysplit.h"
 #include "ruleset.h"
@@ -91,14 +96,16 @@ TEST(Presets, KommunalAb) {
         // Ordinary weeks; a start or end exactly on a window's edge.
         {"kommunal-ab", 2025, 3, 3, "07:00", "19:00", "0:00", "",
          "Monday day from the end of B to the start of D"},
-        {"kommunal-ab", 2025, 3, 3, "19:00", "22:00", "0:30", "D 3:00", "D edge to edge"},
+        {"kommunal-ab", 2025, 3, 3, "19:00", "22:00", "0:00", "D 3:00", "D edge to edge"},
+        {"kommunal-ab", 2025, 3, 3, "19:00", "22:00", "0:30", "D 2:30",
+         "the break, 20:15-20:45, earns no D"},
         {"kommunal-ab", 2025, 3, 6, "21:00", "07:00", "0:00", "D 1:00, C 8:00",
          "Thursday night ends at 06:00"},
         {"kommunal-ab", 2025, 3, 7, "18:00", "19:00", "0:00", "", "Friday has no D"},
         {"kommunal-ab", 2025, 3, 7, "19:00", "22:00", "0:00", "B 3:00", "weekend from 19:00"},
-        {"kommunal-ab", 2025, 3, 7, "17:00", "23:30", "1:00", "B 3:00, Bnatt 1:30",
-         "the break leaves the figures"},
-        {"kommunal-ab", 2025, 3, 8, "10:00", "18:00", "0:30", "B 8:00", "Saturday"},
+        {"kommunal-ab", 2025, 3, 7, "17:00", "23:30", "1:00", "B 2:00, Bnatt 1:30",
+         "the break, 19:45-20:45, comes off B"},
+        {"kommunal-ab", 2025, 3, 8, "10:00", "18:00", "0:30", "B 7:30", "Saturday, less the break"},
         {"kommunal-ab", 2025, 3, 8, "20:00", "24:00", "0:00", "B 2:00, Bnatt 2:00",
          "night before a Sunday"},
         {"kommunal-ab", 2025, 3, 9, "20:00", "24:00", "0:00", "B 4:00",
@@ -112,8 +119,8 @@ TEST(Presets, KommunalAb) {
          "Monday night into April"},
         // Easter 2025: A from Maundy Thursday 18:00 to Tuesday 07:00.
         {"kommunal-ab", 2025, 4, 17, "17:00", "18:00", "0:00", "", "A begins at 18:00"},
-        {"kommunal-ab", 2025, 4, 18, "22:00", "06:00", "0:00", "A 8:00",
-         "Easter Eve is no public holiday: no Anatt, and A outranks Bnatt"},
+        {"kommunal-ab", 2025, 4, 18, "22:00", "06:00", "0:00", "Anatt 8:00",
+         "the night towards Easter Eve is Anatt, and outranks Bnatt"},
         {"kommunal-ab", 2025, 4, 19, "22:00", "06:00", "0:00", "Anatt 8:00",
          "night before Easter Day"},
         {"kommunal-ab", 2025, 4, 21, "22:00", "07:00", "0:00", "A 9:00",
@@ -143,8 +150,8 @@ TEST(Presets, KommunalAb) {
          "New Year's night across the year end"},
         {"kommunal-ab", 2026, 1, 2, "05:00", "08:00", "0:00", "A 2:00", "A ends Friday 07:00"},
         // 2026.
-        {"kommunal-ab", 2026, 1, 5, "15:00", "23:00", "0:00", "B 6:00, Bnatt 1:00",
-         "eve of Epiphany on a Monday"},
+        {"kommunal-ab", 2026, 1, 5, "15:00", "23:00", "0:00", "B 7:00, Bnatt 1:00",
+         "eve of Epiphany on a Monday, a bridge day: B from midnight"},
         {"kommunal-ab", 2026, 4, 2, "18:00", "22:00", "0:00", "A 4:00", "Maundy Thursday 2026"},
         {"kommunal-ab", 2026, 4, 7, "06:00", "07:00", "0:00", "A 1:00", "Tuesday after Easter"},
         {"kommunal-ab", 2026, 4, 30, "16:00", "19:00", "0:00", "B 3:00",
@@ -159,13 +166,84 @@ TEST(Presets, KommunalAb) {
     for (const Case& c : cases) Check(c);
 }
 
+// The holiday rules of 2026-2028, each worked out by hand from the rules:
+// the night towards Easter Eve is Anatt (22:00-06:00, inside A); B begins at
+// 16:00 on the weekday nearest before Epiphany, May Day, Ascension Day, the
+// National Day and All Saints' Day; a weekday whose day before and day after
+// are each a Sunday, public holiday, Christmas Eve or New Year's Eve is B all
+// day; the break lies in the middle of the shift and earns nothing.
+TEST(Presets, KommunalAbHolidays2026To2028) {
+    const Case cases[] = {
+        // Good Friday 3 April 2026: A from Maundy Thursday 18:00; 21-22 A,
+        // 22-06 Anatt (the night towards Easter Eve), 06-07 A.
+        {"kommunal-ab", 2026, 4, 3, "21:00", "07:00", "0:00", "A 2:00, Anatt 8:00",
+         "the night towards Easter Eve 2026"},
+        // Good Friday 26 March 2027: 22-06 all Anatt.
+        {"kommunal-ab", 2027, 3, 26, "22:00", "06:00", "0:00", "Anatt 8:00",
+         "the night towards Easter Eve 2027"},
+        // Good Friday 14 April 2028, 20:00-06:00, break 0:30: 10 h, the break
+        // 00:45-01:15 lies in Anatt; A 20-22 = 2:00, Anatt 22-06 less 0:30.
+        {"kommunal-ab", 2028, 4, 14, "20:00", "06:00", "0:30", "A 2:00, Anatt 7:30",
+         "the night towards Easter Eve 2028, less the break"},
+        // Easter Eve 4 April 2026 by day is A; the night after it, towards
+        // Easter Day, Anatt as before.
+        {"kommunal-ab", 2026, 4, 4, "12:00", "24:00", "0:00", "A 10:00, Anatt 2:00",
+         "Easter Eve 2026"},
+        // May Day 2028 is a Monday: Friday 28 April is the weekday nearest
+        // before, B from 16:00 (and from 19:00 anyway): 16-21 = 5:00.
+        {"kommunal-ab", 2028, 4, 28, "15:00", "21:00", "0:00", "B 5:00",
+         "Friday before May Day on a Monday"},
+        // The Thursday before it is no nearest weekday: D 19-22 only.
+        {"kommunal-ab", 2028, 4, 27, "16:00", "21:00", "0:00", "D 2:00",
+         "Thursday before that Friday"},
+        // The National Day 2027 is a Sunday: Friday 4 June from 16:00.
+        {"kommunal-ab", 2027, 6, 4, "15:00", "20:00", "0:00", "B 4:00",
+         "Friday before the National Day on a Sunday"},
+        // Epiphany 2027 is a Wednesday: Tuesday 5 January from 16:00, and
+        // 22-24 the night before a public holiday, Bnatt.
+        {"kommunal-ab", 2027, 1, 5, "15:00", "24:00", "0:00", "B 6:00, Bnatt 2:00",
+         "eve of Epiphany 2027"},
+        // Ascension Day 2026 is Thursday 14 May: Wednesday from 16:00.
+        {"kommunal-ab", 2026, 5, 13, "15:00", "18:00", "0:00", "B 2:00",
+         "eve of Ascension Day 2026"},
+        // All Saints' Day 2027 is Saturday 6 November: Friday from 16:00.
+        {"kommunal-ab", 2027, 11, 5, "15:00", "19:00", "0:00", "B 3:00",
+         "eve of All Saints' Day 2027"},
+        // Monday 5 January 2026 lies between Sunday 4 January and Epiphany on
+        // Tuesday: B all day. 07:00-16:00 is 9 h, less the break 11:15-11:45.
+        {"kommunal-ab", 2026, 1, 5, "07:00", "16:00", "0:30", "B 8:30",
+         "bridge day before Epiphany 2026"},
+        // Monday 5 June 2028 lies between a Sunday and the National Day on
+        // Tuesday: B all day.
+        {"kommunal-ab", 2028, 6, 5, "08:00", "12:00", "0:00", "B 4:00",
+         "bridge day before the National Day 2028"},
+        // Friday 15 May 2026 follows Ascension Day but precedes a Saturday:
+        // no bridge day, nothing before 19:00.
+        {"kommunal-ab", 2026, 5, 15, "08:00", "12:00", "0:00", "",
+         "the Friday after Ascension Day is no bridge day"},
+        // Christmas Eve 2026, Thursday, 10:00-23:00, break 0:30: A from
+        // 23 December 18:00; Anatt 22-23 (the night before Christmas Day).
+        // The break, 16:15-16:45, comes off A: 12:00 - 0:30 = 11:30; with
+        // Anatt 1:00 the categories add up to the net 12:30.
+        {"kommunal-ab", 2026, 12, 24, "10:00", "23:00", "0:30", "A 11:30, Anatt 1:00",
+         "Christmas Eve 2026"},
+        // A Saturday 07:00-15:30 with half an hour's break: 8:00 worked, B
+        // 8:00.
+        {"kommunal-ab", 2026, 3, 7, "07:00", "15:30", "0:30", "B 8:00",
+         "a Saturday's B is the time worked"},
+    };
+    for (const Case& c : cases) Check(c);
+}
+
 TEST(Presets, Handels) {
     const Case cases[] = {
         {"handels", 2025, 3, 3, "17:00", "18:15", "0:00", "", "ends on ob50's edge"},
         {"handels", 2025, 3, 3, "18:15", "20:00", "0:00", "ob50 1:45", "ob50 edge to edge"},
         {"handels", 2025, 3, 3, "20:00", "24:00", "0:00", "ob70 4:00", "ob70 edge to edge"},
-        {"handels", 2025, 3, 7, "22:00", "02:00", "0:30", "ob70 2:00",
+        {"handels", 2025, 3, 7, "22:00", "02:00", "0:00", "ob70 2:00",
          "nothing after midnight into a Saturday"},
+        {"handels", 2025, 3, 7, "22:00", "02:00", "0:30", "ob70 1:45",
+         "the break, 23:45-00:15, takes a quarter of ob70"},
         {"handels", 2025, 3, 8, "10:00", "14:00", "0:00", "ob100 2:00", "Saturday from 12:00"},
         {"handels", 2025, 3, 9, "08:00", "12:00", "0:00", "ob100 4:00", "Sunday"},
         {"handels", 2025, 4, 19, "12:00", "13:00", "0:00", "ob100 1:00", "Easter Eve"},
@@ -192,8 +270,8 @@ TEST(Presets, Hrf) {
         {"hrf", 2025, 3, 4, "05:00", "07:00", "0:00", "ob 1:00, natt 1:00",
          "Monday's window ends 06:00"},
         {"hrf", 2025, 3, 8, "15:00", "17:00", "0:00", "ob 1:00", "Saturday from 16:00"},
-        {"hrf", 2025, 3, 8, "22:00", "07:00", "0:30", "ob 9:00, natt 5:00",
-         "Saturday night into Sunday"},
+        {"hrf", 2025, 3, 8, "22:00", "07:00", "0:30", "ob 8:30, natt 4:30",
+         "Saturday night into Sunday; the break, 02:15-02:45, earns neither"},
         {"hrf", 2025, 3, 9, "20:00", "08:00", "0:00", "ob 10:00, natt 5:00",
          "Sunday's window ends Monday 06:00"},
         {"hrf", 2025, 3, 31, "21:00", "03:00", "0:00", "ob 6:00, natt 2:00", "across a month end"},
@@ -205,8 +283,77 @@ TEST(Presets, Hrf) {
         {"hrf", 2026, 6, 19, "16:00", "20:00", "0:00", "", "Midsummer Eve is not among HRF's days"},
         {"hrf", 2026, 6, 20, "05:00", "07:00", "0:00", "ob 2:00, natt 1:00",
          "Midsummer Day from 06:00; Friday's window until then"},
+        // Midsummer Eve as a Saturday is not confirmed for the agreement of
+        // 2025-2027 and is left out: Midsummer Eve 2027 and 2028 are
+        // Fridays, ob from 20:00. 16:00-23:00 with a break of 0:30 lies
+        // 19:15-19:45, before the ob: 20-23 = 3:00.
+        {"hrf", 2027, 6, 25, "16:00", "23:00", "0:30", "ob 3:00",
+         "Midsummer Eve 2027 counts as a Friday"},
+        {"hrf", 2028, 6, 23, "12:00", "22:00", "0:00", "ob 2:00",
+         "Midsummer Eve 2028 counts as a Friday"},
+        // No rounding per shift either: 20:00-20:10 is 0:10 of ob.
+        {"hrf", 2026, 3, 3, "19:00", "20:10", "0:00", "ob 0:10",
+         "no rounding of a started half hour"},
     };
     for (const Case& c : cases) Check(c);
+}
+
+// Over many random shifts under every preset but grund (which keeps its
+// own reading of the break), with the break in the middle and on the least
+// paid minutes: the break earns no category, so the categories paid instead
+// of one another add up to no more than the net time, and no category earns
+// more than it. A rounding per shift counts whole half hours on purpose and
+// is left out here. The seed is printed; SALDEKLON_SEED=N runs another.
+TEST(Presets, CategoriesAddUpToNoMoreThanTheNetTime) {
+    std::uint64_t seed = 20260403;
+    if (const char* given = std::getenv("SALDEKLON_SEED")) {
+        char* end = nullptr;
+        seed = std::strtoull(given, &end, 10);
+        ASSERT_TRUE(*given != '\0' && *end == '\0')
+            << "SALDEKLON_SEED is no whole number: \"" << given << '"';
+    }
+    std::printf("seed %llu (SALDEKLON_SEED to repeat)\n", static_cast<unsigned long long>(seed));
+    RecordProperty("seed", std::to_string(seed));
+    std::mt19937_64 random(seed);
+    using namespace std::chrono;
+    const sys_days first = sys_days{2018y / 1 / 1};
+    const int days = static_cast<int>((sys_days{2030y / 12 / 31} - first).count());
+    const auto uniform = [&random](int from, int to) {
+        return std::uniform_int_distribution<int>(from, to)(random);
+    };
+    for (const char* id : {"kommunal-ab", "handels", "hrf"}) {
+        for (const BreakPlacement placement :
+             {BreakPlacement::Centred, BreakPlacement::LeastPaidFirst}) {
+            RuleSet rules = Preset(id);
+            rules.breakPlacement = placement;
+            for (RuleCategory& c : rules.categories) c.shiftRounding = ShiftRounding::None;
+            for (int n = 0; n < 20000; ++n) {
+                const year_month_day date{first + std::chrono::days{uniform(0, days)}};
+                // Any start of the day, an end up to 30:00 (before the start:
+                // the next morning), a break up to 4 h, now and then longer
+                // than the shift.
+                const auto from = static_cast<std::uint32_t>(uniform(0, 24 * 60 - 1) * 60);
+                const auto to = static_cast<std::uint32_t>(uniform(0, 30 * 60) * 60);
+                const auto brk = static_cast<std::uint32_t>(uniform(0, 4 * 60) * 60);
+                const int y = static_cast<int>(date.year()),
+                          m = static_cast<int>(unsigned(date.month())),
+                          d = static_cast<int>(unsigned(date.day()));
+                const RuleSplit split = SplitByRules(rules, y, m, d, from, to, brk);
+                const std::int64_t net = std::max<std::int64_t>(split.net, 0);
+                std::int64_t instead = 0;
+                for (std::size_t i = 0; i < split.count; ++i) {
+                    ASSERT_GE(split.seconds[i], 0);
+                    ASSERT_LE(split.seconds[i], net)
+                        << id << ' ' << y << '-' << m << '-' << d << ' ' << from << '-' << to
+                        << " break " << brk << ' ' << rules.categories[i].code << ", seed " << seed;
+                    if (rules.categories[i].pay == CategoryPay::Instead)
+                        instead += split.seconds[i];
+                }
+                ASSERT_LE(instead, net) << id << ' ' << y << '-' << m << '-' << d << ' ' << from
+                                        << '-' << to << " break " << brk << ", seed " << seed;
+            }
+        }
+    }
 }
 
 // grund gives exactly what SplitDay gives, for every day of the record's
@@ -300,6 +447,83 @@ TEST(Presets, MonthTraitsGiveTheSameSplits) {
                  std::invalid_argument);
 }
 
+// The amounts of each level the sources give, kronor per hour in öre, and
+// the month each level begins; the month's rule set pays its level.
+TEST(Presets, DatedAmounts) {
+    const auto kronor = [](std::int64_t ore) { return Rate{Rate::Kind::Kronor, ore}; };
+    struct Expected {
+        const char* id;
+        const char* code;
+        std::vector<RateLevel> levels;
+    } const expected[] = {
+        {"kommunal-ab",
+         "D",
+         {{{2024, 4}, kronor(2480)}, {{2025, 4}, kronor(2560)}, {{2026, 4}, kronor(2640)}}},
+        {"kommunal-ab",
+         "C",
+         {{{2024, 4}, kronor(5480)}, {{2025, 4}, kronor(5670)}, {{2026, 4}, kronor(5840)}}},
+        {"kommunal-ab",
+         "B",
+         {{{2024, 4}, kronor(6390)}, {{2025, 4}, kronor(6610)}, {{2026, 4}, kronor(6810)}}},
+        {"kommunal-ab",
+         "Bnatt",
+         {{{2024, 4}, kronor(7350)}, {{2025, 4}, kronor(7600)}, {{2026, 4}, kronor(7830)}}},
+        {"kommunal-ab",
+         "A",
+         {{{2024, 4}, kronor(12270)}, {{2025, 4}, kronor(12690)}, {{2026, 4}, kronor(13070)}}},
+        {"kommunal-ab",
+         "Anatt",
+         {{{2024, 4}, kronor(14730)}, {{2025, 4}, kronor(15230)}, {{2026, 4}, kronor(15690)}}},
+        {"hrf", "ob", {{{2024, 4}, kronor(2591)}, {{2026, 4}, kronor(2759)}}},
+        {"hrf", "natt", {{{2024, 4}, kronor(2283)}, {{2026, 4}, kronor(2431)}}},
+        {"handels", "ob50", {}},
+    };
+    for (const Expected& e : expected) {
+        SCOPED_TRACE(std::string(e.id) + " " + e.code);
+        const RuleSet& r = Preset(e.id);
+        const int i = r.IndexOf(e.code);
+        ASSERT_GE(i, 0);
+        EXPECT_EQ(r.categories[static_cast<std::size_t>(i)].levels, e.levels);
+    }
+    // An evening hour of D in March 2026 and in December 2026; before the
+    // first level, the first.
+    struct Month {
+        int year, month;
+        std::int64_t d;
+        YearMonth from;
+        bool beforeFirst;
+    } const months[] = {
+        {2026, 3, 2560, {2025, 4}, false}, {2026, 12, 2640, {2026, 4}, false},
+        {2025, 4, 2560, {2025, 4}, false}, {2025, 3, 2480, {2024, 4}, false},
+        {2023, 11, 2480, {2024, 4}, true},
+    };
+    for (const Month& m : months) {
+        const RuleSet inForce = RuleSetForMonth(Preset("kommunal-ab"), m.year, m.month);
+        EXPECT_EQ(inForce.categories[0].rate, kronor(m.d)) << m.year << '-' << m.month;
+        EXPECT_EQ(inForce.ratesFrom, m.from) << m.year << '-' << m.month;
+        EXPECT_EQ(inForce.ratesBeforeFirstLevel, m.beforeFirst) << m.year << '-' << m.month;
+    }
+}
+
+// Every preset but grund names a PAXml time code for each category, each a
+// code of the format and no two alike.
+TEST(Presets, PaxmlCodes) {
+    struct Expected {
+        const char* id;
+        std::vector<std::string> codes;
+    } const expected[] = {
+        {"kommunal-ab", {"OB1", "OB2", "OB3", "OB4", "OB5", "SKI"}},
+        {"handels", {"OB1", "OB2", "OB3"}},
+        {"hrf", {"OB1", "OB2"}},
+    };
+    for (const Expected& e : expected) {
+        std::vector<std::string> codes;
+        for (const RuleCategory& c : Preset(e.id).categories) codes.push_back(c.paxml);
+        EXPECT_EQ(codes, e.codes) << e.id;
+    }
+    for (const RuleCategory& c : GrundRuleSet().categories) EXPECT_TRUE(c.paxml.empty());
+}
+
 // What each preset says of itself, and that the program carries each file
 // exactly as the source tree holds it.
 TEST(Presets, FilesAndSources) {
@@ -320,7 +544,8 @@ TEST(Presets, FilesAndSources) {
         EXPECT_FALSE(r->otenkel.has_value());  // left to the person
         EXPECT_FALSE(r->otkval.has_value());
         if (id != u"grund") {
-            EXPECT_EQ(r->source.date, "2024-04-01");
+            EXPECT_EQ(r->source.date, "2025-04-01");
+            EXPECT_EQ(r->breakPlacement, BreakPlacement::Centred);
         }
     }
     EXPECT_TRUE(PresetText(QStringLiteral("ingen")).isEmpty());
@@ -394,6 +619,9 @@ TEST(Presets, FilesAndSources) {
         EXPECT_EQ(c.pay, e.pay);
     }
     EXPECT_EQ(Preset("kommunal-ab").categories.size(), 6u);
+    EXPECT_EQ(Preset("hrf").holidayPay, (HolidayPay{1272, true}));
+    EXPECT_FALSE(Preset("kommunal-ab").holidayPay);
+    EXPECT_FALSE(Preset("handels").holidayPay);
     EXPECT_EQ(Preset("handels").categories.size(), 3u);
     EXPECT_EQ(Preset("hrf").categories.size(), 2u);
 }

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <string>
+#include <vector>
 
 #include "ruleset.h"
 #include "rulesetcatalog.h"
@@ -91,6 +92,135 @@ TEST(RuleSetFile, ReadsWhatItSays) {
         Parse(Replaced("\"måndag\", \"vardag\"", "\"ma\xcc\x8andag\""));
     ASSERT_FALSE(decomposed.error) << decomposed.error->Text().toStdString();
     EXPECT_EQ(decomposed.rules.categories[0].windows[0].days, TraitBit(DayTrait::Monday));
+}
+
+// The keys for dated rates, the break, the new kinds of day, the rounding
+// per shift, the PAXml code and the holiday pay.
+const char* const datedFile = R"({
+  "format": 1,
+  "id": "datum",
+  "namn": "Daterat",
+  "källa": {"avtal": "Provavtalet", "utgivare": "Ingen"},
+  "rast": "utan tillägg först",
+  "semesterersättning": {"procent": 12.72, "på tillägg": true},
+  "övertid": {"ötenkel": {"kronor": [{"från": "2025-04", "belopp": 40}, {"från": "2026-04-01", "belopp": 42.5}]}},
+  "kategorier": [
+    {"kod": "K", "rubrik": "kväll", "rang": 1, "paxml": "OB2",
+     "kronor": [{"från": "2024-04", "belopp": 24.80}, {"från": "2025-04", "belopp": 25.60}],
+     "avrundning per pass": "påbörjad halvtimme",
+     "fönster": [{"dagar": ["vardagen närmast före första maj", "klämdag"], "från": "16:00", "till": "24:00"}]},
+    {"kod": "P", "rubrik": "procent", "rang": 2, "paxml": "SKI",
+     "procent": [{"från": "2025-01", "belopp": 50}],
+     "fönster": [{"dagar": ["söndag"], "från": "00:00", "till": "24:00"}]}
+  ]
+})";
+
+std::string DatedReplaced(const std::string& from, const std::string& to) {
+    std::string text = datedFile;
+    const auto at = text.find(from);
+    if (at == std::string::npos) throw std::logic_error("not in the dated file: " + from);
+    return text.replace(at, from.size(), to);
+}
+
+TEST(RuleSetFile, DatedRatesBreakDaysRoundingCodesAndHolidayPay) {
+    const ParsedRuleSet parsed = Parse(datedFile);
+    ASSERT_FALSE(parsed.error) << parsed.error->Text().toStdString();
+    const RuleSet& r = parsed.rules;
+    EXPECT_EQ(r.breakPlacement, BreakPlacement::LeastPaidFirst);
+    EXPECT_EQ(r.holidayPay, (HolidayPay{1272, true}));
+    const RuleCategory& k = r.categories[0];
+    EXPECT_EQ(k.levels, (std::vector<RateLevel>{{{2024, 4}, {Rate::Kind::Kronor, 2480}},
+                                                {{2025, 4}, {Rate::Kind::Kronor, 2560}}}));
+    EXPECT_EQ(k.rate, (Rate{Rate::Kind::Kronor, 2480}));  // the first until a month is chosen
+    EXPECT_EQ(k.shiftRounding, ShiftRounding::StartedHalfHour);
+    EXPECT_EQ(k.paxml, "OB2");
+    EXPECT_EQ(k.windows[0].weekdayBefore, HolidayTrait(Holiday::MayDay));
+    EXPECT_EQ(k.windows[0].days, TraitBit(DayTrait::BridgeDay));
+    EXPECT_EQ(k.windows[0].daysBefore, 0u);
+    const RuleCategory& p = r.categories[1];
+    EXPECT_EQ(p.levels, (std::vector<RateLevel>{{{2025, 1}, {Rate::Kind::Percent, 5000}}}));
+    EXPECT_EQ(p.shiftRounding, ShiftRounding::None);
+    EXPECT_EQ(p.paxml, "SKI");
+    EXPECT_EQ(r.otenkel, (Rate{Rate::Kind::Kronor, 4000}));
+    EXPECT_EQ(r.otenkelLevels, (std::vector<RateLevel>{{{2025, 4}, {Rate::Kind::Kronor, 4000}},
+                                                       {{2026, 4}, {Rate::Kind::Kronor, 4250}}}));
+    EXPECT_FALSE(r.otkval);
+
+    // Without the keys: the break in the middle, no holiday pay, no code.
+    const ParsedRuleSet plain = Parse(validFile);
+    ASSERT_FALSE(plain.error);
+    EXPECT_EQ(plain.rules.breakPlacement, BreakPlacement::Centred);
+    EXPECT_FALSE(plain.rules.holidayPay);
+    EXPECT_TRUE(plain.rules.categories[0].paxml.empty());
+    EXPECT_TRUE(plain.rules.categories[0].levels.empty());
+    const ParsedRuleSet centred = Parse(DatedReplaced("utan tillägg först", "mitt i passet"));
+    ASSERT_FALSE(centred.error);
+    EXPECT_EQ(centred.rules.breakPlacement, BreakPlacement::Centred);
+
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* key;
+        const char* message;
+    } const cases[] = {
+        {"levels out of order",
+         DatedReplaced(R"("från": "2025-04", "belopp": 25.60)",
+                       R"("från": "2024-03", "belopp": 25.60)"),
+         "kategorier[1].kronor[2].från", "månadsordning"},
+        {"a month twice",
+         DatedReplaced(R"("från": "2025-04", "belopp": 25.60)",
+                       R"("från": "2024-04", "belopp": 25.60)"),
+         "kategorier[1].kronor[2].från", "månadsordning"},
+        {"a level from the middle of a month",
+         DatedReplaced("\"2025-04\", \"belopp\": 25.60", "\"2025-04-15\", \"belopp\": 25.60"),
+         "kategorier[1].kronor[2].från", "den första i en månad"},
+        {"a month that does not exist", DatedReplaced("\"2024-04\"", "\"2024-13\""),
+         "kategorier[1].kronor[1].från", "ingen månad"},
+        {"a level without its amount", DatedReplaced(R"(, "belopp": 24.80)", ""),
+         "kategorier[1].kronor[1].belopp", "saknas"},
+        {"a level with a key of its own",
+         DatedReplaced(R"("belopp": 24.80)", R"("belopp": 24.80, "till": "2025-03")"),
+         "kategorier[1].kronor[1].till", "okänd nyckel"},
+        {"no levels",
+         DatedReplaced(R"("procent": [{"från": "2025-01", "belopp": 50}])", R"("procent": [])"),
+         "kategorier[2].procent", "får inte vara tom"},
+        {"a level's amount with three decimals", DatedReplaced("25.60", "25.605"),
+         "kategorier[1].kronor[2].belopp", "två decimaler"},
+        {"an overtime level out of order", DatedReplaced("\"2026-04-01\"", "\"2025-01\""),
+         "övertid.ötenkel.kronor[2].från", "månadsordning"},
+        {"an unknown break", DatedReplaced("utan tillägg först", "i början"), "rast",
+         "inget av \"mitt i passet\", \"utan tillägg först\""},
+        {"a code that is no PAXml code", DatedReplaced("\"OB2\"", "\"ob2\""), "kategorier[1].paxml",
+         "ingen av PAXml:s tidkoder"},
+        {"two categories on one code", DatedReplaced("\"SKI\"", "\"OB2\""), "kategorier[2].paxml",
+         "tidkoden OB2 har redan \"K\""},
+        {"an unknown rounding per shift", DatedReplaced("påbörjad halvtimme", "påbörjad kvart"),
+         "kategorier[1].avrundning per pass", "inget av"},
+        {"the weekday nearest before in utom",
+         DatedReplaced(R"("till": "24:00"}])",
+                       R"("till": "24:00", "utom": ["vardagen närmast före fredag"]}])"),
+         "kategorier[1].fönster[1].utom[1]", "kan inte stå här"},
+        {"the weekday nearest before no day",
+         DatedReplaced("vardagen närmast före första maj", "vardagen närmast före maj"),
+         "kategorier[1].fönster[1].dagar[1]", "ingen dag"},
+        {"holiday pay without its percent", DatedReplaced("\"procent\": 12.72, ", ""),
+         "semesterersättning.procent", "saknas"},
+        {"holiday pay of nothing", DatedReplaced("12.72", "0"), "semesterersättning.procent",
+         "får inte vara 0"},
+        {"holiday pay over a hundred percent", DatedReplaced("12.72", "120"),
+         "semesterersättning.procent", "högst 100"},
+        {"holiday pay on supplements as a word",
+         DatedReplaced("\"på tillägg\": true", "\"på tillägg\": \"ja\""),
+         "semesterersättning.på tillägg", "true"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ParsedRuleSet bad = Parse(c.text);
+        ASSERT_TRUE(bad.error);
+        EXPECT_EQ(bad.error->key.toStdString(), c.key);
+        EXPECT_TRUE(bad.error->message.contains(QString::fromUtf8(c.message)))
+            << bad.error->Text().toStdString();
+    }
 }
 
 struct BadCase {
@@ -250,6 +380,17 @@ TEST(RuleSetFile, BuiltInRulesAreAllOrNone) {
          "kategorier", "alla kategorier inbyggda eller ingen"},
         {"a rank on a built-in category", "\"inbyggd\": \"obhelg\"",
          "\"inbyggd\": \"obhelg\", \"rang\": 3", "kategorier[3].rang", "gäller inte"},
+        {"a PAXml code on a built-in category", "\"inbyggd\": \"obhelg\"",
+         "\"inbyggd\": \"obhelg\", \"paxml\": \"OB3\"", "kategorier[3].paxml", "[tidkoder]"},
+        {"a rounding per shift on a built-in category", "\"inbyggd\": \"obhelg\"",
+         "\"inbyggd\": \"obhelg\", \"avrundning per pass\": \"ingen\"",
+         "kategorier[3].avrundning per pass", "gäller inte"},
+        {"the break of the built-in rules", "\"kategorier\": [",
+         "\"rast\": \"mitt i passet\", \"kategorier\": [", "rast",
+         "gäller inte de inbyggda reglerna"},
+        {"holiday pay of the built-in rules", "\"kategorier\": [",
+         "\"semesterersättning\": {\"procent\": 12, \"på tillägg\": false}, \"kategorier\": [",
+         "semesterersättning", "gäller inte de inbyggda reglerna"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -303,7 +444,7 @@ TEST_F(Catalog, PresetsAloneWithoutAFolder) {
 TEST_F(Catalog, UsersFilesOverrideAddAndFail) {
     // A copy of a preset with one figure changed takes the preset's place.
     QByteArray kommunal = PresetText(QStringLiteral("kommunal-ab"));
-    kommunal.replace("\"kronor\": 24.80", "\"kronor\": 25.50");
+    kommunal.replace("\"belopp\": 24.80", "\"belopp\": 25.50");
     Write(QStringLiteral("mitt-kommunal.json"), kommunal);
     Write(QStringLiteral("egen.json"), WithId("egen"));
     Write(QStringLiteral("trasig.json"),

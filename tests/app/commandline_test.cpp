@@ -32,6 +32,7 @@
 #include "daysplit.h"
 #include "outputtargets.h"
 #include "pdftools.h"
+#include "rulesetcatalog.h"
 #include "saldek.h"
 
 namespace {
@@ -672,7 +673,13 @@ TEST_F(CommandLineTest, SplitByARuleSet) {
         {"kommunal-ab 2025-03-07 17:00 23:30", "netto\t06:30\nB\t03:00\nBnatt\t01:30\n"},
         {"kommunal-ab 2025-03-09 22:00 07:00", "netto\t09:00\nB\t09:00\n"},
         {"kommunal-ab 2025-04-17 14:00 23:00", "netto\t09:00\nA\t04:00\nAnatt\t01:00\n"},
-        {"kommunal-ab 2025-04-30 15:00 23:00 0:30", "netto\t07:30\nB\t06:00\nBnatt\t01:00\n"},
+        // The break lies 18:45-19:15, in B, and earns nothing.
+        {"kommunal-ab 2025-04-30 15:00 23:00 0:30", "netto\t07:30\nB\t05:30\nBnatt\t01:00\n"},
+        // Good Friday 2026: 21-22 A, the night towards Easter Eve Anatt, 06-07 A.
+        {"kommunal-ab 2026-04-03 21:00 07:00", "netto\t10:00\nA\t02:00\nAnatt\t08:00\n"},
+        // Christmas Eve 2026: A 10-22 less the break 16:15-16:45, Anatt 22-23;
+        // together the net 12:30.
+        {"kommunal-ab 2026-12-24 10:00 23:00 0:30", "netto\t12:30\nA\t11:30\nAnatt\t01:00\n"},
         {"handels 2025-03-04 17:00 22:00", "netto\t05:00\nob50\t01:45\nob70\t02:00\n"},
         {"handels 2025-12-24 10:00 15:00", "netto\t05:00\nob100\t03:00\n"},
         {"hrf 2025-03-04 18:00 02:00", "netto\t08:00\nob\t06:00\nnatt\t01:00\n"},
@@ -725,9 +732,81 @@ TEST_F(CommandLineTest, AvtalListsTheRuleSets) {
     ASSERT_EQ(kommunal.size(), 5) << lines[1].toStdString();
     EXPECT_EQ(kommunal[0], QStringLiteral("kommunal-ab"));
     EXPECT_TRUE(kommunal[2].contains(QStringLiteral("Kommunal"))) << kommunal[2].toStdString();
-    EXPECT_EQ(kommunal[3], QStringLiteral("2024-04-01"));
+    EXPECT_EQ(kommunal[3], QStringLiteral("2025-04-01"));
     EXPECT_EQ(kommunal[4], QStringLiteral("förinställt"));
     EXPECT_TRUE(r.err.contains(QStringLiteral("trasig.json, rad 4"))) << r.err.toStdString();
+}
+
+// `saldeklon avtal ID` prints one rule set to read: its break and holiday
+// pay, each category with rank, roundings and PAXml code, every rate level
+// and every window in the file's words; a user's file names itself.
+TEST_F(CommandLineTest, AvtalPrintsOneRuleSet) {
+    struct Case {
+        const char* id;
+        std::vector<const char*> lines;  // lines the table holds, each whole
+    } const cases[] = {
+        {"kommunal-ab",
+         {"kommunal-ab: Kommunal, AB/HÖK (kommuner och regioner)",
+          "Rast: mitt i passet; rasten ger inget tillägg",
+          "Semesterersättning: inte angiven i avtalet",
+          "Anatt  ob storhelg natt  i stället  6     A     halvtimme             ingen     SKI",
+          "D      24.80 kr från 2024-04, 25.60 kr från 2025-04, 26.40 kr från 2026-04",
+          "       helgdag, klämdag: 00:00–24:00",
+          "A      dagen före långfredagen, dagen före midsommarafton, dagen före julafton, dagen "
+          "före nyårsafton: 18:00 till 07:00 första vardagen efter"}},
+        {"hrf",
+         {"Semesterersättning: 12.72 % av lönen och tilläggen",
+          "natt  nattillägg  ovanpå     -     -     ingen                 ingen     OB2",
+          "ob    25.91 kr från 2024-04, 27.59 kr från 2026-04"}},
+        {"handels", {"ob50   50 % av timlönen", "Rast: mitt i passet; rasten ger inget tillägg"}},
+        {"grund",
+         {"obvard    personens egen sats",
+          "Rast: de inbyggda reglernas: dras från nettotiden och från hela helg- och "
+          "storhelgsdagar"}},
+    };
+    for (const Case& c : cases) {
+        const ProgramRun r = Saldeklon({QStringLiteral("avtal"), QString::fromLatin1(c.id)});
+        EXPECT_EQ(r.status, 0) << c.id << ": " << r.err.toStdString();
+        const QStringList lines = r.out.split(u'\n');
+        for (const char* line : c.lines)
+            EXPECT_TRUE(lines.contains(QString::fromUtf8(line)))
+                << c.id << ": no line \"" << line << "\" in\n"
+                << r.out.toStdString();
+    }
+    const QString vardag = QStringLiteral(
+        "       vardagen närmast före trettondedag jul, vardagen närmast före första maj, "
+        "vardagen närmast före kristi himmelsfärdsdag, vardagen närmast före nationaldagen, "
+        "vardagen närmast före alla helgons dag: 16:00 till 07:00 första vardagen efter");
+    EXPECT_TRUE(Saldeklon({QStringLiteral("avtal"), QStringLiteral("kommunal-ab")})
+                    .out.split(u'\n')
+                    .contains(vardag));
+
+    // A user's copy with its own amounts takes the preset's place and says so.
+    const QString folder = home.filePath(QStringLiteral("config/saldeklon/avtal"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QByteArray own = PresetText(QStringLiteral("hrf"));
+    own.replace("\"belopp\": 27.59", "\"belopp\": 28.00");
+    QFile file(folder + QStringLiteral("/hrf.json"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(own);
+    file.close();
+    const ProgramRun user = Saldeklon({QStringLiteral("avtal"), QStringLiteral("hrf")});
+    EXPECT_EQ(user.status, 0) << user.err.toStdString();
+    EXPECT_TRUE(user.out.split(u'\n').contains(QStringLiteral("Fil: ") + file.fileName()))
+        << user.out.toStdString();
+    EXPECT_TRUE(user.out.contains(QStringLiteral("28.00 kr från 2026-04")))
+        << user.out.toStdString();
+
+    const ProgramRun unknown = Saldeklon({QStringLiteral("avtal"), QStringLiteral("kommunal")});
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_TRUE(
+        unknown.err.contains(QStringLiteral("okänt avtal \"kommunal\": ange ett av grund, "
+                                            "kommunal-ab, handels, hrf")))
+        << unknown.err.toStdString();
+    const ProgramRun two =
+        Saldeklon({QStringLiteral("avtal"), QStringLiteral("hrf"), QStringLiteral("handels")});
+    EXPECT_EQ(two.status, 2);
+    EXPECT_TRUE(two.out.isEmpty());
 }
 
 // Each person's months are reckoned by the rule set their settings file

@@ -26,7 +26,9 @@
 #include "paxml.h"
 #include "pdftools.h"
 #include "person.h"
+#include "personrules.h"
 #include "qtreport.h"
+#include "rulesetcatalog.h"
 
 namespace {
 
@@ -450,6 +452,164 @@ TEST_F(ExportsTest, PaxmlCodesAndEmployeeNumbersComeFromTheSettingsFile) {
     EXPECT_TRUE(text.contains(QStringLiteral("persnr=198001011231 OB2 2018-09-04 1.50")));
     EXPECT_TRUE(text.contains(QStringLiteral("anstid=A&7 TID 2018-09-10 8.33")));
     ExpectSchemaValid(path);
+}
+
+// Anna's December 2018 under a rule set of the program's: a week evening,
+// a Saturday night and Christmas Eve, so that kommunal-ab's six categories
+// each have time.
+std::vector<ExportPerson> AnnaInDecemberUnder(TPerson& anna, const char* id) {
+    const auto day = [&anna](int d, int from, int to) {
+        TsaldeklonRec& r = DayRec(anna, 2018, 12, static_cast<std::uint32_t>(d));
+        r.TimeFrom = static_cast<std::uint32_t>(from);
+        r.TimeTo = static_cast<std::uint32_t>(to);
+        SplitDay(2018, 12, d, r);
+    };
+    day(19, 16 * H, 23 * H);  // Wednesday
+    day(22, 20 * H, 24 * H);  // Saturday
+    day(24, 10 * H, 23 * H);  // Christmas Eve
+    auto rules = std::make_shared<PersonRules>();
+    rules->only = *FindPreset(QString::fromLatin1(id));
+    ExportPerson p;
+    p.slot = 0;
+    p.record = std::make_shared<TPerson>(anna);
+    p.rules = rules;
+    return {p};
+}
+
+// A fresh install, without a settings file, exports PAXml for a person under
+// every preset: each category under its own code from the rule set's file,
+// valid against the schema.
+TEST_F(ExportsTest, PaxmlUnderEveryPresetWithoutSettings) {
+    ASSERT_FALSE(QFileInfo::exists(PaxmlSettingsPath()));
+    struct Case {
+        const char* id;
+        const char* transactions;
+    } const cases[] = {
+        // Wednesday 19-22 D, 22-23 C; Saturday 20-22 B, 22-24 Bnatt (the
+        // night before a Sunday); Christmas Eve 10-22 A, 22-23 Anatt.
+        {"kommunal-ab",
+         "ARB 2018-12-19 7.00\nOB1 2018-12-19 3.00\nOB2 2018-12-19 1.00\n"
+         "ARB 2018-12-22 4.00\nOB3 2018-12-22 2.00\nOB4 2018-12-22 2.00\n"
+         "ARB 2018-12-24 13.00\nOB5 2018-12-24 12.00\nSKI 2018-12-24 1.00"},
+        // Wednesday 18:15-20 ob50, 20-23 ob70; Saturday from 12:00 and
+        // Christmas Eve from 12:00 ob100.
+        {"handels",
+         "ARB 2018-12-19 7.00\nOB1 2018-12-19 1.75\nOB2 2018-12-19 3.00\n"
+         "ARB 2018-12-22 4.00\nOB3 2018-12-22 4.00\n"
+         "ARB 2018-12-24 13.00\nOB3 2018-12-24 11.00"},
+        // Wednesday from 20:00 ob; Saturday from 16:00; Christmas Eve from
+        // 16:00.
+        {"hrf",
+         "ARB 2018-12-19 7.00\nOB1 2018-12-19 3.00\n"
+         "ARB 2018-12-22 4.00\nOB1 2018-12-22 4.00\n"
+         "ARB 2018-12-24 13.00\nOB1 2018-12-24 7.00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        const QString path = Out(QStringLiteral("lon.xml"));
+        QString error;
+        ASSERT_TRUE(ExportMonth(folder, ExportFormat::Paxml, AnnaInDecemberUnder(*records[0], c.id),
+                                true, 2018, 12, false, path, &error))
+            << error.toStdString();
+        QString version;
+        QStringList lines;
+        for (const Transaction& t : ReadTransactions(path, &version)) {
+            EXPECT_EQ(t.who, QStringLiteral("persnr=198001011231"));
+            lines << QStringList{t.code, t.date, t.hours}.join(u' ');
+        }
+        EXPECT_EQ(lines.join(u'\n').toStdString(), c.transactions);
+        ExpectSchemaValid(path);
+    }
+}
+
+// paxml.ini may put a category of a rule set under another code; two
+// categories on one code, a rule set that is not there and a category code
+// the rule set does not have are each refused, naming what is wrong.
+TEST_F(ExportsTest, PaxmlCodesOfARuleSetFromTheSettingsFile) {
+    const QString ini = PaxmlSettingsPath();
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(ini).path()));
+    struct Case {
+        const char* what;
+        const char* file;
+        const char* said;  // what is wrong; empty: written
+    } const cases[] = {
+        {"another code", "[tidkoder-kommunal-ab]\nAnatt=TS1\n", ""},
+        {"two categories on one code", "[tidkoder-kommunal-ab]\nAnatt=OB5\n",
+         "både A och Anatt tidkoden OB5"},
+        {"a category on the code of worked time", "[tidkoder-kommunal-ab]\nD=ARB\n",
+         "både arbetstid och D tidkoden ARB"},
+        {"a misspelt rule set", "[tidkoder-kommunal-abb]\nAnatt=TS1\n",
+         "[tidkoder-kommunal-abb] nämner inget avtal som finns"},
+        {"a misspelt category", "[tidkoder-kommunal-ab]\nAnat=TS1\n",
+         "har namnet \"Anat\", men avtalet kommunal-ab har inget tillägg med den koden"},
+        {"the built-in rules in a group of their own", "[tidkoder-grund]\nobvard=OB1\n",
+         "[tidkoder-grund] nämner de inbyggda reglerna"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile f(ini);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.file);
+        f.close();
+        const QString path = Out(QStringLiteral("lon.xml"));
+        QFile::remove(path);
+        QString error;
+        const bool written = ExportMonth(folder, ExportFormat::Paxml,
+                                         AnnaInDecemberUnder(*records[0], "kommunal-ab"), true,
+                                         2018, 12, false, path, &error);
+        EXPECT_EQ(written, *c.said == '\0') << error.toStdString();
+        EXPECT_EQ(QFileInfo::exists(path), written);
+        if (written) {
+            QString version;
+            const QString text = Joined(ReadTransactions(path, &version));
+            EXPECT_TRUE(text.contains(QStringLiteral("TS1 2018-12-24 1.00"))) << text.toStdString();
+            EXPECT_TRUE(text.contains(QStringLiteral("OB5 2018-12-24 12.00")))
+                << text.toStdString();
+            ExpectSchemaValid(path);
+        } else {
+            EXPECT_TRUE(error.contains(QString::fromUtf8(c.said))) << error.toStdString();
+        }
+    }
+    QFile::remove(ini);
+}
+
+// A person under kommunal-ab with the same evening hours in March and in
+// December 2026 is paid at the level of each month: D at 25.60 and at
+// 26.40 kronor. A rate of the person's own holds in both.
+TEST_F(ExportsTest, EachMonthIsPaidAtItsRateLevel) {
+    TPerson& anna = *records[0];
+    for (const std::uint32_t month : {3u, 12u}) {
+        TsaldeklonRec& r = DayRec(anna, 2026, month, 2);  // a Monday, a Wednesday
+        r.TimeFrom = 16 * H;
+        r.TimeTo = 22 * H;
+    }
+    auto rules = std::make_shared<PersonRules>();
+    rules->catalog = std::make_shared<const RuleSetCatalog>(LoadRuleSets());
+    rules->settings.avtal = {RuleSetFrom{2026, 1, "kommunal-ab"}};
+    ExportPerson p{0, std::make_shared<TPerson>(anna), rules};
+    struct Case {
+        std::uint32_t month;
+        MicroKronor perHour;
+        const char* pay;  // D 19-22, 3 h
+    } const cases[] = {{3, 25600000, "76.80"}, {12, 26400000, "79.20"}};
+    for (const Case& c : cases) {
+        const std::vector<PersonMonth> months = SummarizePersons({p}, 2026, c.month, false, true);
+        ASSERT_EQ(months.size(), 1u);
+        const SummaryCategory& d = months[0].month.categories.front();
+        EXPECT_EQ(d.code, "D");
+        EXPECT_EQ(d.seconds, 3 * H) << c.month;
+        EXPECT_EQ(d.perHour, c.perHour) << c.month;
+        ASSERT_TRUE(d.ore);
+        EXPECT_EQ(KronorStr(*d.ore), c.pay) << c.month;
+    }
+    auto own = std::make_shared<PersonRules>(*rules);
+    own->settings.satser["kommunal-ab"]["D"] = RateOverride{false, 2500};
+    p.rules = own;
+    for (const std::uint32_t month : {3u, 12u}) {
+        const std::vector<PersonMonth> months = SummarizePersons({p}, 2026, month, false, true);
+        ASSERT_EQ(months.size(), 1u);
+        EXPECT_EQ(months[0].month.categories.front().perHour, 25000000) << month;
+    }
 }
 
 TEST_F(ExportsTest, BadIdentityNumberNamesPersonAndFieldAndWritesNoFile) {

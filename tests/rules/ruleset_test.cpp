@@ -101,6 +101,8 @@ TEST(SplitByRules, Cases) {
          0,
          6 * H + 30 * M,
          {2 * H, 2 * H, 2 * H, 1 * H + 30 * M}},
+        // The break of 21:00-01:00 lies 22:45-23:15: N (22-24) loses all of
+        // it, Z (21-23) its first quarter.
         {"a night category only within the evening",
          EveningSet,
          2025,
@@ -110,7 +112,7 @@ TEST(SplitByRules, Cases) {
          1 * H,
          30 * M,
          3 * H + 30 * M,
-         {0, 1 * H, 2 * H, 2 * H}},
+         {0, 1 * H, 1 * H + 45 * M, 1 * H + 30 * M}},
         {"an end past 24:00 is the same night",
          EveningSet,
          2025,
@@ -120,8 +122,9 @@ TEST(SplitByRules, Cases) {
          25 * H,
          30 * M,
          3 * H + 30 * M,
-         {0, 1 * H, 2 * H, 2 * H}},
-        {"a break comes off the net only",
+         {0, 1 * H, 1 * H + 45 * M, 1 * H + 30 * M}},
+        // 18:00-22:00 with an hour's break: the break lies 19:30-20:30.
+        {"the break lies in the middle and earns nothing",
          EveningSet,
          2025,
          3,
@@ -130,7 +133,7 @@ TEST(SplitByRules, Cases) {
          22 * H,
          1 * H,
          3 * H,
-         {2 * H, 2 * H, 1 * H, 0}},
+         {1 * H + 30 * M, 1 * H + 30 * M, 1 * H, 0}},
         {"window edges: start on one, end on another",
          EveningSet,
          2025,
@@ -173,7 +176,7 @@ TEST(SplitByRules, Cases) {
          0,
          3 * H,
          {0, 1 * H, 2 * H, 2 * H}},
-        {"a break longer than the work",
+        {"a break longer than the work leaves nothing",
          EveningSet,
          2025,
          3,
@@ -182,7 +185,7 @@ TEST(SplitByRules, Cases) {
          20 * H,
          2 * H,
          -1 * H,
-         {1 * H, 0, 0, 0}},
+         {0, 0, 0, 0}},
         {"Friday night into Saturday: cut at midnight",
          WeekendSet,
          2025,
@@ -289,6 +292,182 @@ TEST(SplitByRules, ExceptAndDayBefore) {
         EXPECT_EQ(s.seconds[0], c.evening) << c.month << '-' << c.day;
         EXPECT_EQ(s.seconds[1], c.eveNight) << c.month << '-' << c.day;
     }
+}
+
+// The weekday nearest before a day: a weekday with no weekday between it
+// and that day, which may be a week-end away.
+TEST(SplitByRules, WeekdayNearestBefore) {
+    RuleSet r;
+    r.id = "nearest";
+    RuleWindow w = Window(0, 16 * H, 24 * H);
+    w.weekdayBefore = HolidayTrait(Holiday::MayDay) | HolidayTrait(Holiday::NationalDay);
+    r.categories = {Cat("V", {w}, 1)};
+    struct Case {
+        int year, month, day;
+        std::int64_t seconds;
+    } const cases[] = {
+        {2028, 4, 28, 8 * H},  // Friday; May Day on Monday
+        {2028, 4, 27, 0},      // the Thursday before it
+        {2028, 4, 29, 0},      // Saturday: no weekday
+        {2027, 6, 4, 8 * H},   // Friday; the National Day on Sunday
+        {2026, 4, 30, 8 * H},  // Thursday; May Day on Friday
+        {2026, 6, 5, 8 * H},   // Friday; the National Day on Saturday
+        {2026, 6, 4, 0},
+    };
+    for (const Case& c : cases) {
+        const RuleSplit s = SplitByRules(r, c.year, c.month, c.day, 16 * H, 24 * H, 0);
+        EXPECT_EQ(s.seconds[0], c.seconds) << c.year << '-' << c.month << '-' << c.day;
+    }
+}
+
+// Where the break lies. In the middle: its span earns nothing, for the
+// categories paid on top as well. On the least paid minutes: first those that
+// earn nothing, then the lowest rank upwards, and within a rank those with
+// the fewest on top.
+TEST(SplitByRules, TheBreakEarnsNothing) {
+    // X 18-24 rank 1, Y 20-22 rank 2, Z 21-23 on top, N 22-02 within X rank 3.
+    const auto evening = [](BreakPlacement placement) {
+        RuleSet r = EveningSet();
+        r.breakPlacement = placement;
+        return r;
+    };
+    struct Case {
+        const char* what;
+        BreakPlacement placement;
+        std::int32_t from, to, brk;
+        std::vector<std::int64_t> seconds;  // X, Y, Z, N
+    } const cases[] = {
+        // 16:00-24:00, an hour: 19:30-20:30 is 30 min of X and 30 of Y.
+        {"in the middle",
+         BreakPlacement::Centred,
+         16 * H,
+         24 * H,
+         H,
+         {1 * H + 30 * M, 1 * H + 30 * M, 2 * H, 2 * H}},
+        // 21:00-23:00, 20 min: 21:50-22:10, 10 min of Y, 10 of N, 20 of Z.
+        {"in the middle, also on top",
+         BreakPlacement::Centred,
+         21 * H,
+         23 * H,
+         20 * M,
+         {0, 50 * M, 1 * H + 40 * M, 50 * M}},
+        // 16:00-24:00, an hour: 16-18 earns nothing and takes it all.
+        {"first the minutes without supplement",
+         BreakPlacement::LeastPaidFirst,
+         16 * H,
+         24 * H,
+         H,
+         {2 * H, 2 * H, 2 * H, 2 * H}},
+        // 3 h of break: 2 h of nothing, then an hour of X (18-20).
+        {"then the lowest rank",
+         BreakPlacement::LeastPaidFirst,
+         16 * H,
+         24 * H,
+         3 * H,
+         {1 * H, 2 * H, 2 * H, 2 * H}},
+        // 5 h: nothing 2, X 2, then of Y (20-22) first the hour without Z.
+        {"within a rank, the fewest on top first",
+         BreakPlacement::LeastPaidFirst,
+         16 * H,
+         24 * H,
+         5 * H,
+         {0, 1 * H, 2 * H, 2 * H}},
+        // 6 h 30: nothing 2, X 2, Y 1, Y with Z (21-22) 1, then half of N's
+        // hour without Z (23-24); N's hour with Z stays.
+        {"and on to the highest",
+         BreakPlacement::LeastPaidFirst,
+         16 * H,
+         24 * H,
+         6 * H + 30 * M,
+         {0, 0, 1 * H, 1 * H + 30 * M}},
+        {"a break as long as the work",
+         BreakPlacement::LeastPaidFirst,
+         18 * H,
+         22 * H,
+         5 * H,
+         {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const RuleSet rules = evening(c.placement);
+        const RuleSplit r = SplitByRules(rules, 2025, 3, 5, c.from, c.to, c.brk);
+        EXPECT_EQ(r.net, (c.to - c.from) - c.brk);
+        for (std::size_t i = 0; i < c.seconds.size(); ++i)
+            EXPECT_EQ(r.seconds[i], c.seconds[i]) << rules.categories[i].code;
+    }
+}
+
+// A category rounded per shift counts each started half hour whole, after
+// the break; the others keep their seconds.
+TEST(SplitByRules, EachStartedHalfHourOfAShift) {
+    RuleSet r = EveningSet();
+    r.categories[0].shiftRounding = ShiftRounding::StartedHalfHour;  // X 18-24
+    r.categories[2].shiftRounding = ShiftRounding::StartedHalfHour;  // Z 21-23 on top
+    struct Case {
+        std::int32_t from, to, brk;
+        std::vector<std::int64_t> seconds;  // X, Y, Z, N
+    } const cases[] = {
+        {17 * H, 18 * H + 1, 0, {30 * M, 0, 0, 0}},                               // one second
+        {17 * H, 18 * H + 30 * M, 0, {30 * M, 0, 0, 0}},                          // exactly a half
+        {17 * H, 18 * H + 31 * M, 0, {H, 0, 0, 0}},                               // into the next
+        {17 * H, 17 * H + 59 * M, 0, {0, 0, 0, 0}},                               // nothing stays
+        {19 * H, 21 * H + 10 * M, 0, {H, 1 * H + 10 * M, 30 * M, 0}},             // Y as it is
+        {19 * H + 50 * M, 21 * H + 10 * M, 20 * M, {30 * M, 50 * M, 30 * M, 0}},  // after the break
+    };
+    for (const Case& c : cases) {
+        const RuleSplit s = SplitByRules(r, 2025, 3, 5, c.from, c.to, c.brk);
+        for (std::size_t i = 0; i < c.seconds.size(); ++i)
+            EXPECT_EQ(s.seconds[i], c.seconds[i]) << c.from << '-' << c.to << ' ' << i;
+    }
+}
+
+// The rule set in force in a month: each dated rate at its level, the month
+// the latest chosen level begins, and a month before the first level at the
+// first level, said in ratesBeforeFirstLevel.
+TEST(RuleSetForMonth, EachRateAtItsLevel) {
+    RuleSet r = WeekendSet();
+    const auto kronor = [](std::int64_t ore) { return Rate{Rate::Kind::Kronor, ore}; };
+    r.categories[0].levels = {
+        {{2024, 4}, kronor(2480)}, {{2025, 4}, kronor(2560)}, {{2026, 4}, kronor(2640)}};
+    r.categories[0].rate = kronor(2480);
+    r.categories[1].levels = {{{2025, 1}, {Rate::Kind::Percent, 5000}}};
+    r.categories[1].rate = {Rate::Kind::Percent, 5000};
+    r.categories[2].rate = kronor(999);  // undated
+    r.otkval = kronor(4000);
+    r.otkvalLevels = {{{2024, 4}, kronor(4000)}, {{2026, 7}, kronor(4400)}};
+    struct Case {
+        int year, month;
+        std::int64_t s, f, otkval;
+        YearMonth from;
+        bool beforeFirst;
+    } const cases[] = {
+        {2025, 3, 2480, 5000, 4000, {2025, 1}, false},  // before S's second level
+        {2025, 4, 2560, 5000, 4000, {2025, 4}, false},  // its first month
+        {2026, 3, 2560, 5000, 4000, {2025, 4}, false},
+        {2026, 4, 2640, 5000, 4000, {2026, 4}, false},
+        {2026, 7, 2640, 5000, 4400, {2026, 7}, false},  // the overtime's level is latest
+        {2099, 12, 2640, 5000, 4400, {2026, 7}, false},
+        {2024, 12, 2480, 5000, 4000, {2025, 1}, true},  // before F's only level
+        {2018, 1, 2480, 5000, 4000, {2025, 1}, true},   // before every level
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.year) + '-' + std::to_string(c.month));
+        const RuleSet m = RuleSetForMonth(r, c.year, c.month);
+        EXPECT_EQ(m.categories[0].rate, kronor(c.s));
+        EXPECT_EQ(m.categories[1].rate, (Rate{Rate::Kind::Percent, c.f}));
+        EXPECT_EQ(m.categories[2].rate, kronor(999));
+        EXPECT_EQ(m.otkval, kronor(c.otkval));
+        EXPECT_FALSE(m.otenkel);
+        ASSERT_TRUE(m.ratesFrom);
+        EXPECT_EQ(*m.ratesFrom, c.from);
+        EXPECT_EQ(m.ratesBeforeFirstLevel, c.beforeFirst);
+        EXPECT_EQ(m.categories[0].levels, r.categories[0].levels);  // the levels stay
+    }
+    // Without dated rates nothing changes and no month is named.
+    const RuleSet plain = RuleSetForMonth(EveningSet(), 2026, 4);
+    EXPECT_FALSE(plain.ratesFrom);
+    EXPECT_FALSE(plain.ratesBeforeFirstLevel);
+    EXPECT_EQ(plain.categories[0].rate, EveningSet().categories[0].rate);
 }
 
 TEST(SplitByRules, RefusesWhatItCannotSplit) {
@@ -438,6 +617,21 @@ TEST(TraitsOf, KindsOfDay) {
          bit(DayTrait::Monday) | bit(DayTrait::Weekday) | bit(DayTrait::FirstWeekdayAfterHolidays)},
         {2049y / 6 / 6, bit(DayTrait::Sunday) | bit(DayTrait::PublicHoliday) |
                             HolidayTrait(Holiday::NationalDay) | HolidayTrait(Holiday::Whitsun)},
+        // Bridge days: between a Sunday and Epiphany, a Sunday and New Year's
+        // Eve, a Sunday and the National Day, Christmas Eve seen as a holiday.
+        {2026y / 1 / 5, bit(DayTrait::Monday) | bit(DayTrait::Weekday) | bit(DayTrait::BridgeDay)},
+        {2019y / 12 / 30,
+         bit(DayTrait::Monday) | bit(DayTrait::Weekday) | bit(DayTrait::BridgeDay)},
+        // Also the first weekday after Whitsun, 4 June.
+        {2028y / 6 / 5, bit(DayTrait::Monday) | bit(DayTrait::Weekday) | bit(DayTrait::BridgeDay) |
+                            bit(DayTrait::FirstWeekdayAfterHolidays)},
+        {2024y / 12 / 23,
+         bit(DayTrait::Monday) | bit(DayTrait::Weekday) | bit(DayTrait::BridgeDay)},
+        // No bridge days: the Friday after Ascension Day (a Saturday follows),
+        // a Monday before an ordinary Tuesday.
+        {2026y / 5 / 15,
+         bit(DayTrait::Friday) | bit(DayTrait::Weekday) | bit(DayTrait::FirstWeekdayAfterHolidays)},
+        {2026y / 1 / 12, bit(DayTrait::Monday) | bit(DayTrait::Weekday)},
     };
     for (const Case& c : cases) {
         const auto date = sys_days{c.date};

@@ -149,16 +149,18 @@ TEST_F(RuleSetMonth, InsteadAndOnTopCategories) {
     Work(3, 5, 17 * H, 24 * H, 30 * M);  // Wednesday
     const MonthSummary m = Sum(3, rules);
     ASSERT_EQ(m.categories.size(), 3u);
+    // The break lies in the middle, 20:15-20:45, and earns nothing: sen is
+    // 20:00-24:00 less it.
     EXPECT_EQ(m.categories[0].seconds, 2 * H);
-    EXPECT_EQ(m.categories[1].seconds, 4 * H);
+    EXPECT_EQ(m.categories[1].seconds, 3 * H + 30 * M);
     EXPECT_EQ(m.categories[2].seconds, 2 * H);
     EXPECT_EQ(Money(m.categories[0].ore), "40.00");
-    EXPECT_EQ(Money(m.categories[1].ore), "120.00");
+    EXPECT_EQ(Money(m.categories[1].ore), "105.00");
     EXPECT_EQ(Money(m.categories[2].ore), "10.00");
     EXPECT_EQ(m.hours.net, 6 * H + 30 * M);
-    // (6.5 h x 150 + 40 + 120 + 10) x 0.70
-    EXPECT_EQ(Money(m.gross), "1145.00");
-    EXPECT_EQ(Money(m.net), "801.50");
+    // 6.5 h x 150 + 40 + 105 + 10, and x 0.70
+    EXPECT_EQ(Money(m.gross), "1130.00");
+    EXPECT_EQ(Money(m.net), "791.00");
     EXPECT_EQ(m.categories[1].caption, "ob sen");
 }
 
