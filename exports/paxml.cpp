@@ -1,5 +1,6 @@
 #include "paxml.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string_view>
 
@@ -102,46 +103,42 @@ bool PaxmlDocument(const std::vector<PersonMonth>& months, const PaxmlSettings& 
             who = "persnr=\"" + nr.digits + "\"";
         }
         // The time code of each amount a day carries: worked time and
-        // overtime as set; the supplements by the built-in fields, or by the
-        // month's rule set's categories.
+        // overtime as set; a category that is one of the record's own fields
+        // by that field's setting, any other by its rule set's.
         const MonthSummary& m = pm.month;
         std::vector<std::string> codes(settings.codes.begin(),
                                        settings.codes.begin() + PaxmlObvard);
-        if (m.builtIn) {
-            codes.insert(codes.end(), settings.codes.begin() + PaxmlObvard, settings.codes.end());
-        } else {
-            const auto own = settings.ruleCodes.find(m.ruleSetId);
-            for (std::size_t i = 0; i < m.categories.size(); ++i) {
-                const std::string& category = m.categories[i].code;
-                std::string code;
-                if (own != settings.ruleCodes.end()) {
-                    if (const auto c = own->second.find(category); c != own->second.end())
-                        code = c->second;
-                }
-                if (code.empty() && i < 5) code = "OB" + std::to_string(i + 1);
-                if (code.empty()) {
-                    if (error)
-                        *error = "PAXml-filen skrevs inte: avtalet " + m.ruleSetId +
-                                 " har fler än fem ob-tillägg, och tillägget " + category +
-                                 " har ingen tidkod; ange den som " + category +
-                                 "=... i gruppen [tidkoder-" + m.ruleSetId + "] i paxml.ini.";
-                    return false;
-                }
-                codes.push_back(code);
+        const auto own = settings.ruleCodes.find(m.ruleSetId);
+        for (std::size_t i = 0; i < m.categories.size(); ++i) {
+            const SummaryCategory& category = m.categories[i];
+            if (category.field) {
+                const auto at = std::find(Categories.begin(), Categories.end(), *category.field);
+                codes.push_back(settings.codes[PaxmlObvard + (at - Categories.begin())]);
+                continue;
             }
+            std::string code;
+            if (own != settings.ruleCodes.end()) {
+                if (const auto c = own->second.find(category.code); c != own->second.end())
+                    code = c->second;
+            }
+            if (code.empty() && i < 5) code = "OB" + std::to_string(i + 1);
+            if (code.empty()) {
+                if (error)
+                    *error = "PAXml-filen skrevs inte: avtalet " + m.ruleSetId +
+                             " har fler än fem ob-tillägg, och tillägget " + category.code +
+                             " har ingen tidkod; ange den som " + category.code +
+                             "=... i gruppen [tidkoder-" + m.ruleSetId + "] i paxml.ini.";
+                return false;
+            }
+            codes.push_back(code);
         }
         for (const SummaryDay& d : m.days) {
             if (!d.inMonth || !d.HasTime()) continue;
             char date[16];
             std::snprintf(date, sizeof date, "%04u-%02u-%02d", m.year, m.month, d.day);
             std::vector<std::int64_t> amounts = {d.net, d.overtime[0], d.overtime[1]};
-            if (m.builtIn) {
-                amounts.insert(amounts.end(), d.supplement.begin(), d.supplement.end());
-            } else {
-                amounts.insert(
-                    amounts.end(), d.categories.begin(),
-                    d.categories.begin() + static_cast<std::ptrdiff_t>(m.categories.size()));
-            }
+            amounts.insert(amounts.end(), d.categories.begin(),
+                           d.categories.begin() + static_cast<std::ptrdiff_t>(m.categories.size()));
             for (std::size_t a = 0; a < amounts.size(); ++a) {
                 if (amounts[a] <= 0) continue;
                 const std::string hours = EHoursStr(amounts[a], 0);

@@ -97,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                               Saldek.obstorhelglon}) {
         payable = payable && std::fabs(rate) <= MaxRate;
     }
-    Check(month->pay.net.has_value() == payable);
+    Check(month->net.has_value() == payable);
 
     BoundsCanvas canvas;
     Check(SaldekLonPrintX(Saldek, canvas));

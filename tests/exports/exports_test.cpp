@@ -325,17 +325,19 @@ TEST_F(ExportsTest, SumRowsHoldTheMonthsHoursAndPay) {
               QStringLiteral("person|namn|personnummer|månad|timmar|ötenkel timmar|ötkval timmar|"
                              "ob vardag timmar|ob natt timmar|ob helg timmar|ob storhelg timmar|"
                              "månadslön|ob vardag kr|ob natt kr|ob helg kr|ob storhelg kr|"
-                             "månadslön efter skatt"));
+                             "före skatt|månadslön efter skatt"));
     // With holiday pay: Anna 8.50 + 7.00 + 7.50 hours, evening 4, night 1.5,
     // weekend 7.5; Bertil 8 h 20 min and an hour's overtime; David three
-    // hours without tax.
+    // hours without tax. Before tax, the wage times 1.1239536 and the
+    // supplements: Anna 3110.29 x 1.1239536 + 499.10 = 3994.9216, Bertil
+    // 1126.9167 x 1.1239536 = 1266.6020, David 405.69 x 1.1239536 = 455.9767.
     const QString expected[] = {
         QStringLiteral("0|Anna Andersson|800101-1231|2018-09|23,00|0,00|0,00|4,00|1,50|7,50|0,00|"
-                       "3110,29|77,60|59,25|362,25|0,00|2796,45"),
+                       "3110,29|77,60|59,25|362,25|0,00|3994,92|2796,45"),
         QStringLiteral("1|'=Bertil Berg|19120101+1234|2018-09|8,33|1,00|0,00|0,00|0,00|0,00|0,00|"
-                       "1126,92|0,00|0,00|0,00|0,00|886,62"),
+                       "1126,92|0,00|0,00|0,00|0,00|1266,60|886,62"),
         QStringLiteral("3|David Dahl|181001-1237|2018-09|3,00|0,00|0,00|0,00|0,00|0,00|0,00|"
-                       "405,69|0,00|0,00|0,00|0,00|455,98"),
+                       "405,69|0,00|0,00|0,00|0,00|455,98|455,98"),
     };
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(rows[static_cast<std::size_t>(i) + 1].join(u'|'), expected[i]);
@@ -380,9 +382,10 @@ TEST_F(ExportsTest, ExactHoursAgreeInEveryExport) {
         << error.toStdString();
     const std::vector<Row> sumRows = ReadCsv(QString::fromUtf8(FileBytes(sums).mid(3)));
     ASSERT_EQ(sumRows.size(), 2u);
+    // Without tax the gross is the net: 3966.7467 + 25.8667 + 987.50.
     EXPECT_EQ(sumRows[1].mid(4).join(u'|'),
               QStringLiteral("29,33|0,00|0,00|1,33|25,00|0,00|0,00|3966,75|25,87|987,50|0,00|0,00|"
-                             "4980,11"));
+                             "4980,11|4980,11"));
 
     const QString xml = Out(QStringLiteral("lon.xml"));
     ASSERT_TRUE(

@@ -231,19 +231,19 @@ TEST_F(XlsxTest, OverviewHasALinePerPersonAndTheSumsOfTheSummary) {
         {"E2", Cell::Number, 1.5, "", "0.00"},
         {"H2", Cell::Number, 2, "", "0.00"},
         {"I2", Cell::Number, 6, "", "0.00"},
-        {"K2", Cell::Number, *anna.pay.gross / 100.0, "", "#,##0.00"},
-        {"L2", Cell::Number, *anna.pay.net / 100.0, "", "#,##0.00"},
+        {"K2", Cell::Number, *anna.gross / 100.0, "", "#,##0.00"},
+        {"L2", Cell::Number, *anna.net / 100.0, "", "#,##0.00"},
         {"B3", Cell::Text, 0, "=Bertil/Berg", "General"},
         {"M4", Cell::Text, 0, "ingen tid", "General"},
         {"B5", Cell::Text, 0, "Summa", "General"},
         {"C5", Cell::Number, 3, "", "0"},
         {"D5", Cell::Number, (anna.hours.net + bertil.hours.net) / 3600.0, "", "0.00"},
-        {"L5", Cell::Number,
-         (*anna.pay.net + *bertil.pay.net + *Summary(*records[2]).pay.net) / 100.0, "", "#,##0.00"},
+        {"L5", Cell::Number, (*anna.net + *bertil.net + *Summary(*records[2]).net) / 100.0, "",
+         "#,##0.00"},
     };
     ExpectCells(o, cases);
     // The holiday pay is in the pay before tax.
-    EXPECT_GT(*anna.pay.gross, *anna.pay.wage + *anna.pay.supplement[1] + *anna.pay.supplement[2]);
+    EXPECT_GT(*anna.gross, *anna.wage + *anna.categories[1].ore + *anna.categories[2].ore);
 }
 
 TEST_F(XlsxTest, PersonSheetHasDatesTimesOfDayOnTheirOwnDateAndASummaLine) {
@@ -283,7 +283,7 @@ TEST_F(XlsxTest, PersonSheetHasDatesTimesOfDayOnTheirOwnDateAndASummaLine) {
     for (auto it = s.begin(); it != s.end(); ++it) {
         if (it->text != u"efter skatt") continue;
         const QString value = QStringLiteral("B") + it.key().mid(1);
-        EXPECT_DOUBLE_EQ(s.value(value).number, *anna.pay.net / 100.0);
+        EXPECT_DOUBLE_EQ(s.value(value).number, *anna.net / 100.0);
         found = true;
     }
     EXPECT_TRUE(found);
@@ -359,8 +359,8 @@ TEST_F(XlsxTest, OverviewOfSavedSlotsSaysWhichFileCannotBeReadAndSumsTheRest) {
     EXPECT_EQ(remark(2).rfind("kunde inte läsas: ", 0), 0u) << remark(2);
     EXPECT_EQ(remark(3), "ingen tid");
     // Person 2's pay is unknown, and so is the total's.
-    EXPECT_FALSE(rows[2].pay.net.has_value());
-    EXPECT_FALSE(rows[10].pay.net.has_value());
+    EXPECT_FALSE(rows[2].net.has_value());
+    EXPECT_FALSE(rows[10].net.has_value());
     EXPECT_EQ(rows[10].hours.net, rows[0].hours.net + rows[1].hours.net);
     EXPECT_FALSE(rows[0].heldElsewhere);
 }
@@ -444,10 +444,10 @@ TEST_F(XlsxTest, OverviewReckonsEachPersonByTheirOwnRuleSet) {
     EXPECT_EQ(cell(1, "Bnatt").number, 90 * 60);
     EXPECT_EQ(cell(1, "före skatt").number, k.gross);
     EXPECT_EQ(cell(1, "efter skatt").number, k.net);
-    EXPECT_NE(k.net, SummarizeMonth(bertil, 2018, 9, PayTermsOf(bertil, false))->pay.net);
+    EXPECT_NE(k.net, SummarizeMonth(bertil, 2018, 9, PayTermsOf(bertil, false))->net);
     // The built-in columns are not Bertil's: empty, and not in the total.
     EXPECT_EQ(cell(1, "ob vardag").number, std::nullopt);
-    EXPECT_EQ(cell(10, "ob vardag").number, months[0].month.hours.supplement[0]);
+    EXPECT_EQ(cell(10, "ob vardag").number, months[0].month.categories[0].seconds);
     EXPECT_EQ(cell(0, "efter skatt").number, months[0].month.net);
     EXPECT_EQ(cell(10, "efter skatt").number, *months[0].month.net + *k.net);
     EXPECT_EQ(cell(1, "anmärkning").text, "avtal kommunal-ab");
