@@ -53,11 +53,12 @@ int DeviceResolution(QPagedPaintDevice& device) {
 
 // Draws the sheets, one page each, as one job on a device set up for the
 // report.
-bool DrawSheets(const std::vector<ReportSheet>& sheets, QPagedPaintDevice& device, QString* error) {
+bool DrawSheets(const std::vector<ReportSheet>& sheets, const ClockStamp& printedAt,
+                QPagedPaintDevice& device, QString* error) {
     QPainter painter;
     PrinterCanvas canvas(device, painter);
     for (const ReportSheet& sheet : sheets) {
-        if (!DrawTimeReport(sheet.person, sheet.month, canvas)) {
+        if (!DrawTimeReport(sheet.person, sheet.month, printedAt, canvas)) {
             SetError(error, canvas.Error().isEmpty()
                                 ? QStringLiteral("Skrivarens sida är för liten för tidrapporten.")
                                 : canvas.Error());
@@ -104,8 +105,8 @@ QString PdfTitle(const std::vector<ReportSheet>& sheets) {
     return parts.join(QStringLiteral(", "));
 }
 
-bool RenderPdf(const std::vector<ReportSheet>& sheets, const QPageLayout& page, QByteArray& pdf,
-               QString* error) {
+bool RenderPdf(const std::vector<ReportSheet>& sheets, const ClockStamp& printedAt,
+               const QPageLayout& page, QByteArray& pdf, QString* error) {
     if (sheets.empty()) {
         SetError(error, QStringLiteral("Det finns ingen sida att skriva ut."));
         return false;
@@ -119,7 +120,7 @@ bool RenderPdf(const std::vector<ReportSheet>& sheets, const QPageLayout& page, 
     writer.setCreator(QStringLiteral("saldeklon"));
     writer.setPageLayout(page);
     writer.setPageOrientation(QPageLayout::Landscape);
-    if (!DrawSheets(sheets, writer, error)) return false;
+    if (!DrawSheets(sheets, printedAt, writer, error)) return false;
     pdf = std::move(bytes);
     return true;
 }
@@ -276,8 +277,8 @@ int PrinterCanvas::TextHeight(const std::string&) const {
     return metrics_.height();
 }
 
-bool PrintReport(const TPerson& s, QPrinter& printer, QString* error, const DataFolder* data,
-                 const RuleSet& rules) {
+bool PrintReport(const TPerson& s, const ClockStamp& printedAt, QPrinter& printer, QString* error,
+                 const DataFolder* data, const RuleSet& rules) {
     if (!HasValidMonth(s)) {
         SetError(
             error,
@@ -293,7 +294,8 @@ bool PrintReport(const TPerson& s, QPrinter& printer, QString* error, const Data
         const std::optional<MonthSummary> month = SummarizeShownMonth(s, false, rules);
         QByteArray pdf;
         QString why;
-        if (!RenderPdf({ReportSheet{ReportPersonOf(s), *month}}, printer.pageLayout(), pdf, &why)) {
+        if (!RenderPdf({ReportSheet{ReportPersonOf(s), *month}}, printedAt, printer.pageLayout(),
+                       pdf, &why)) {
             SetError(error, QStringLiteral("Kunde inte skriva %1: %2")
                                 .arg(QDir::toNativeSeparators(printer.outputFileName()), why));
             return false;
@@ -301,7 +303,7 @@ bool PrintReport(const TPerson& s, QPrinter& printer, QString* error, const Data
         return WritePdfFile(pdf, printer.outputFileName(), error, data);
     }
     PrinterCanvas canvas(printer);
-    if (SaldekLonPrintX(s, canvas, rules)) return true;
+    if (SaldekLonPrintX(s, printedAt, canvas, rules)) return true;
     SetError(error, canvas.Error().isEmpty()
                         ? QStringLiteral("Skrivarens sida är för liten för tidrapporten.")
                         : canvas.Error());
@@ -322,18 +324,19 @@ bool SelectPrinter(QPrinter& printer, const QString& name, QString* error) {
     return true;
 }
 
-bool PrintReportSheets(const std::vector<ReportSheet>& sheets, QPrinter& printer, QString* error) {
+bool PrintReportSheets(const std::vector<ReportSheet>& sheets, const ClockStamp& printedAt,
+                       QPrinter& printer, QString* error) {
     if (sheets.empty()) {
         SetError(error, QStringLiteral("Det finns ingen sida att skriva ut."));
         return false;
     }
     if (printer.printerState() != QPrinter::Active) printer.setResolution(ReportResolution);
     printer.setPageOrientation(QPageLayout::Landscape);
-    return DrawSheets(sheets, printer, error);
+    return DrawSheets(sheets, printedAt, printer, error);
 }
 
-bool WriteReportPdf(const TPerson& s, const QString& path, QString* error, const DataFolder* data,
-                    const RuleSet& rules) {
+bool WriteReportPdf(const TPerson& s, const ClockStamp& printedAt, const QString& path,
+                    QString* error, const DataFolder* data, const RuleSet& rules) {
     const std::optional<MonthSummary> month = SummarizeShownMonth(s, false, rules);
     if (!month) {
         SetError(error, QStringLiteral("Kunde inte skriva %1: Det finns ingen giltig månad att "
@@ -341,24 +344,25 @@ bool WriteReportPdf(const TPerson& s, const QString& path, QString* error, const
                             .arg(QDir::toNativeSeparators(path), ValidMonths()));
         return false;
     }
-    return WriteReportSheetsPdf({ReportSheet{ReportPersonOf(s), *month}}, path, error, data);
+    return WriteReportSheetsPdf({ReportSheet{ReportPersonOf(s), *month}}, printedAt, path, error,
+                                data);
 }
 
-bool RenderReportSheetsPdf(const std::vector<ReportSheet>& sheets, QByteArray& pdf,
-                           QString* error) {
+bool RenderReportSheetsPdf(const std::vector<ReportSheet>& sheets, const ClockStamp& printedAt,
+                           QByteArray& pdf, QString* error) {
     // The page of a printer's PDF output: A4 with margins of 10 points, so
     // that the page is the one printing to a file gives.
-    return RenderPdf(sheets,
+    return RenderPdf(sheets, printedAt,
                      QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
                                  QMarginsF(10, 10, 10, 10), QPageLayout::Point),
                      pdf, error);
 }
 
-bool WriteReportSheetsPdf(const std::vector<ReportSheet>& sheets, const QString& path,
-                          QString* error, const DataFolder* data) {
+bool WriteReportSheetsPdf(const std::vector<ReportSheet>& sheets, const ClockStamp& printedAt,
+                          const QString& path, QString* error, const DataFolder* data) {
     QByteArray pdf;
     QString why;
-    if (!RenderReportSheetsPdf(sheets, pdf, &why)) {
+    if (!RenderReportSheetsPdf(sheets, printedAt, pdf, &why)) {
         SetError(
             error,
             QStringLiteral("Kunde inte skriva %1: %2").arg(QDir::toNativeSeparators(path), why));

@@ -75,10 +75,11 @@ int Clamped(std::int64_t v) {
 
 class ReportPage {
 public:
-    ReportPage(const ReportPerson& person, const MonthSummary& month, ReportCanvas& canvas,
-               int pageWidth, int pageHeight)
+    ReportPage(const ReportPerson& person, const MonthSummary& month, const ClockStamp& printedAt,
+               ReportCanvas& canvas, int pageWidth, int pageHeight)
         : person_(person),
           month_(month),
+          printedAt_(printedAt),
           canvas_(canvas),
           w_(pageWidth - 1),
           h_(pageHeight - 1),
@@ -168,7 +169,7 @@ private:
                 break;
             }
             case 2:
-                TableText(row, 2, nDate(TidCode::DtTd));
+                TableText(row, 2, nDate(printedAt_, TidCode::DtTd));
                 TableText(row, 6, person_.area);
                 // A rule set of its own is named with its source, so the
                 // payroll office knows which agreement's supplements these are.
@@ -334,6 +335,7 @@ private:
 
     const ReportPerson& person_;
     const MonthSummary& month_;
+    const ClockStamp& printedAt_;
     ReportCanvas& canvas_;
     const int w_, h_, q_, stepy_, stepx_, stepx1_;
 };
@@ -344,14 +346,15 @@ ReportPerson ReportPersonOf(const TSaldek& s) {
     return {ShortText(s.personnummer), ShortText(s.personnamn), ShortText(s.personarea)};
 }
 
-bool DrawTimeReport(const ReportPerson& person, const MonthSummary& month, ReportCanvas& canvas) {
+bool DrawTimeReport(const ReportPerson& person, const MonthSummary& month,
+                    const ClockStamp& printedAt, ReportCanvas& canvas) {
     const int pageWidth = canvas.PageWidth();
     const int pageHeight = canvas.PageHeight();
     // A device without a page to draw on gets no job.
     if (pageWidth < 1 || pageHeight < 1) return false;
     if (!canvas.BeginDoc()) return false;
     try {
-        ReportPage(person, month, canvas, pageWidth, pageHeight).Draw();
+        ReportPage(person, month, printedAt, canvas, pageWidth, pageHeight).Draw();
         if (canvas.EndDoc()) return true;
     } catch (...) {
         // Fall through: a page drawn half-way is never sent.
@@ -364,12 +367,13 @@ bool DrawTimeReport(const ReportPerson& person, const MonthSummary& month, Repor
     return false;
 }
 
-bool SaldekLonPrintX(const TPerson& s, ReportCanvas& canvas) {
-    return SaldekLonPrintX(s, canvas, BuiltInRules());
+bool SaldekLonPrintX(const TPerson& s, const ClockStamp& printedAt, ReportCanvas& canvas) {
+    return SaldekLonPrintX(s, printedAt, canvas, BuiltInRules());
 }
 
-bool SaldekLonPrintX(const TPerson& s, ReportCanvas& canvas, const RuleSet& rules) {
+bool SaldekLonPrintX(const TPerson& s, const ClockStamp& printedAt, ReportCanvas& canvas,
+                     const RuleSet& rules) {
     const std::optional<MonthSummary> month = SummarizeShownMonth(s, false, rules);
     if (!month) return false;
-    return DrawTimeReport(ReportPersonOf(s), *month, canvas);
+    return DrawTimeReport(ReportPersonOf(s), *month, printedAt, canvas);
 }

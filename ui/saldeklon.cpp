@@ -1255,7 +1255,7 @@ void TSaldekLonDlg::BitBtn4Click() {
     // The printout shows what the window shows.
     GetData();
     QString error;
-    if (!PrintReport(Saldek, printer, &error, &store_->Folder(), *shownRules_)) {
+    if (!PrintReport(Saldek, ReadClockDate(), printer, &error, &store_->Folder(), *shownRules_)) {
         warn(QStringLiteral("Tidrapporten kunde inte skrivas ut.\n\n%1").arg(error));
     }
 }
@@ -1267,7 +1267,7 @@ void TSaldekLonDlg::BitBtn5Click() {
         choosePdfFile ? choosePdfFile(PdfFolder().filePath(DefaultPdfFileName(Saldek))) : QString();
     if (path.isEmpty()) return;
     QString error;
-    if (!WriteReportPdf(Saldek, path, &error, &store_->Folder(), *shownRules_)) {
+    if (!WriteReportPdf(Saldek, ReadClockDate(), path, &error, &store_->Folder(), *shownRules_)) {
         warn(QStringLiteral("Pdf-filen kunde inte skrivas.\n\n%1").arg(error));
         return;
     }

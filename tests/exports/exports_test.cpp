@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
@@ -178,8 +179,13 @@ TEST_F(ExportsTest, MonthPdfHasThePersonsWithTimeInSlotOrderEachAsItsOwnPdf) {
         TPerson shown = *records[slotOf[page - 1]];
         shown.Year = 2018;
         shown.Month = 9;
-        ASSERT_TRUE(WriteReportPdf(shown, one, &error)) << error.toStdString();
-        EXPECT_EQ(text, PageText(one, 1)) << "page " << page;
+        ASSERT_TRUE(WriteReportPdf(shown, ReadClockDate(), one, &error)) << error.toStdString();
+        // Each page shows the time it was made; the two were made apart.
+        const QRegularExpression stamp(QStringLiteral("\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d"));
+        ASSERT_TRUE(stamp.match(text).hasMatch()) << text.toStdString();
+        EXPECT_EQ(QString(text).replace(stamp, QStringLiteral("(tid)")),
+                  PageText(one, 1).replace(stamp, QStringLiteral("(tid)")))
+            << "page " << page;
         EXPECT_EQ(ReadPdf(one).title,
                   QStringLiteral("Tidrapport T3 för timavlönad personal, september 2018, ") +
                       QString::fromUtf8(names[page - 1]));
@@ -654,7 +660,6 @@ TEST(CsvFieldTest, QuotesOnlyWhatNeedsIt) {
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    ReadClockDate();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

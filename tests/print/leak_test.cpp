@@ -57,7 +57,7 @@ TEST_F(DesktopServerTest, PrintingTestsPutNothingOnTheDefaultPrinter) {
     QPrinter printer(QPrinter::HighResolution);
     ASSERT_EQ(printer.outputFormat(), QPrinter::NativeFormat);
     QString error;
-    ASSERT_TRUE(PrintReport(*s, printer, &error)) << error.toStdString();
+    ASSERT_TRUE(PrintReport(*s, ReadClockDate(), printer, &error)) << error.toStdString();
     EXPECT_FALSE(WaitForPage(server->outDir(), 90000).isEmpty())
         << server->Diagnostics().toStdString();
 }
