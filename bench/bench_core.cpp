@@ -19,9 +19,9 @@
 #include "holidays.h"
 #include "person.h"
 #include "personstore.h"
-#include "qtreport.h"
 #include "recordingcanvas.h"
 #include "report.h"
+#include "reportpdf.h"
 #include "saldek.h"
 
 namespace {

@@ -26,7 +26,7 @@
 #include "person.h"
 #include "personrules.h"
 #include "personstore.h"
-#include "qtreport.h"
+#include "reportpdf.h"
 #include "rulesetcatalog.h"
 #include "saldeklon_version.h"
 #include "xlsxexport.h"

@@ -21,7 +21,7 @@
 #include "exports.h"
 #include "person.h"
 #include "personstore.h"
-#include "qtreport.h"
+#include "printer.h"
 #include "saldeklon.h"
 #include "spinedit.h"
 

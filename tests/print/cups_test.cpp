@@ -14,8 +14,8 @@
 #include "etider.h"
 #include "pdftools.h"
 #include "person.h"
+#include "printer.h"
 #include "printserver.h"
-#include "qtreport.h"
 
 namespace {
 

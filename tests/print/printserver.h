@@ -31,7 +31,7 @@
 #include "etider.h"
 #include "pdftools.h"
 #include "person.h"
-#include "qtreport.h"
+#include "printer.h"
 
 // The server's folder; main() names it, so that CUPS_SERVER points into it
 // before Qt first asks for printers.

@@ -1,4 +1,4 @@
-#include "qtreport.h"
+#include "printer.h"
 
 #include <gtest/gtest.h>
 
