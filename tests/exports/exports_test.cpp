@@ -24,56 +24,15 @@
 #include "esmall.h"
 #include "etider.h"
 #include "filenames.h"
+#include "filereaders.h"
 #include "paxml.h"
 #include "pdftools.h"
 #include "person.h"
-#include "qtreport.h"
+#include "reportpdf.h"
 
 namespace {
 
-using Row = QStringList;
-
-// RFC 4180 with ";" as the separator: quoted fields may hold ";", doubled
-// quotes and line breaks; lines end in CR LF.
-std::vector<Row> ReadCsv(const QString& text) {
-    std::vector<Row> rows;
-    Row row;
-    QString field;
-    bool quoted = false;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (quoted) {
-            if (c == u'"' && i + 1 < text.size() && text[i + 1] == u'"') {
-                field += u'"';
-                ++i;
-            } else if (c == u'"') {
-                quoted = false;
-            } else {
-                field += c;
-            }
-        } else if (c == u'"') {
-            quoted = true;
-        } else if (c == u';') {
-            row << field;
-            field.clear();
-        } else if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') {
-            row << field;
-            field.clear();
-            rows.push_back(row);
-            row.clear();
-            ++i;
-        } else {
-            field += c;
-        }
-    }
-    EXPECT_TRUE(field.isEmpty() && row.isEmpty()) << "the last line has no CR LF";
-    return rows;
-}
-
-QByteArray FileBytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using namespace readback;
 
 void SetDay(TPerson& s, int day, int from, int to, int pause, int obvard = 0, int obvardnatt = 0,
             int obhelg = 0) {
@@ -250,42 +209,6 @@ TEST_F(ExportsTest, DayRowsReadBackWithBomCommaAndQuoting) {
     EXPECT_EQ(rows[5].mid(0, 4).join(u'|'), QStringLiteral("3|David Dahl|181001-1237|2018-09-28"));
     // The note with ";" and quotes went out quoted.
     EXPECT_TRUE(bytes.contains("\"möte; \"\"kort\"\"\"\r\n"));
-}
-
-struct Transaction {
-    QString who, code, date, hours;
-};
-
-std::vector<Transaction> ReadTransactions(const QString& path, QString* version) {
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-    QXmlStreamReader xml(&f);
-    std::vector<Transaction> out;
-    Transaction t;
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (!xml.isStartElement()) continue;
-        const QStringView name = xml.name();
-        if (name == u"version") {
-            *version = xml.readElementText();
-        } else if (name == u"tidtrans") {
-            const auto a = xml.attributes();
-            const QString persnr = QStringLiteral("persnr");
-            const QString anstid = QStringLiteral("anstid");
-            t = Transaction{};
-            t.who = a.hasAttribute(persnr) ? persnr + u'=' + a.value(persnr).toString()
-                                           : anstid + u'=' + a.value(anstid).toString();
-        } else if (name == u"tidkod") {
-            t.code = xml.readElementText();
-        } else if (name == u"datum" && !t.who.isEmpty()) {
-            t.date = xml.readElementText();
-        } else if (name == u"timmar") {
-            t.hours = xml.readElementText();
-            out.push_back(t);
-        }
-    }
-    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
-    return out;
 }
 
 QString Joined(const std::vector<Transaction>& ts) {

@@ -55,13 +55,6 @@ public:
     }
 };
 
-// A saved record as the person the summaries take.
-std::unique_ptr<TPerson> AsPerson(const TSaldek& saved) {
-    auto p = std::make_unique<TPerson>();
-    static_cast<TSaldek&>(*p) = saved;
-    return p;
-}
-
 void Shift(TSaldek& s, int day, int from, int to, int pause) {
     TsaldeklonRec& r = DayRec(s, 2018, 9, static_cast<std::uint32_t>(day));
     r.TimeFrom = static_cast<std::uint32_t>(from);
