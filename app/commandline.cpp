@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "datafolder.h"
-#include "etider.h"
 #include "exports.h"
 #include "filenames.h"
 #include "personrules.h"
@@ -324,7 +323,6 @@ int RunCommandLine(int argc, char** argv) {
         return RunSplit(argc - 2, argv + 2, &rules);
     }
     if (argc >= 2 && std::strcmp(argv[1], "avtal") == 0) return RunAvtal(argc - 2, argv + 2);
-    ReadClockDate();
     const bool exporting = argc >= 2 && std::strcmp(argv[1], "export") == 0;
     // An export draws pages but shows nothing: it needs no display.
     if (exporting) qputenv("QT_QPA_PLATFORM", "offscreen");

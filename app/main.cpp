@@ -1,15 +1,13 @@
-// The program: the start-up clock stamp, the application, the main window
-// and the event loop until the window closes.
+// The program: the application, the main window and the event loop until
+// the window closes.
 
 #include "application.h"
 #include "commandline.h"
-#include "etider.h"
 #include "keyboardfocus.h"
 #include "saldeklon.h"
 
 int main(int argc, char** argv) {
     if (IsCommandLineRun(argc, argv)) return RunCommandLine(argc, argv);
-    ReadClockDate();
     SaldekApplication app(argc, argv);
     // No window without a place for the data: the current folder is no such
     // place.

@@ -19,9 +19,9 @@
 #include "holidays.h"
 #include "person.h"
 #include "personstore.h"
-#include "qtreport.h"
 #include "recordingcanvas.h"
 #include "report.h"
+#include "reportpdf.h"
 #include "saldek.h"
 
 namespace {
@@ -199,10 +199,11 @@ std::unique_ptr<TPerson> FullMonth() {
 // and text kept, in a canvas made afresh for each page.
 void BM_ReportOnCanvas(benchmark::State& state) {
     const auto s = FullMonth();
+    const ClockStamp printedAt = ReadClockDate();
     std::size_t ops = 0;
     for (auto _ : state) {
         RecordingCanvas canvas;
-        benchmark::DoNotOptimize(SaldekLonPrintX(*s, canvas));
+        benchmark::DoNotOptimize(SaldekLonPrintX(*s, printedAt, canvas));
         ops = canvas.ops.size();
     }
     state.counters["ops"] = double(ops);
@@ -219,9 +220,10 @@ void BM_ReportAsPdf(benchmark::State& state) {
     QTemporaryDir dir;
     const QString path = dir.filePath("tidrapport.pdf");
     const auto s = FullMonth();
+    const ClockStamp printedAt = ReadClockDate();
     for (auto _ : state) {
         QString error;
-        benchmark::DoNotOptimize(WriteReportPdf(*s, path, &error));
+        benchmark::DoNotOptimize(WriteReportPdf(*s, printedAt, path, &error));
     }
 }
 BENCHMARK(BM_ReportAsPdf)->Unit(benchmark::kMillisecond);

@@ -14,9 +14,9 @@
 
 #include "csvexport.h"
 #include "datafolder.h"
-#include "filenames.h"
 #include "etider.h"
 #include "exports.h"
+#include "filenames.h"
 #include "monthsummary.h"
 #include "paxml.h"
 #include "person.h"
@@ -84,15 +84,15 @@ void BM_MonthSummary(benchmark::State& state) {
 }
 BENCHMARK(BM_MonthSummary)->Unit(benchmark::kMicrosecond);
 
-// The sums and pay alone, as the window's result fields take them after
-// every edit.
+// The sums and pay without the day notes, as the window's result fields
+// take them after every edit.
 void BM_MonthSums(benchmark::State& state) {
     const TPerson& s = *Ten().persons[0].record;
     const PayTerms terms = PayTermsOf(s, true);
+    DaySplitMemo memo;
     for (auto _ : state) {
-        const auto hours = SumMonth(s, 2018, 10);
-        auto pay = PayFor(*hours, terms);
-        benchmark::DoNotOptimize(pay);
+        auto summary = SummarizeMonth(s, 2018, 10, terms, BuiltInRules(), memo, DayNotes::Left);
+        benchmark::DoNotOptimize(summary);
     }
 }
 BENCHMARK(BM_MonthSums)->Unit(benchmark::kMicrosecond);
@@ -120,7 +120,8 @@ void BM_TenPersonsMonthWorkbook(benchmark::State& state) {
     const DataFolder folder(dir.filePath(QStringLiteral("data/")).toStdString());
     for (auto _ : state) {
         QString error;
-        if (!ExportMonth(folder, ExportFormat::Xlsx, Ten().persons, true, 2018, 10, false, path, &error))
+        if (!ExportMonth(folder, ExportFormat::Xlsx, Ten().persons, true, 2018, 10, false, path,
+                         &error))
             state.SkipWithError(error.toStdString().c_str());
     }
 }
@@ -193,7 +194,6 @@ BENCHMARK(BM_PaxmlTenPersonsYear)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    ReadClockDate();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -3,11 +3,9 @@
 
 #include "application.h"
 #include "endwhenexposed.h"
-#include "etider.h"
 #include "saldeklon.h"
 
 int main(int argc, char** argv) {
-    ReadClockDate();
     SaldekApplication app(argc, argv);
     TSaldekLonDlg window;
     SaldekLonDlg = &window;

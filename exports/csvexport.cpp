@@ -93,33 +93,35 @@ std::string DecimalComma(const std::string& pointText) {
 
 namespace {
 
-// Whether every month is reckoned by the built-in rules: the columns are
-// then the four fields of the day record, as they always were.
-bool AllBuiltIn(const std::vector<PersonMonth>& months) {
+// Whether any month's rule set is named in the files: they then have an
+// "avtal" column.
+bool AnyNamed(const std::vector<PersonMonth>& months) {
     for (const PersonMonth& pm : months)
-        if (!pm.month.builtIn) return false;
-    return true;
+        if (pm.month.namesRuleSet) return true;
+    return false;
 }
 
-// The categories of all the months' rule sets, each code once, in the
-// order they first come.
-std::vector<std::string> CategoryCodes(const std::vector<PersonMonth>& months) {
-    std::vector<std::string> codes;
+// The name each category of the months goes by in one kind of column
+// (`names` picks it), each name once, in the order they first come.
+using NameOf = std::string CategoryNames::*;
+std::vector<std::string> CategoryColumns(const std::vector<PersonMonth>& months, NameOf names) {
+    std::vector<std::string> columns;
     for (const PersonMonth& pm : months) {
         for (const SummaryCategory& c : pm.month.categories)
-            if (std::find(codes.begin(), codes.end(), c.code) == codes.end())
-                codes.push_back(c.code);
+            if (std::find(columns.begin(), columns.end(), c.names.*names) == columns.end())
+                columns.push_back(c.names.*names);
     }
-    return codes;
+    return columns;
 }
 
-// Where each code stands in this month's rule set, or -1.
-std::vector<int> CategoryPlaces(const MonthSummary& month, const std::vector<std::string>& codes) {
+// Where each column's category stands in this month's rule set, or -1.
+std::vector<int> CategoryPlaces(const MonthSummary& month, const std::vector<std::string>& columns,
+                                NameOf names) {
     std::vector<int> places;
-    for (const std::string& code : codes) {
+    for (const std::string& column : columns) {
         int at = -1;
         for (std::size_t i = 0; i < month.categories.size(); ++i)
-            if (month.categories[i].code == code) at = static_cast<int>(i);
+            if (month.categories[i].names.*names == column) at = static_cast<int>(i);
         places.push_back(at);
     }
     return places;
@@ -136,42 +138,33 @@ bool AnyOvertimePaid(const std::vector<PersonMonth>& months) {
 
 std::string DaysCsv(const std::vector<PersonMonth>& months) {
     std::string out = ByteOrderMark;
-    // Under the built-in rules alone the columns are as they always were;
-    // with any other rule set, an "avtal" column names each row's, and each
-    // category has a column headed by its code (empty where a row's rule
-    // set has no such category).
-    const bool builtIn = AllBuiltIn(months);
-    const std::vector<std::string> codes =
-        builtIn ? std::vector<std::string>{} : CategoryCodes(months);
+    // A column per category, headed by the name it goes by in files (empty
+    // where a row's rule set has no such category); an "avtal" column names
+    // each row's rule set when any is named.
+    const bool named = AnyNamed(months);
+    const NameOf names = &CategoryNames::column;
+    const std::vector<std::string> columns = CategoryColumns(months, names);
     std::vector<std::string> header = {"person", "namn", "personnummer", "datum",   "från",
                                        "till",   "rast", "timmar",       "ötenkel", "ötkval"};
-    if (builtIn) {
-        header.insert(header.end(), {"obvard", "obvardnatt", "obhelg", "obstorhelg"});
-    } else {
-        header.insert(header.begin() + 3, "avtal");
-        for (const std::string& code : codes) header.push_back(CsvField(code, true));
-    }
+    if (named) header.insert(header.begin() + 3, "avtal");
+    for (const std::string& column : columns) header.push_back(CsvField(column, true));
     header.push_back("anteckning");
     AddLine(out, header);
     for (const PersonMonth& pm : months) {
-        const std::vector<int> places = CategoryPlaces(pm.month, codes);
+        const std::vector<int> places = CategoryPlaces(pm.month, columns, names);
         for (const SummaryDay& d : pm.month.days) {
             if (!d.inMonth || !d.HasTime()) continue;
             std::vector<std::string> f = PersonFields(pm);
-            if (!builtIn) f.push_back(CsvField(pm.month.ruleSetId, true));
+            if (named) f.push_back(CsvField(pm.month.ruleSetId, true));
             f.push_back(IsoDate(pm.month.year, pm.month.month, d.day));
             f.push_back(Clock(d.timeFrom));
             f.push_back(Clock(d.timeTo));
             f.push_back(Clock(d.pause));
             f.push_back(Hours(d.net));
             for (const std::int64_t overtime : d.overtime) f.push_back(Hours(overtime));
-            if (builtIn) {
-                for (const std::int64_t supplement : d.supplement) f.push_back(Hours(supplement));
-            } else {
-                for (const int at : places)
-                    f.push_back(at < 0 ? std::string()
-                                       : Hours(d.categories[static_cast<std::size_t>(at)]));
-            }
+            for (const int at : places)
+                f.push_back(at < 0 ? std::string()
+                                   : Hours(d.categories[static_cast<std::size_t>(at)]));
             // A note of "0.00" is the empty note of older files, as on the report.
             f.push_back(CsvField(d.info == "0.00" ? std::string() : d.info, true));
             AddLine(out, f);
@@ -182,54 +175,42 @@ std::string DaysCsv(const std::vector<PersonMonth>& months) {
 
 std::string SumsCsv(const std::vector<PersonMonth>& months) {
     std::string out = ByteOrderMark;
-    if (AllBuiltIn(months) && !AnyOvertimePaid(months)) {
-        AddLine(out, {"person", "namn", "personnummer", "månad", "timmar", "ötenkel timmar",
-                      "ötkval timmar", "ob vardag timmar", "ob natt timmar", "ob helg timmar",
-                      "ob storhelg timmar", "månadslön", "ob vardag kr", "ob natt kr", "ob helg kr",
-                      "ob storhelg kr", "månadslön efter skatt"});
-        for (const PersonMonth& pm : months) {
-            const MonthHours& hours = pm.month.hours;
-            const MonthAmounts& pay = pm.month.pay;
-            std::vector<std::string> f = PersonFields(pm);
-            f.push_back(IsoMonth(pm.month.year, pm.month.month));
-            f.push_back(Hours(hours.net));
-            for (const std::int64_t overtime : hours.overtime) f.push_back(Hours(overtime));
-            for (const std::int64_t supplement : hours.supplement) f.push_back(Hours(supplement));
-            f.push_back(Kronor(pay.wage));
-            for (const auto& amount : pay.supplement) f.push_back(Kronor(amount));
-            f.push_back(Kronor(pay.net));
-            AddLine(out, f);
-        }
-        return out;
-    }
-    // With other rule sets: each category's hours (as paid, after the month
-    // rounding) and amount, headed by its code, and the overtime's amounts
-    // where a rule set pays them.
-    const std::vector<std::string> codes = CategoryCodes(months);
-    std::vector<std::string> header = {"person", "namn",   "personnummer",   "avtal",
-                                       "månad",  "timmar", "ötenkel timmar", "ötkval timmar"};
-    for (const std::string& code : codes) header.push_back(CsvField(code + " timmar", true));
+    // Each category's hours (as paid, after the month rounding) and amount,
+    // headed by the name it goes by in sums; the overtime's amounts where a
+    // rule set pays overtime or any rule set is named.
+    const bool named = AnyNamed(months);
+    const bool overtimePaid = named || AnyOvertimePaid(months);
+    const NameOf names = &CategoryNames::sums;
+    const std::vector<std::string> columns = CategoryColumns(months, names);
+    std::vector<std::string> header = {"person", "namn",           "personnummer", "månad",
+                                       "timmar", "ötenkel timmar", "ötkval timmar"};
+    if (named) header.insert(header.begin() + 3, "avtal");
+    for (const std::string& column : columns) header.push_back(CsvField(column + " timmar", true));
     header.push_back("månadslön");
-    for (const std::string& code : codes) header.push_back(CsvField(code + " kr", true));
-    header.insert(header.end(), {"ötenkel kr", "ötkval kr", "månadslön efter skatt"});
+    for (const std::string& column : columns) header.push_back(CsvField(column + " kr", true));
+    if (overtimePaid) header.insert(header.end(), {"ötenkel kr", "ötkval kr"});
+    header.insert(header.end(), {"före skatt", "månadslön efter skatt"});
     AddLine(out, header);
     for (const PersonMonth& pm : months) {
         const MonthSummary& m = pm.month;
-        const std::vector<int> places = CategoryPlaces(m, codes);
+        const std::vector<int> places = CategoryPlaces(m, columns, names);
         std::vector<std::string> f = PersonFields(pm);
-        f.push_back(CsvField(m.ruleSetId, true));
+        if (named) f.push_back(CsvField(m.ruleSetId, true));
         f.push_back(IsoMonth(m.year, m.month));
         f.push_back(Hours(m.hours.net));
         for (const std::int64_t overtime : m.hours.overtime) f.push_back(Hours(overtime));
         for (const int at : places)
             f.push_back(at < 0 ? std::string()
                                : Hours(m.categories[static_cast<std::size_t>(at)].seconds));
-        f.push_back(Kronor(m.pay.wage));
+        f.push_back(Kronor(m.wage));
         for (const int at : places)
             f.push_back(at < 0 ? std::string()
                                : Kronor(m.categories[static_cast<std::size_t>(at)].ore));
-        for (const SummaryOvertime& o : m.overtimePay)
-            f.push_back(o.paid ? Kronor(o.ore) : std::string());
+        if (overtimePaid) {
+            for (const SummaryOvertime& o : m.overtimePay)
+                f.push_back(o.paid ? Kronor(o.ore) : std::string());
+        }
+        f.push_back(Kronor(m.gross));
         f.push_back(Kronor(m.net));
         AddLine(out, f);
     }

@@ -11,15 +11,17 @@
 #include "personmonth.h"
 
 // One row per person and day with any time: slot, name, identity number,
-// date, start, end, break, net hours, the two overtime amounts, the four
-// supplement amounts, the note. A heading row first.
+// the rule set when any row's is named, date, start, end, break, net hours,
+// the two overtime amounts, the hours of each category, the note. A heading
+// row first.
 std::string DaysCsv(const std::vector<PersonMonth>& months);
 
-// One row per person: slot, name, identity number, month (YYYY-MM), the
-// month's hours (worked, the two overtime amounts, the four supplements),
-// then the amounts of "summera" (wage, the four supplements, pay after tax)
-// as it shows them; an amount that cannot be paid is left empty. A heading
-// row first.
+// One row per person: slot, name, identity number, the rule set when any
+// row's is named, month (YYYY-MM), the month's hours (worked, the two
+// overtime amounts, each category as paid), then the amounts of "summera"
+// (wage, each category, the overtime where it is paid, pay before and after
+// tax) as it shows them; an amount that cannot be paid is left empty. A
+// heading row first.
 std::string SumsCsv(const std::vector<PersonMonth>& months);
 
 // One field as it goes into a line: quoted when it holds ";", '"', CR or

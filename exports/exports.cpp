@@ -26,7 +26,7 @@
 #include "person.h"
 #include "personrules.h"
 #include "personstore.h"
-#include "qtreport.h"
+#include "reportpdf.h"
 #include "rulesetcatalog.h"
 #include "saldeklon_version.h"
 #include "xlsxexport.h"
@@ -59,11 +59,12 @@ bool Refused(const DataFolder& data, const OutputPath& path, QString* error) {
     return true;
 }
 
+// The pages show the time they are made at.
 bool WritePdf(const DataFolder& data, const std::vector<ReportSheet>& sheets,
               const OutputPath& path, QString* error) {
     QByteArray pdf;
     QString why;
-    if (!RenderReportSheetsPdf(sheets, pdf, &why)) {
+    if (!RenderReportSheetsPdf(sheets, ReadClockDate(), pdf, &why)) {
         SetError(error, QStringLiteral("Kunde inte skriva %1: %2").arg(path.Shown(), why));
         return false;
     }

@@ -25,16 +25,21 @@ std::string Remark(const OverviewRow& row) {
     if (row.daysToCheck > 1) add(std::to_string(row.daysToCheck) + " dagar att se över");
     if (row.heldElsewhere) add("låst av ett annat program");
     if (row.onScreen) add("i fönstret");
-    // The line's own categories stand apart from the built-in ones.
-    if (row.slot >= 0 && !row.builtIn) add("avtal " + row.ruleSetId);
+    if (row.slot >= 0 && row.namesRuleSet) add("avtal " + row.ruleSetId);
     return text;
 }
 
-// The totals of a rule set's category, kept in the order first met.
+// Whether two categories stand in one column: the same record field, or
+// the same code of the same rule set.
+bool SameColumn(const OverviewRow::Category& a, const OverviewRow::Category& b) {
+    if (a.field || b.field) return a.field == b.field;
+    return a.ruleSetId == b.ruleSetId && a.code == b.code;
+}
+
+// The totals of a category's column, kept in the order first met.
 void AddCategory(std::vector<OverviewRow::Category>& totals, const OverviewRow::Category& c) {
-    const auto at = std::find_if(totals.begin(), totals.end(), [&c](const auto& t) {
-        return t.ruleSetId == c.ruleSetId && t.code == c.code;
-    });
+    const auto at = std::find_if(totals.begin(), totals.end(),
+                                 [&c](const auto& t) { return SameColumn(t, c); });
     if (at == totals.end()) {
         totals.push_back(c);
     } else {
@@ -44,16 +49,11 @@ void AddCategory(std::vector<OverviewRow::Category>& totals, const OverviewRow::
 
 }  // namespace
 
-std::string SupplementHeading(std::size_t i) {
-    static const char* const headings[] = {"ob vardag", "ob natt", "ob helg", "ob storhelg"};
-    return i < std::size(headings) ? headings[i] : "ob " + std::to_string(i + 1);
-}
-
 std::vector<OverviewColumn> OverviewColumns(const std::vector<OverviewRow>& rows) {
     using F = OverviewField;
-    // A column of the built-in layout: no rule set's category.
+    // A column of the plain layout: no rule set's category.
     const auto plain = [](std::string heading, OverviewKind kind, F field, std::size_t index = 0) {
-        return OverviewColumn{std::move(heading), kind, field, index, {}, {}};
+        return OverviewColumn{std::move(heading), kind, field, index, std::nullopt, {}, {}};
     };
     std::vector<OverviewColumn> c = {plain("person", OverviewKind::Count, F::Slot),
                                      plain("namn", OverviewKind::Text, F::Name),
@@ -61,18 +61,20 @@ std::vector<OverviewColumn> OverviewColumns(const std::vector<OverviewRow>& rows
                                      plain("timmar", OverviewKind::Hours, F::Net),
                                      plain("ötenkel", OverviewKind::Hours, F::Overtime, 0),
                                      plain("ötkval", OverviewKind::Hours, F::Overtime, 1)};
-    for (std::size_t i = 0; i < CategoryCount; ++i)
-        c.push_back(plain(SupplementHeading(i), OverviewKind::Hours, F::Supplement, i));
-    // Every other rule set's categories, once each, in the order the lines
-    // name them.
+    // The record's four fields always, then every other category once, in
+    // the order the lines name them.
+    for (const ::Category field : Categories)
+        c.push_back(
+            {RecordFieldNames(field).sums, OverviewKind::Hours, F::Category, 0, field, {}, {}});
     std::vector<OverviewRow::Category> categories;
     for (const OverviewRow& row : rows)
-        for (const OverviewRow::Category& k : row.categories) AddCategory(categories, k);
+        for (const OverviewRow::Category& k : row.categories)
+            if (!k.field) AddCategory(categories, k);
     for (const OverviewRow::Category& k : categories) {
         const bool shared = std::count_if(categories.begin(), categories.end(),
                                           [&k](const auto& o) { return o.code == k.code; }) > 1;
         c.push_back({shared ? k.code + " (" + k.ruleSetId + ")" : k.code, OverviewKind::Hours,
-                     F::Category, 0, k.ruleSetId, k.code});
+                     F::Category, 0, std::nullopt, k.ruleSetId, k.code});
     }
     c.push_back(plain("före skatt", OverviewKind::Money, F::Gross));
     c.push_back(plain("efter skatt", OverviewKind::Money, F::NetPay));
@@ -85,8 +87,10 @@ std::vector<OverviewRow> OverviewRows(const std::vector<PersonMonth>& months) {
     OverviewRow total;
     total.slot = -1;
     total.name = "Summa";
-    total.pay.gross = 0;
-    total.pay.net = 0;
+    total.gross = 0;
+    total.net = 0;
+    // The record's fields' columns have a total even when no line has them.
+    for (const ::Category field : Categories) total.categories.push_back({{}, {}, field, 0});
     for (const PersonMonth& pm : months) {
         OverviewRow row;
         row.slot = pm.slot;
@@ -99,19 +103,13 @@ std::vector<OverviewRow> OverviewRows(const std::vector<PersonMonth>& months) {
         }
         row.hours = pm.month.hours;
         row.ruleSetId = pm.month.ruleSetId;
-        row.builtIn = pm.month.builtIn;
+        row.namesRuleSet = pm.month.namesRuleSet;
         // The pay as the month's rule set reckons it, the person's own
         // rates and paid overtime included: what "summera" shows.
-        row.pay = pm.month.pay;
-        row.pay.gross = pm.month.gross;
-        row.pay.net = pm.month.net;
-        if (!row.builtIn) {
-            // The record's four fields hold the built-in split, which this
-            // person is not paid by.
-            row.hours.supplement = {};
-            for (const SummaryCategory& c : pm.month.categories)
-                row.categories.push_back({pm.month.ruleSetId, c.code, c.seconds});
-        }
+        row.gross = pm.month.gross;
+        row.net = pm.month.net;
+        for (const SummaryCategory& c : pm.month.categories)
+            row.categories.push_back({pm.month.ruleSetId, c.code, c.field, c.seconds});
 
         total.daysWithTime += row.daysWithTime;
         total.daysToCheck += row.daysToCheck;
@@ -119,11 +117,9 @@ std::vector<OverviewRow> OverviewRows(const std::vector<PersonMonth>& months) {
         total.hours.net += row.hours.net;
         for (std::size_t i = 0; i < OvertimeCount; ++i)
             total.hours.overtime[i] += row.hours.overtime[i];
-        for (std::size_t i = 0; i < CategoryCount; ++i)
-            total.hours.supplement[i] += row.hours.supplement[i];
         for (const OverviewRow::Category& c : row.categories) AddCategory(total.categories, c);
-        AddAmount(total.pay.gross, row.pay.gross);
-        AddAmount(total.pay.net, row.pay.net);
+        AddAmount(total.gross, row.gross);
+        AddAmount(total.net, row.net);
         rows.push_back(std::move(row));
     }
     rows.push_back(std::move(total));
@@ -143,21 +139,17 @@ OverviewCell OverviewCellOf(const OverviewRow& row, const OverviewColumn& column
             return {{}, row.hours.net};
         case OverviewField::Overtime:
             return {{}, row.hours.overtime.at(column.index)};
-        case OverviewField::Supplement:
-            // A person under another rule set has no built-in categories;
-            // the totals line has the sum of those who have.
-            if (row.slot >= 0 && !row.builtIn) return {};
-            return {{}, row.hours.supplement.at(column.index)};
-        case OverviewField::Category:
-            for (const OverviewRow::Category& c : row.categories) {
-                if (c.ruleSetId == column.ruleSetId && c.code == column.code)
-                    return {{}, c.seconds};
-            }
+        case OverviewField::Category: {
+            // Empty where the line's rule set has no such category.
+            const OverviewRow::Category key{column.ruleSetId, column.code, column.recordField, 0};
+            for (const OverviewRow::Category& c : row.categories)
+                if (SameColumn(c, key)) return {{}, c.seconds};
             return {};
+        }
         case OverviewField::Gross:
-            return {{}, row.pay.gross};
+            return {{}, row.gross};
         case OverviewField::NetPay:
-            return {{}, row.pay.net};
+            return {{}, row.net};
         case OverviewField::Remark:
             return {Remark(row), std::nullopt};
     }

@@ -27,16 +27,19 @@ struct OverviewRow {
     // Why the person's file could not be read, or what is wrong with it.
     std::string problem;
     MonthHours hours;
-    // The pay before and after tax by the month's rule set (the built-in
-    // rules' four fields of `hours` have their own amounts only there).
-    MonthAmounts pay;
-    // The rule set the person's month is reckoned by. Under the built-in
-    // rules the supplement hours are hours.supplement; under any other its
-    // categories' hours, rounded as they are paid, are in `categories`.
+    // The pay before and after tax by the month's rule set; none when it
+    // cannot be paid.
+    std::optional<std::int64_t> gross, net;
+    // The rule set the person's month is reckoned by, and whether the line
+    // names it.
     std::string ruleSetId = "grund";
-    bool builtIn = true;
+    bool namesRuleSet = false;
+    // The month's categories' hours, rounded as they are paid. A category
+    // that is one of the record's own fields has the column of that field,
+    // whatever rule set it comes from; any other a column of its rule set's.
     struct Category {
         std::string ruleSetId, code;
+        std::optional<::Category> field;
         std::int64_t seconds = 0;
     };
     std::vector<Category> categories;
@@ -55,32 +58,23 @@ enum class OverviewKind {
 };
 
 // What a column shows of a line.
-enum class OverviewField {
-    Slot,
-    Name,
-    Days,
-    Net,
-    Overtime,
-    Supplement,
-    Category,
-    Gross,
-    NetPay,
-    Remark
-};
+enum class OverviewField { Slot, Name, Days, Net, Overtime, Category, Gross, NetPay, Remark };
 
 struct OverviewColumn {
     std::string heading;  // UTF-8
     OverviewKind kind;
     OverviewField field;
-    std::size_t index = 0;        // the overtime amount or built-in supplement category
-    std::string ruleSetId, code;  // a rule set's category
+    std::size_t index = 0;  // the overtime amount
+    // The category: one of the record's own fields, or a rule set's code.
+    std::optional<::Category> recordField;
+    std::string ruleSetId, code;
 };
 
 // The columns for these lines, left to right: person, namn, dagar, timmar,
-// ötenkel, ötkval, the built-in rules' four supplement categories, one per
-// category of any other rule set a line is reckoned by (headed by its code,
-// with the rule set's id where two rule sets share a code), the pay before
-// and after tax, anmärkning (always last).
+// ötenkel, ötkval, the record's four supplement fields, one per category of
+// any other rule set a line is reckoned by (headed by its code, with the
+// rule set's id where two rule sets share a code), the pay before and after
+// tax, anmärkning (always last).
 std::vector<OverviewColumn> OverviewColumns(const std::vector<OverviewRow>& rows);
 
 // One cell: a text, or a number in the column's unit (a count, seconds or
@@ -93,9 +87,5 @@ struct OverviewCell {
 OverviewCell OverviewCellOf(const OverviewRow& row, const OverviewColumn& column);
 
 // The remark says why a line needs a look ("ingen tid", "3 dagar att se
-// över", "låst av ett annat program", "i fönstret") and names a rule set
-// other than the built-in one ("avtal kommunal-ab").
-
-// The heading of supplement category i, as the window labels it: "ob
-// vardag", "ob natt", "ob helg", "ob storhelg".
-std::string SupplementHeading(std::size_t i);
+// över", "låst av ett annat program", "i fönstret") and names the line's
+// rule set where the summary names it ("avtal kommunal-ab").

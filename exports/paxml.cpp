@@ -1,5 +1,6 @@
 #include "paxml.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string_view>
 
@@ -144,58 +145,54 @@ bool PaxmlDocument(const std::vector<PersonMonth>& months, const PaxmlSettings& 
             who = "persnr=\"" + nr.digits + "\"";
         }
         // The time code of each amount a day carries: worked time and
-        // overtime as set; the supplements by the built-in fields, or by the
-        // month's rule set's categories.
+        // overtime as set; a category that is one of the record's own fields
+        // by that field's setting, any other by its rule set's.
         const MonthSummary& m = pm.month;
         std::vector<std::string> codes(settings.codes.begin(),
                                        settings.codes.begin() + PaxmlObvard);
-        if (m.builtIn) {
-            codes.insert(codes.end(), settings.codes.begin() + PaxmlObvard, settings.codes.end());
-        } else {
-            std::vector<PaxmlCategory> categories;
-            for (const SummaryCategory& c : m.categories) categories.push_back({c.code, c.paxml});
-            const std::vector<std::string> own =
-                PaxmlCategoryCodes(m.ruleSetId, categories, settings);
-            const std::string where =
-                " (ange \"paxml\" i avtalets fil eller en rad i gruppen "
-                "[tidkoder-" +
-                m.ruleSetId + "] i paxml.ini).";
-            for (std::size_t i = 0; i < own.size(); ++i) {
-                const std::string& category = m.categories[i].code;
-                if (own[i].empty()) {
-                    if (error)
-                        *error = "PAXml-filen skrevs inte: tillägget " + category + " i avtalet " +
-                                 m.ruleSetId + " har ingen tidkod; ange den som " + category +
-                                 "=... i gruppen [tidkoder-" + m.ruleSetId + "] i paxml.ini.";
-                    return false;
-                }
-                // One code per amount: two amounts on one code would be paid
-                // at one rate in the payroll program.
-                for (std::size_t k = 0; k < codes.size(); ++k) {
-                    if (codes[k] != own[i]) continue;
-                    const std::string other = k < PaxmlObvard ? std::string(PaxmlCodeKeys[k])
-                                                              : m.categories[k - PaxmlObvard].code;
-                    if (error)
-                        *error = "PAXml-filen skrevs inte: i avtalet " + m.ruleSetId +
-                                 " har både " + other + " och " + category + " tidkoden " + own[i] +
-                                 "; varje tillägg behöver en egen tidkod" + where;
-                    return false;
-                }
-                codes.push_back(own[i]);
+        std::vector<PaxmlCategory> categories;
+        for (const SummaryCategory& c : m.categories) categories.push_back({c.code, c.paxml});
+        const std::vector<std::string> own = PaxmlCategoryCodes(m.ruleSetId, categories, settings);
+        const std::string where =
+            " (ange \"paxml\" i avtalets fil eller en rad i gruppen "
+            "[tidkoder-" +
+            m.ruleSetId + "] i paxml.ini).";
+        for (std::size_t i = 0; i < m.categories.size(); ++i) {
+            const SummaryCategory& category = m.categories[i];
+            std::string code = own[i];
+            if (category.field) {
+                const auto at = std::find(Categories.begin(), Categories.end(), *category.field);
+                code =
+                    settings.codes[PaxmlObvard + static_cast<std::size_t>(at - Categories.begin())];
             }
+            if (code.empty()) {
+                if (error)
+                    *error = "PAXml-filen skrevs inte: tillägget " + category.code + " i avtalet " +
+                             m.ruleSetId + " har ingen tidkod; ange den som " + category.code +
+                             "=... i gruppen [tidkoder-" + m.ruleSetId + "] i paxml.ini.";
+                return false;
+            }
+            // One code per amount: two amounts on one code would be paid at
+            // one rate in the payroll program.
+            for (std::size_t k = 0; k < codes.size(); ++k) {
+                if (codes[k] != code) continue;
+                const std::string other = k < PaxmlObvard ? std::string(PaxmlCodeKeys[k])
+                                                          : m.categories[k - PaxmlObvard].code;
+                if (error)
+                    *error = "PAXml-filen skrevs inte: i avtalet " + m.ruleSetId + " har både " +
+                             other + " och " + category.code + " tidkoden " + code +
+                             "; varje tillägg behöver en egen tidkod" + where;
+                return false;
+            }
+            codes.push_back(code);
         }
         for (const SummaryDay& d : m.days) {
             if (!d.inMonth || !d.HasTime()) continue;
             char date[16];
             std::snprintf(date, sizeof date, "%04u-%02u-%02d", m.year, m.month, d.day);
             std::vector<std::int64_t> amounts = {d.net, d.overtime[0], d.overtime[1]};
-            if (m.builtIn) {
-                amounts.insert(amounts.end(), d.supplement.begin(), d.supplement.end());
-            } else {
-                amounts.insert(
-                    amounts.end(), d.categories.begin(),
-                    d.categories.begin() + static_cast<std::ptrdiff_t>(m.categories.size()));
-            }
+            amounts.insert(amounts.end(), d.categories.begin(),
+                           d.categories.begin() + static_cast<std::ptrdiff_t>(m.categories.size()));
             for (std::size_t a = 0; a < amounts.size(); ++a) {
                 if (amounts[a] <= 0) continue;
                 const std::string hours = EHoursStr(amounts[a], 0);

@@ -132,8 +132,7 @@ void WritePerson(lxw_worksheet* sheet, const Formats& f, const PersonMonth& pm,
 
     std::vector<std::string> headings = {"datum",  "från",    "till",  "rast",
                                          "timmar", "ötenkel", "ötkval"};
-    for (std::size_t i = 0; i < m.hours.supplement.size(); ++i)
-        headings.push_back(SupplementHeading(i));
+    for (const SummaryCategory& c : m.categories) headings.push_back(c.names.sums);
     headings.push_back("anteckning");
     const auto noteColumn = static_cast<lxw_col_t>(headings.size() - 1);
     for (std::size_t c = 0; c < headings.size(); ++c)
@@ -157,21 +156,22 @@ void WritePerson(lxw_worksheet* sheet, const Formats& f, const PersonMonth& pm,
         w.number(row, col++, static_cast<double>(d.net) / SecondsPerHour, f.hours);
         for (const std::int64_t v : d.overtime)
             w.number(row, col++, static_cast<double>(v) / SecondsPerHour, f.hours);
-        for (const std::int64_t v : d.supplement)
-            w.number(row, col++, static_cast<double>(v) / SecondsPerHour, f.hours);
+        for (std::size_t i = 0; i < m.categories.size(); ++i)
+            w.number(row, col++, static_cast<double>(d.categories[i]) / SecondsPerHour, f.hours);
         // A note of "0.00" is the empty note of older files, as on the report.
         if (!d.info.empty() && d.info != "0.00") w.text(row, noteColumn, d.info, nullptr);
         ++row;
     }
 
-    // The month's sums, from the summary: the same figures as the window's.
+    // The month's sums, from the summary: the same figures as the window's,
+    // each category's as it is paid.
     w.text(row, 0, "Summa", f.totalText);
     lxw_col_t col = 4;
     w.number(row, col++, static_cast<double>(m.hours.net) / SecondsPerHour, f.totalHours);
     for (const std::int64_t v : m.hours.overtime)
         w.number(row, col++, static_cast<double>(v) / SecondsPerHour, f.totalHours);
-    for (const std::int64_t v : m.hours.supplement)
-        w.number(row, col++, static_cast<double>(v) / SecondsPerHour, f.totalHours);
+    for (const SummaryCategory& c : m.categories)
+        w.number(row, col++, static_cast<double>(c.seconds) / SecondsPerHour, f.totalHours);
     row += 2;
 
     // Who, and the month's pay as "summera" shows it; an amount that cannot
@@ -187,13 +187,15 @@ void WritePerson(lxw_worksheet* sheet, const Formats& f, const PersonMonth& pm,
     w.text(row++, 1, pm.person.number, nullptr);
     w.text(row, 0, "område", nullptr);
     w.text(row++, 1, pm.person.area, nullptr);
-    line("månadslön", m.pay.wage);
-    for (std::size_t i = 0; i < m.pay.supplement.size(); ++i)
-        line(SupplementHeading(i), m.pay.supplement[i]);
-    line(m.terms.holidayPay ? "före skatt, inkl. semesterlön" : "före skatt", m.pay.gross);
+    line("månadslön", m.wage);
+    for (const SummaryCategory& c : m.categories) line(c.names.sums, c.ore);
+    for (std::size_t i = 0; i < OvertimeCount; ++i) {
+        if (m.overtimePay[i].paid) line(i == 0 ? "ötenkel" : "ötkval", m.overtimePay[i].ore);
+    }
+    line(m.terms.holidayPay ? "före skatt, inkl. semesterlön" : "före skatt", m.gross);
     w.text(row, 0, "skatt %", nullptr);
     w.number(row++, 1, m.terms.taxPercent, f.count);
-    line("efter skatt", m.pay.net);
+    line("efter skatt", m.net);
 }
 
 }  // namespace

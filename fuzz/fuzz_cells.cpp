@@ -337,7 +337,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     std::atexit([] { std::filesystem::remove_all(made); });
     setenv("XDG_DATA_HOME", folder, 1);
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    ReadClockDate();
     g_app = new QApplication(g_argc, g_argv);
     g_window = new TSaldekLonDlg();
     g_window->showWarning = [](const QString&) {};

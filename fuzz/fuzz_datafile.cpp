@@ -54,7 +54,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     static std::string made = folder;
     std::atexit([] { std::filesystem::remove_all(made); });
     setenv("XDG_DATA_HOME", folder, 1);
-    ReadClockDate();
     g_store = new PersonStore(DataFolder::Locate(DataFolder::Use::Window), 0);
     return 0;
 }
@@ -76,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(g_store->Load(Saldek).ok());
     if (!HasValidMonth(Saldek)) {
         BoundsCanvas canvas;
-        Check(!SaldekLonPrintX(Saldek, canvas));
+        Check(!SaldekLonPrintX(Saldek, ReadClockDate(), canvas));
         return 0;
     }
 
@@ -97,9 +96,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                               Saldek.obstorhelglon}) {
         payable = payable && std::fabs(rate) <= MaxRate;
     }
-    Check(month->pay.net.has_value() == payable);
+    Check(month->net.has_value() == payable);
 
     BoundsCanvas canvas;
-    Check(SaldekLonPrintX(Saldek, canvas));
+    Check(SaldekLonPrintX(Saldek, ReadClockDate(), canvas));
     return 0;
 }

@@ -75,10 +75,11 @@ int Clamped(std::int64_t v) {
 
 class ReportPage {
 public:
-    ReportPage(const ReportPerson& person, const MonthSummary& month, ReportCanvas& canvas,
-               int pageWidth, int pageHeight)
+    ReportPage(const ReportPerson& person, const MonthSummary& month, const ClockStamp& printedAt,
+               ReportCanvas& canvas, int pageWidth, int pageHeight)
         : person_(person),
           month_(month),
+          printedAt_(printedAt),
           canvas_(canvas),
           w_(pageWidth - 1),
           h_(pageHeight - 1),
@@ -168,11 +169,11 @@ private:
                 break;
             }
             case 2:
-                TableText(row, 2, nDate(TidCode::DtTd));
+                TableText(row, 2, nDate(printedAt_, TidCode::DtTd));
                 TableText(row, 6, person_.area);
                 // A rule set of its own is named with its source, so the
                 // payroll office knows which agreement's supplements these are.
-                if (!month_.builtIn) {
+                if (month_.namesRuleSet) {
                     std::string named = "avtal: " + month_.ruleSetName;
                     const RuleSource& src = month_.ruleSource;
                     std::string source = src.agreement;
@@ -207,17 +208,17 @@ private:
                     {23, "sjuk"},  {24, "las"},     {25, "konto"},
                 };
                 // A caption wider than its column is squeezed into it, so
-                // that it does not run into its neighbour. Under a rule set
-                // of its own the supplement columns are headed by its
-                // categories' codes; more than five reach into the columns
-                // the payroll office would otherwise fill in.
+                // that it does not run into its neighbour. The supplement
+                // columns are headed by the month's categories; more than
+                // five reach into the columns the payroll office would
+                // otherwise fill in.
                 for (const auto& c : captions) {
                     std::string text(c.text);
-                    if (!month_.builtIn && c.column >= FirstSupplementColumn &&
+                    if (c.column >= FirstSupplementColumn &&
                         c.column <= (LastCategoryColumn() >= 11 ? 17 : 9)) {
                         const std::size_t i =
                             static_cast<std::size_t>(c.column - FirstSupplementColumn);
-                        text = i < month_.categories.size() ? month_.categories[i].code : "";
+                        text = i < month_.categories.size() ? month_.categories[i].names.form : "";
                     }
                     const int room = CaptionRoom(c.column);
                     if (canvas_.TextWidth(text) > room && room > 0) {
@@ -226,8 +227,8 @@ private:
                         TableText(row, c.column, text);
                     }
                 }
-                if (!month_.builtIn && month_.categories.size() > 4) {
-                    const std::string text = month_.categories[4].code;
+                if (month_.categories.size() > 4) {
+                    const std::string text = month_.categories[4].names.form;
                     const int room = CaptionRoom(10);
                     if (canvas_.TextWidth(text) > room && room > 0) {
                         canvas_.TextOutCondensed(TableX(10) + x4, TextY(row), text, room);
@@ -256,13 +257,8 @@ private:
         TableText(row, WorkedColumn, EHoursStr(d.net));
         for (std::size_t i = 0; i < OvertimeCount; ++i)
             TableText(row, OvertimeColumn(i), EHoursStr(d.overtime[i]));
-        if (month_.builtIn) {
-            for (std::size_t i = 0; i < CategoryCount; ++i)
-                TableText(row, SupplementColumn(i), EHoursStr(d.supplement[i]));
-        } else {
-            for (std::size_t i = 0; i < ShownCategories(); ++i)
-                TableText(row, SupplementColumn(i), EHoursStr(d.categories[i]));
-        }
+        for (std::size_t i = 0; i < ShownCategories(); ++i)
+            TableText(row, SupplementColumn(i), EHoursStr(d.categories[i]));
         if (d.info != "0.00") TableText(row, InfoColumn, d.info);
     }
 
@@ -274,23 +270,17 @@ private:
         SumText(row, WorkedColumn, sums.net);
         for (std::size_t i = 0; i < OvertimeCount; ++i)
             SumText(row, OvertimeColumn(i), sums.overtime[i]);
-        if (month_.builtIn) {
-            for (std::size_t i = 0; i < CategoryCount; ++i)
-                SumText(row, SupplementColumn(i), sums.supplement[i]);
-        } else {
-            // The month's totals as paid: rounded as each category says.
-            for (std::size_t i = 0; i < ShownCategories(); ++i)
-                SumText(row, SupplementColumn(i), month_.categories[i].seconds);
-        }
+        // The month's totals as paid: rounded as each category says.
+        for (std::size_t i = 0; i < ShownCategories(); ++i)
+            SumText(row, SupplementColumn(i), month_.categories[i].seconds);
     }
 
-    // A rule set's categories the table has room for: T 6 to T 17.
+    // The categories the table has room for: T 6 to T 17.
     std::size_t ShownCategories() const {
         return std::min<std::size_t>(month_.categories.size(), 12);
     }
-    // The last table column a category stands in; 9 under the built-in rules.
+    // The last table column a category stands in; 9 for four categories.
     int LastCategoryColumn() const {
-        if (month_.builtIn) return 9;
         return FirstSupplementColumn + static_cast<int>(ShownCategories()) - 1;
     }
     void SumText(int row, int column, std::int64_t seconds) {
@@ -345,6 +335,7 @@ private:
 
     const ReportPerson& person_;
     const MonthSummary& month_;
+    const ClockStamp& printedAt_;
     ReportCanvas& canvas_;
     const int w_, h_, q_, stepy_, stepx_, stepx1_;
 };
@@ -355,14 +346,15 @@ ReportPerson ReportPersonOf(const TSaldek& s) {
     return {ShortText(s.personnummer), ShortText(s.personnamn), ShortText(s.personarea)};
 }
 
-bool DrawTimeReport(const ReportPerson& person, const MonthSummary& month, ReportCanvas& canvas) {
+bool DrawTimeReport(const ReportPerson& person, const MonthSummary& month,
+                    const ClockStamp& printedAt, ReportCanvas& canvas) {
     const int pageWidth = canvas.PageWidth();
     const int pageHeight = canvas.PageHeight();
     // A device without a page to draw on gets no job.
     if (pageWidth < 1 || pageHeight < 1) return false;
     if (!canvas.BeginDoc()) return false;
     try {
-        ReportPage(person, month, canvas, pageWidth, pageHeight).Draw();
+        ReportPage(person, month, printedAt, canvas, pageWidth, pageHeight).Draw();
         if (canvas.EndDoc()) return true;
     } catch (...) {
         // Fall through: a page drawn half-way is never sent.
@@ -375,12 +367,13 @@ bool DrawTimeReport(const ReportPerson& person, const MonthSummary& month, Repor
     return false;
 }
 
-bool SaldekLonPrintX(const TPerson& s, ReportCanvas& canvas) {
-    return SaldekLonPrintX(s, canvas, BuiltInRules());
+bool SaldekLonPrintX(const TPerson& s, const ClockStamp& printedAt, ReportCanvas& canvas) {
+    return SaldekLonPrintX(s, printedAt, canvas, BuiltInRules());
 }
 
-bool SaldekLonPrintX(const TPerson& s, ReportCanvas& canvas, const RuleSet& rules) {
+bool SaldekLonPrintX(const TPerson& s, const ClockStamp& printedAt, ReportCanvas& canvas,
+                     const RuleSet& rules) {
     const std::optional<MonthSummary> month = SummarizeShownMonth(s, false, rules);
     if (!month) return false;
-    return DrawTimeReport(ReportPersonOf(s), *month, canvas);
+    return DrawTimeReport(ReportPersonOf(s), *month, printedAt, canvas);
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "clockstamp.h"
 #include "person.h"
 
 struct MonthSummary;
@@ -48,12 +49,16 @@ struct ReportPerson {
 };
 ReportPerson ReportPersonOf(const TSaldek& s);
 
-// Draws one page for the month of the summary and ends the job; false,
-// having aborted the job, when drawing or sending fails.
-bool DrawTimeReport(const ReportPerson& person, const MonthSummary& month, ReportCanvas& canvas);
+// Draws one page for the month of the summary, printed at `printedAt` (the
+// date and time its head shows), and ends the job; false, having aborted
+// the job, when drawing or sending fails.
+bool DrawTimeReport(const ReportPerson& person, const MonthSummary& month,
+                    const ClockStamp& printedAt, ReportCanvas& canvas);
 
-// Draws the month Year/Month of s on the canvas as one page and ends the job.
-// Returns false, having begun no job, when Year or Month is out of range;
-// returns false, having aborted the job, when drawing or sending fails.
-bool SaldekLonPrintX(const TPerson& s, ReportCanvas& canvas, const RuleSet& rules);
-bool SaldekLonPrintX(const TPerson& s, ReportCanvas& canvas);
+// Draws the month Year/Month of s on the canvas as one page, printed at
+// `printedAt`, and ends the job. Returns false, having begun no job, when
+// Year or Month is out of range; returns false, having aborted the job,
+// when drawing or sending fails.
+bool SaldekLonPrintX(const TPerson& s, const ClockStamp& printedAt, ReportCanvas& canvas,
+                     const RuleSet& rules);
+bool SaldekLonPrintX(const TPerson& s, const ClockStamp& printedAt, ReportCanvas& canvas);

@@ -18,12 +18,6 @@ constexpr std::int64_t OrePerKrona = 100;
 constexpr std::int64_t SemesterlonDenominator = 10000000;
 constexpr std::int64_t Percent = 100;
 
-std::array<std::int64_t, CategoryCount> Supplements(const TsaldeklonRec& rec) {
-    std::array<std::int64_t, CategoryCount> out{};
-    for (std::size_t i = 0; i < CategoryCount; ++i) out[i] = CategoryField(rec, Categories[i]);
-    return out;
-}
-
 // A rate in millionths of a krona per hour: the rate as typed, for any rate
 // typed with six decimals or fewer. Nothing for one that cannot be paid.
 std::optional<std::int64_t> RateMicros(double rate) {
@@ -49,7 +43,7 @@ bool SummaryDay::HasTime() const {
     if (timeFrom != 0 || timeTo != 0 || pause != 0) return true;
     for (const std::int64_t v : overtime)
         if (v != 0) return true;
-    for (const std::int64_t v : supplement)
+    for (const std::int64_t v : categories)
         if (v != 0) return true;
     return false;
 }
@@ -81,92 +75,16 @@ PayTerms PayTermsOf(const TSaldek& s, bool holidayPay) {
     return terms;
 }
 
-std::optional<MonthHours> SumMonth(const TPerson& s, std::uint32_t year, std::uint32_t month) {
-    if (year < SupportedYearFirst || year > SupportedYearLast || month < 1 || month > 12)
-        return std::nullopt;
-    // All 31 slots are summed, whatever the month's length; the slots a
-    // month lacks normally hold 0. Each day counts its exact seconds: 31
-    // days of the largest stored values stay far inside 64 bits.
-    MonthHours sums;
-    for (std::uint32_t k = 1; k <= 31; ++k) {
-        const TsaldeklonRec& rec = DayRec(s, year, month, k);
-        const std::int64_t net = NetSeconds(rec);
-        if (net > 0) sums.net += net;
-        sums.overtime[0] += rec.Otenkel;
-        sums.overtime[1] += rec.Otkval;
-        const auto supplement = Supplements(rec);
-        for (std::size_t i = 0; i < CategoryCount; ++i) sums.supplement[i] += supplement[i];
-    }
-    return sums;
+const CategoryNames& RecordFieldNames(Category field) {
+    static const CategoryNames names[] = {
+        {"vard", "obvard", "ob vardag"},
+        {"vardnatt", "obvardnatt", "ob natt"},
+        {"helg", "obhelg", "ob helg"},
+        {"storh", "obstorhelg", "ob storhelg"},
+    };
+    const auto at = std::find(Categories.begin(), Categories.end(), field);
+    return names[at - Categories.begin()];
 }
-
-MonthAmounts PayFor(const MonthHours& hours, const PayTerms& terms) {
-    MonthAmounts pay;
-    const std::optional<std::int64_t> wageRate = RateMicros(terms.timlon);
-    // The gross pay in öre times AmountDenominator times the holiday-pay
-    // denominator, so that every part is exact before the one rounding.
-    Wide gross = 0;
-    bool complete = wageRate.has_value();
-    if (wageRate) {
-        const Wide wage = Wide{hours.net} * *wageRate;
-        pay.wage = RoundToOre(wage, AmountDenominator);
-        gross += wage * (terms.holidayPay ? SemesterlonTenMillionths : SemesterlonDenominator);
-    }
-    for (std::size_t i = 0; i < CategoryCount; ++i) {
-        const std::optional<std::int64_t> rate = RateMicros(terms.supplementRates[i]);
-        if (!rate) {
-            complete = false;
-            continue;
-        }
-        const Wide amount = Wide{hours.supplement[i]} * *rate;
-        pay.supplement[i] = RoundToOre(amount, AmountDenominator);
-        gross += amount * SemesterlonDenominator;
-    }
-    if (complete) {
-        pay.gross = RoundToOre(gross, AmountDenominator * SemesterlonDenominator);
-        pay.net = RoundToOre(gross * (Percent - terms.taxPercent),
-                             AmountDenominator * SemesterlonDenominator * Percent);
-    }
-    return pay;
-}
-
-namespace {
-
-// The month's days, sums and pay of the four fields the record stores.
-std::optional<MonthSummary> SummarizeRecord(const TPerson& s, std::uint32_t year,
-                                            std::uint32_t month, const PayTerms& terms,
-                                            DayNotes notes) {
-    const std::optional<MonthHours> hours = SumMonth(s, year, month);
-    if (!hours) return std::nullopt;
-
-    // Built in place: the summary holds 31 days with their notes.
-    std::optional<MonthSummary> result(std::in_place);
-    MonthSummary& m = *result;
-    m.year = year;
-    m.month = month;
-    m.hours = *hours;
-    m.terms = terms;
-    m.pay = PayFor(*hours, terms);
-    const int length =
-        GetDaysOfMonth(static_cast<std::uint16_t>(year), static_cast<std::uint16_t>(month));
-    for (int k = 1; k <= 31; ++k) {
-        const TsaldeklonRec& rec = DayRec(s, year, month, static_cast<std::uint32_t>(k));
-        SummaryDay& d = m.days[static_cast<std::size_t>(k - 1)];
-        d.day = k;
-        d.inMonth = k <= length;
-        d.timeFrom = rec.TimeFrom;
-        d.timeTo = rec.TimeTo;
-        d.pause = rec.Break;
-        const std::int64_t net = NetSeconds(rec);
-        d.net = net > 0 ? net : 0;
-        d.overtime = {rec.Otenkel, rec.Otkval};
-        d.supplement = Supplements(rec);
-        if (notes == DayNotes::Kept) d.info = ShortText(rec.info);
-    }
-    return result;
-}
-
-}  // namespace
 
 std::optional<MonthSummary> SummarizeMonth(const TPerson& s, std::uint32_t year,
                                            std::uint32_t month, const PayTerms& terms) {
@@ -195,6 +113,23 @@ std::optional<MicroKronor> PerHour(const Rate& rate, std::optional<Category> bui
     return RatePerHour(rate, *wage);
 }
 
+// The day's split under the rules, from the memo when its times are those
+// it was split with, else split afresh and kept.
+const DaySplitMemo::Day& SplitThroughMemo(const RuleSet& rules, std::uint32_t year,
+                                          std::uint32_t month, const SummaryDay& d,
+                                          DaySplitMemo& memo) {
+    DaySplitMemo::Day& known = memo.days[static_cast<std::size_t>(d.day - 1)];
+    if (!known.known || known.timeFrom != d.timeFrom || known.timeTo != d.timeTo ||
+        known.pause != d.pause) {
+        if (!memo.traits)
+            memo.traits = TraitsOfMonth(static_cast<int>(year), static_cast<int>(month));
+        const RuleSplit split = SplitByRules(rules, static_cast<int>(year), static_cast<int>(month),
+                                             d.day, d.timeFrom, d.timeTo, d.pause, *memo.traits);
+        known = {true, d.timeFrom, d.timeTo, d.pause, split.seconds};
+    }
+    return known;
+}
+
 }  // namespace
 
 std::optional<MonthSummary> SummarizeMonth(const TPerson& s, std::uint32_t year,
@@ -208,58 +143,78 @@ std::optional<MonthSummary> SummarizeMonth(const TPerson& s, std::uint32_t year,
                                            std::uint32_t month, const PayTerms& terms,
                                            const RuleSet& rules, DaySplitMemo& memo,
                                            DayNotes notes) {
+    if (year < SupportedYearFirst || year > SupportedYearLast || month < 1 || month > 12)
+        return std::nullopt;
+    if (rules.categories.size() > MaxRuleCategories)
+        throw std::invalid_argument("a rule set has at most 16 categories");
     if (memo.rules != &rules || memo.year != year || memo.month != month) {
         memo = DaySplitMemo{};
         memo.rules = &rules;
         memo.year = year;
         memo.month = month;
     }
-    if (rules.categories.size() > MaxRuleCategories)
-        throw std::invalid_argument("a rule set has at most 16 categories");
-    std::optional<MonthSummary> result = SummarizeRecord(s, year, month, terms, notes);
-    if (!result) return result;
+
+    // Built in place: the summary holds 31 days with their notes.
+    std::optional<MonthSummary> result(std::in_place);
     MonthSummary& m = *result;
+    m.year = year;
+    m.month = month;
+    m.terms = terms;
     m.ruleSetId = rules.id;
     m.ruleSetName = rules.name;
     m.ruleSource = rules.source;
-    m.builtIn = rules.IsBuiltIn();
+    m.namesRuleSet = !rules.IsBuiltIn();
     const std::size_t count = rules.categories.size();
 
-    // Each day's categories: the record's fields under the built-in rules,
+    // All 31 slots are summed, whatever the month's length; the slots a
+    // month lacks normally hold 0. Each day counts its exact seconds: 31
+    // days of the largest stored values stay far inside 64 bits. A category
+    // that is one of the record's own fields takes the field as stored,
     // which is what the window stored and the data file has always meant;
-    // under any other rule set the split of the day's times.
+    // any other is split from the day's times.
+    const int length =
+        GetDaysOfMonth(static_cast<std::uint16_t>(year), static_cast<std::uint16_t>(month));
     std::array<std::int64_t, MaxRuleCategories> exact{};
-    for (SummaryDay& d : m.days) {
-        if (m.builtIn) {
-            for (std::size_t i = 0; i < count; ++i) {
-                const auto at =
-                    std::find(Categories.begin(), Categories.end(), *rules.categories[i].builtIn);
-                d.categories[i] = d.supplement[static_cast<std::size_t>(at - Categories.begin())];
+    for (int k = 1; k <= 31; ++k) {
+        const TsaldeklonRec& rec = DayRec(s, year, month, static_cast<std::uint32_t>(k));
+        SummaryDay& d = m.days[static_cast<std::size_t>(k - 1)];
+        d.day = k;
+        d.inMonth = k <= length;
+        d.timeFrom = rec.TimeFrom;
+        d.timeTo = rec.TimeTo;
+        d.pause = rec.Break;
+        const std::int64_t net = NetSeconds(rec);
+        d.net = net > 0 ? net : 0;
+        d.overtime = {rec.Otenkel, rec.Otkval};
+        if (notes == DayNotes::Kept) d.info = ShortText(rec.info);
+        m.hours.net += d.net;
+        for (std::size_t i = 0; i < OvertimeCount; ++i) m.hours.overtime[i] += d.overtime[i];
+
+        const DaySplitMemo::Day* split = nullptr;
+        for (std::size_t i = 0; i < count; ++i) {
+            if (const std::optional<Category>& field = rules.categories[i].builtIn) {
+                d.categories[i] = CategoryField(rec, *field);
+            } else if (d.inMonth) {
+                if (!split) split = &SplitThroughMemo(rules, year, month, d, memo);
+                d.categories[i] = split->seconds[i];
             }
-        } else if (d.inMonth) {
-            DaySplitMemo::Day& known = memo.days[static_cast<std::size_t>(d.day - 1)];
-            if (!known.known || known.timeFrom != d.timeFrom || known.timeTo != d.timeTo ||
-                known.pause != d.pause) {
-                if (!memo.traits)
-                    memo.traits = TraitsOfMonth(static_cast<int>(year), static_cast<int>(month));
-                const RuleSplit split =
-                    SplitByRules(rules, static_cast<int>(year), static_cast<int>(month), d.day,
-                                 d.timeFrom, d.timeTo, d.pause, *memo.traits);
-                known = {true, d.timeFrom, d.timeTo, d.pause, split.seconds};
-            }
-            for (std::size_t i = 0; i < count; ++i) d.categories[i] = known.seconds[i];
+            exact[i] += d.categories[i];
         }
-        for (std::size_t i = 0; i < count; ++i) exact[i] += d.categories[i];
     }
 
     // The gross in öre times AmountDenominator times the holiday-pay
-    // denominator, exact until the one rounding of the net.
+    // denominator, exact until the one rounding of each figure.
     const std::optional<std::int64_t> wageRate = RateMicros(terms.timlon);
     bool complete = wageRate.has_value();
     Wide gross = 0;
     if (wageRate) {
-        gross += Wide{m.hours.net} * *wageRate *
-                 (terms.holidayPay ? SemesterlonTenMillionths : SemesterlonDenominator);
+        const Wide wage = Wide{m.hours.net} * *wageRate;
+        m.wage = RoundToOre(wage, AmountDenominator);
+        m.holidayPay = terms.holidayPay
+                           ? RoundToOre(wage * (SemesterlonTenMillionths - SemesterlonDenominator),
+                                        AmountDenominator * SemesterlonDenominator)
+                           : 0;
+        gross += wage * (terms.holidayPay ? SemesterlonTenMillionths : SemesterlonDenominator);
     }
     m.categories.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
@@ -267,8 +222,12 @@ std::optional<MonthSummary> SummarizeMonth(const TPerson& s, std::uint32_t year,
         SummaryCategory c;
         c.code = rc.code;
         c.caption = rc.caption;
+        c.field = rc.builtIn;
+        c.names =
+            rc.builtIn ? RecordFieldNames(*rc.builtIn) : CategoryNames{rc.code, rc.code, rc.code};
         c.rate = rc.rate;
         c.paxml = rc.paxml;
+        c.rounding = rc.rounding;
         c.exact = exact[i];
         c.seconds = RoundMonthTotal(rc.rounding, exact[i]);
         c.perHour = PerHour(rc.rate, rc.builtIn, terms);
@@ -300,6 +259,7 @@ std::optional<MonthSummary> SummarizeMonth(const TPerson& s, std::uint32_t year,
         m.gross = RoundToOre(gross, AmountDenominator * SemesterlonDenominator);
         m.net = RoundToOre(gross * (Percent - terms.taxPercent),
                            AmountDenominator * SemesterlonDenominator * Percent);
+        m.tax = *m.gross - *m.net;
     }
     return result;
 }

@@ -34,11 +34,10 @@ struct SummaryDay {
     bool inMonth = false;  // whether the month has this day
     std::uint32_t timeFrom = 0, timeTo = 0, pause = 0;  // start, end (may pass 24:00), break
     std::int64_t net = 0;  // end - start - break, 0 when that is not positive
-    std::array<std::int64_t, OvertimeCount> overtime{};    // Otenkel, Otkval
-    std::array<std::int64_t, CategoryCount> supplement{};  // in the order of Categories
+    std::array<std::int64_t, OvertimeCount> overtime{};  // Otenkel, Otkval
     // Supplement seconds of the month's rule set, in its categories' order:
-    // under the built-in rules the record's fields, under any other the
-    // split of the day's times.
+    // a category that is one of the record's own fields takes the field as
+    // stored, any other the split of the day's times.
     std::array<std::int64_t, MaxRuleCategories> categories{};
     std::string info;  // the day's note, UTF-8
 
@@ -55,15 +54,16 @@ struct SummaryDay {
 enum class NetTimeCheck { None, NoWorkingTime, LongerThanADay };
 NetTimeCheck NetTimeCheckOf(std::uint32_t timeFrom, std::uint32_t timeTo, std::int64_t net);
 
-// The month's time in seconds, summed exactly over all 31 day slots.
+// The month's worked time and overtime in seconds, summed exactly over all
+// 31 day slots.
 struct MonthHours {
     std::int64_t net = 0;
     std::array<std::int64_t, OvertimeCount> overtime{};
-    std::array<std::int64_t, CategoryCount> supplement{};
 };
 
 // What the month is paid by: kronor per hour for the worked hours and for
-// each supplement category, the holiday pay and the tax percent.
+// each of the record's four supplement fields, the holiday pay and the tax
+// percent.
 struct PayTerms {
     double timlon = 0;
     std::array<double, CategoryCount> supplementRates{};  // in the order of Categories
@@ -74,27 +74,27 @@ struct PayTerms {
 // The record's rates and tax percent.
 PayTerms PayTermsOf(const TSaldek& s, bool holidayPay);
 
-// The month's pay in öre. Every amount is worked out exactly from the
-// seconds and the rates (each rate taken to a millionth of a krona) and
-// rounded once, to whole öre, half an öre up (away from zero when the
-// amount is negative). An amount whose rate is no number or beyond MaxRate
-// is missing, and so is the net pay then.
-struct MonthAmounts {
-    std::optional<std::int64_t> wage;  // worked hours at timlon, without holiday pay
-    std::array<std::optional<std::int64_t>, CategoryCount> supplement{};
-    // The wage, raised by semesterlon when holiday pay is chosen, plus the
-    // supplements: the pay before tax.
-    std::optional<std::int64_t> gross;
-    // The wage, raised by semesterlon when holiday pay is chosen, plus the
-    // supplements, less the tax percent.
-    std::optional<std::int64_t> net;
+// What the outputs call one of the record's four supplement fields, as they
+// always have: the report's column heading ("vard"), the heading of its
+// column of day hours in a file ("obvard") and the name of its month's
+// hours and amount in sums and overviews ("ob vardag").
+struct CategoryNames {
+    std::string form, column, sums;
 };
+const CategoryNames& RecordFieldNames(Category field);
 
 // One supplement category of the month's rule set, summed and paid.
 struct SummaryCategory {
-    std::string code;          // heads its column in the grid, the report and the CSV
-    std::string caption;       // names it beside its rate and sums
-    Rate rate;                 // as the rule set (or the person) gives it
+    std::string code;     // the rule set's code for it
+    std::string caption;  // names it beside its rate and sums in the window
+    // The record's own field this category is, under rules that keep the
+    // record's four fields; none for a category split from the day's times.
+    std::optional<Category> field;
+    // What each output calls it: the field's names (RecordFieldNames) for
+    // one of the record's fields, the code everywhere for any other.
+    CategoryNames names;
+    Rate rate;  // as the rule set (or the person) gives it
+    MonthRounding rounding = MonthRounding::None;
     std::string paxml;         // the PAXml time code the rule set names; may be empty
     std::int64_t exact = 0;    // the month's seconds, summed exactly
     std::int64_t seconds = 0;  // the same, rounded as the category says: what is paid
@@ -111,56 +111,57 @@ struct SummaryOvertime {
     std::optional<std::int64_t> ore;
 };
 
+// The person's month, reckoned once by its rule set. Every amount is worked
+// out exactly from the seconds and the rates (each rate taken to a
+// millionth of a krona) and rounded once, to whole öre, half an öre up
+// (away from zero when negative); gross and net are rounded from the exact
+// sum of the parts, not added up from rounded amounts. An amount whose rate
+// is no number or beyond MaxRate is missing, and so are gross, tax and net.
 struct MonthSummary {
     std::uint32_t year = 0, month = 0;
     std::array<SummaryDay, 31> days{};
     MonthHours hours;
     PayTerms terms;
-    // The fixed four built-in categories (as the record stores them) and
-    // their pay; under the built-in rules the same figures as `categories`.
-    MonthAmounts pay;
 
-    // The rule set the month is reckoned by, and its categories in its order.
+    // The rule set the month is reckoned by.
     std::string ruleSetId, ruleSetName;
     RuleSource ruleSource;
-    bool builtIn = true;  // the built-in rules: the record's own category fields
+    // Whether the outputs name the rule set: the report's "avtal:" line, the
+    // "avtal" column of a file, the overview's remark. The rules that keep
+    // the record's own four fields go unnamed, as every page and file has
+    // always shown them.
+    bool namesRuleSet = false;
+    // Its categories in its order: their hours and pay.
     std::vector<SummaryCategory> categories;
     std::array<SummaryOvertime, OvertimeCount> overtimePay{};
+
+    std::optional<std::int64_t> wage;  // worked hours at timlon, without holiday pay
+    // What the holiday pay adds to the wage (the wage times semesterlon less
+    // the wage); 0 when it is not chosen.
+    std::optional<std::int64_t> holidayPay;
     // The wage, raised by semesterlon when holiday pay is chosen, plus every
-    // category's and the paid overtime's amount: the pay before tax; none
-    // when any amount is missing. Under the built-in rules, pay.gross.
+    // category's and the paid overtime's amount: the pay before tax.
     std::optional<std::int64_t> gross;
-    // The wage, raised by semesterlon when holiday pay is chosen, plus every
-    // category's and the paid overtime's amount, less the tax percent; none
-    // when any amount is missing. Under the built-in rules, pay.net.
-    std::optional<std::int64_t> net;
+    std::optional<std::int64_t> tax;  // the tax percent of the gross: gross less net
+    std::optional<std::int64_t> net;  // the pay after tax
 
     // Whether any day of the month (days 1..31) has time.
     bool HasTime() const;
 };
 
-// The month's sums; nothing when the month lies outside the supported years
-// (2018..2099) or 1..12.
-std::optional<MonthHours> SumMonth(const TPerson& s, std::uint32_t year, std::uint32_t month);
-
-// The month's pay for its sums.
-MonthAmounts PayFor(const MonthHours& hours, const PayTerms& terms);
-
-// Day lines, sums and pay of month/year of the person. Nothing when the
-// month lies outside the supported years (2018..2099) or 1..12.
-std::optional<MonthSummary> SummarizeMonth(const TPerson& s, std::uint32_t year,
-                                           std::uint32_t month, const PayTerms& terms);
-
-// The same under a rule set: each category's month total rounded by its
-// rounding, paid at its rate (a percent of the hourly wage in terms, or the
-// person's rate field of a built-in category), the overtime paid when the
-// set has overtime rates, each amount rounded once to whole öre and the net
-// from the exact amounts. The built-in rules give exactly what the
-// four-argument form gives. Throws std::invalid_argument for a rule set
-// beyond the split's limits.
+// Day lines, sums and pay of month/year of the person under a rule set:
+// each category's month total rounded by its rounding and paid at its rate
+// (a percent of the hourly wage in terms, or the person's rate field of one
+// of the record's own fields), the overtime paid when the set has overtime
+// rates. Nothing when the month lies outside the supported years
+// (2018..2099) or 1..12. Throws std::invalid_argument for a rule set beyond
+// the split's limits.
 std::optional<MonthSummary> SummarizeMonth(const TPerson& s, std::uint32_t year,
                                            std::uint32_t month, const PayTerms& terms,
                                            const RuleSet& rules);
+// The same under the built-in rules (BuiltInRules).
+std::optional<MonthSummary> SummarizeMonth(const TPerson& s, std::uint32_t year,
+                                           std::uint32_t month, const PayTerms& terms);
 
 // The days' splits of one month under one rule set, kept between summaries
 // of that month so that a summary after one edited day splits that day

@@ -17,10 +17,11 @@
 #include <QToolButton>
 #include <algorithm>
 
+#include "clockstamp.h"
 #include "exports.h"
 #include "person.h"
 #include "personstore.h"
-#include "qtreport.h"
+#include "printer.h"
 #include "saldeklon.h"
 #include "spinedit.h"
 
@@ -227,8 +228,11 @@ void ExportMenus::preview() {
     QPrintPreviewDialog dialog(&printer, &window_);
     dialog.setWindowTitle(QStringLiteral("Förhandsgranska tidrapporten"));
     QString error;
+    // Each drawing of the preview, and a print from it, shows the time it is made at.
     connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-            [&sheets, &error](QPrinter* target) { PrintReportSheets(sheets, *target, &error); });
+            [&sheets, &error](QPrinter* target) {
+                PrintReportSheets(sheets, ReadClockDate(), *target, &error);
+            });
     if (showPreview) showPreview(dialog);
     if (!error.isEmpty())
         warn(QStringLiteral("Förhandsgranskningen misslyckades.\n\n%1").arg(error));

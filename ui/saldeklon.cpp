@@ -49,8 +49,8 @@
 #include "personrules.h"
 #include "personsettings.h"
 #include "personstore.h"
+#include "printer.h"
 #include "programicon.h"
-#include "qtreport.h"
 #include "ratetext.h"
 #include "ruleset.h"
 #include "rulesetcatalog.h"
@@ -1260,7 +1260,7 @@ void TSaldekLonDlg::BitBtn4Click() {
     // The printout shows what the window shows.
     GetData();
     QString error;
-    if (!PrintReport(Saldek, printer, &error, &store_->Folder(), *shownRules_)) {
+    if (!PrintReport(Saldek, ReadClockDate(), printer, &error, &store_->Folder(), *shownRules_)) {
         warn(QStringLiteral("Tidrapporten kunde inte skrivas ut.\n\n%1").arg(error));
     }
 }
@@ -1272,7 +1272,7 @@ void TSaldekLonDlg::BitBtn5Click() {
         choosePdfFile ? choosePdfFile(PdfFolder().filePath(DefaultPdfFileName(Saldek))) : QString();
     if (path.isEmpty()) return;
     QString error;
-    if (!WriteReportPdf(Saldek, path, &error, &store_->Folder(), *shownRules_)) {
+    if (!WriteReportPdf(Saldek, ReadClockDate(), path, &error, &store_->Folder(), *shownRules_)) {
         warn(QStringLiteral("Pdf-filen kunde inte skrivas.\n\n%1").arg(error));
         return;
     }
@@ -1280,27 +1280,12 @@ void TSaldekLonDlg::BitBtn5Click() {
 }
 
 void TSaldekLonDlg::doSummera() {
-    // Hours per kind, in the order of the day's categories, and their amounts.
-    LabeledEdit* const supplementHours[CategoryCount] = {LabeledEdit6, LabeledEdit7, LabeledEdit8,
-                                                         LabeledEdit17};
-    LabeledEdit* const supplementAmounts[CategoryCount] = {LabeledEdit10, LabeledEdit11,
-                                                           LabeledEdit12, LabeledEdit19};
     // This runs at every keystroke in a day: each box is written only when
     // its figure changed (LabeledEdit::showFigure).
-    const PayTerms terms = shownTerms();
-    const bool ownRules = !categoryRows_.empty() && shownRules_;
-    // Under a rule set of its own its categories are split from the days'
-    // times, rounded and paid as it says, percents in kronor from the wage.
-    // Both summaries have a month exactly when the person's month is valid.
-    std::optional<MonthSummary> ruled;
-    std::optional<MonthHours> hours;
-    if (ownRules) {
-        ruled = SummarizeMonth(Saldek, Saldek.Year, Saldek.Month, terms, *shownRules_, *splitMemo_,
-                               DayNotes::Left);
-    } else {
-        hours = SumMonth(Saldek, Saldek.Year, Saldek.Month);
-    }
-    if (!ruled && !hours) {
+    const std::optional<MonthSummary> summary =
+        SummarizeMonth(Saldek, Saldek.Year, Saldek.Month, shownTerms(),
+                       shownRules_ ? *shownRules_ : BuiltInRules(), *splitMemo_, DayNotes::Left);
+    if (!summary) {
         // No month on screen: no sums either.
         for (LabeledEdit* field :
              {LabeledEdit5, LabeledEdit6, LabeledEdit7, LabeledEdit8, LabeledEdit17, LabeledEdit9,
@@ -1310,42 +1295,44 @@ void TSaldekLonDlg::doSummera() {
         emit shownSumsChanged();
         return;
     }
-    if (ruled) {
-        const MonthSummary& m = *ruled;
-        LabeledEdit5->showFigure(m.hours.net, HoursText);
-        // A rate in kronor to the nearest öre; a box the user is typing into
-        // keeps the typed text until it is taken.
-        const auto showRate = [](CategoryFields& row, std::optional<MicroKronor> perHour) {
-            const std::optional<std::int64_t> ore =
-                perHour ? std::optional<std::int64_t>((*perHour + 5000) / 10000) : std::nullopt;
-            row.rateShown = ore;
-            if (!row.rate->isModified()) row.rate->showFigure(ore, AmountText);
-        };
-        for (std::size_t i = 0; i < categoryRows_.size() && i < m.categories.size(); ++i) {
-            const SummaryCategory& c = m.categories[i];
+    const MonthSummary& m = *summary;
+    LabeledEdit5->showFigure(m.hours.net, HoursText);
+    // A rate in kronor to the nearest öre; a box the user is typing into
+    // keeps the typed text until it is taken.
+    const auto showRate = [](CategoryFields& row, std::optional<MicroKronor> perHour) {
+        const std::optional<std::int64_t> ore =
+            perHour ? std::optional<std::int64_t>((*perHour + 5000) / 10000) : std::nullopt;
+        row.rateShown = ore;
+        if (!row.rate->isModified()) row.rate->showFigure(ore, AmountText);
+    };
+    // Each category in its row of boxes; where the window shows no rows
+    // (the rules that keep the record's own fields), in the fixed boxes of
+    // its field, whose rates are the person's typed fields.
+    LabeledEdit* const fieldHours[CategoryCount] = {LabeledEdit6, LabeledEdit7, LabeledEdit8,
+                                                    LabeledEdit17};
+    LabeledEdit* const fieldAmounts[CategoryCount] = {LabeledEdit10, LabeledEdit11, LabeledEdit12,
+                                                      LabeledEdit19};
+    for (std::size_t i = 0; i < m.categories.size(); ++i) {
+        const SummaryCategory& c = m.categories[i];
+        if (i < categoryRows_.size()) {
             showRate(categoryRows_[i], c.perHour);
             categoryRows_[i].hours->showFigure(c.seconds, HoursText);
             categoryRows_[i].amount->showFigure(c.ore, AmountText);
+        } else if (categoryRows_.empty() && c.field) {
+            const auto at = static_cast<std::size_t>(
+                std::find(Categories.begin(), Categories.end(), *c.field) - Categories.begin());
+            fieldHours[at]->showFigure(c.seconds, HoursText);
+            fieldAmounts[at]->showFigure(c.ore, AmountText);
         }
-        for (std::size_t k = 0; k < overtimeRows_.size() && k < OvertimeCount; ++k) {
-            const SummaryOvertime& o = m.overtimePay[k];
-            showRate(overtimeRows_[k], o.paid ? o.perHour : std::nullopt);
-            overtimeRows_[k].hours->showFigure(m.hours.overtime[k], HoursText);
-            overtimeRows_[k].amount->showFigure(o.ore, AmountText);
-        }
-        LabeledEdit9->showFigure(m.pay.wage, AmountText);
-        LabeledEdit13->showFigure(m.net, AmountText);
-        emit shownSumsChanged();
-        return;
     }
-    const MonthAmounts pay = PayFor(*hours, terms);
-    LabeledEdit5->showFigure(hours->net, HoursText);
-    for (std::size_t i = 0; i < CategoryCount; ++i) {
-        supplementHours[i]->showFigure(hours->supplement[i], HoursText);
-        supplementAmounts[i]->showFigure(pay.supplement[i], AmountText);
+    for (std::size_t k = 0; k < overtimeRows_.size() && k < OvertimeCount; ++k) {
+        const SummaryOvertime& o = m.overtimePay[k];
+        showRate(overtimeRows_[k], o.paid ? o.perHour : std::nullopt);
+        overtimeRows_[k].hours->showFigure(m.hours.overtime[k], HoursText);
+        overtimeRows_[k].amount->showFigure(o.ore, AmountText);
     }
-    LabeledEdit9->showFigure(pay.wage, AmountText);
-    LabeledEdit13->showFigure(pay.net, AmountText);
+    LabeledEdit9->showFigure(m.wage, AmountText);
+    LabeledEdit13->showFigure(m.net, AmountText);
     emit shownSumsChanged();
 }
 

@@ -10,20 +10,20 @@
 #include "utf8.h"
 
 // nDate with a time code gives the empty text, as nTid does for a date code;
-// so does every code before a stamp has been taken.
+// so does every code of a stamp read from no clock.
 
 namespace {
 
 constexpr std::size_t dateTextChars = 29;
 
 // Positions in the stamp count from 1, as the stamp's layout is described.
-std::string stampPiece(std::size_t first, std::size_t last) {
-    return Utf8Slice(Time, first - 1, last - first + 1);
+std::string stampPiece(const std::string& stamp, std::size_t first, std::size_t last) {
+    return Utf8Slice(stamp, first - 1, last - first + 1);
 }
 
-std::int32_t stampNumber(std::size_t first, std::size_t last) {
+std::int32_t stampNumber(const std::string& stamp, std::size_t first, std::size_t last) {
     std::int32_t value = 0;
-    for (const char c : stampPiece(first, last)) {
+    for (const char c : stampPiece(stamp, first, last)) {
         if (c < '0' || c > '9') break;
         value = value * 10 + (c - '0');
     }
@@ -32,44 +32,43 @@ std::int32_t stampNumber(std::size_t first, std::size_t last) {
 
 }  // namespace
 
-std::string Time;
-std::int32_t Timelong = 0;
-
-std::string nDate(TidCode n) {
-    // Before any stamp is taken there is no date to cut from.
+std::string nDate(const ClockStamp& stamp, TidCode n) {
+    const std::string& Time = stamp.Time;
+    // A stamp read from no clock has no date to cut from.
     if (Time.empty()) return {};
     std::string text;
     switch (n) {
         case TidCode::YrMt:
-            text = stampPiece(9, 15);
+            text = stampPiece(Time, 9, 15);
             break;
         case TidCode::YYMMDD:
-            text = stampPiece(11, 12) + stampPiece(14, 15) + stampPiece(17, 18);
+            text = stampPiece(Time, 11, 12) + stampPiece(Time, 14, 15) + stampPiece(Time, 17, 18);
             break;
         case TidCode::fulltime:
             text = Time;
             break;
         case TidCode::DyYYMMDD:
-            text = stampPiece(1, 8) + stampPiece(11, 12) + stampPiece(14, 15) + stampPiece(17, 18);
+            text = stampPiece(Time, 1, 8) + stampPiece(Time, 11, 12) + stampPiece(Time, 14, 15) +
+                   stampPiece(Time, 17, 18);
             break;
         case TidCode::YrMt0:
-            text = stampPiece(9, 13) + "00";
+            text = stampPiece(Time, 9, 13) + "00";
             break;
         case TidCode::Dt:
-            text = stampPiece(9, 18);
+            text = stampPiece(Time, 9, 18);
             break;
         case TidCode::Hr:
-            text = stampPiece(20, 21);
+            text = stampPiece(Time, 20, 21);
             break;
         case TidCode::DtTd:
-            text = stampPiece(9, 27);
+            text = stampPiece(Time, 9, 27);
             break;
         case TidCode::WeekDay:
-            text = stampPiece(1, 8);
+            text = stampPiece(Time, 1, 8);
             break;
         case TidCode::YrMtlast: {
-            std::int32_t year = stampNumber(9, 12);
-            std::int32_t month = stampNumber(14, 15) - 1;
+            std::int32_t year = stampNumber(Time, 9, 12);
+            std::int32_t month = stampNumber(Time, 14, 15) - 1;
             if (month == 0) {
                 month = 12;
                 year -= 1;
@@ -78,7 +77,7 @@ std::string nDate(TidCode n) {
             break;
         }
         case TidCode::YrMt0last:
-            text = NumbStr(stampNumber(9, 12) - 1, 4) + "-00";
+            text = NumbStr(stampNumber(Time, 9, 12) - 1, 4) + "-00";
             break;
         default:
             break;
@@ -106,9 +105,9 @@ LocalDateTime SystemLocalClock() {
     return reading;
 }
 
-void ReadClockDate(const LocalClock& clock) {
+ClockStamp ReadClockDate(const LocalClock& clock) {
     // The date and the time come from two separate readings, as they always
-    // have; the stamp is built whole before it replaces the old one.
+    // have.
     const LocalDateTime dateReading = clock();
     const std::int32_t dayIndex =
         dateReading.isoWeekday >= 0 &&
@@ -129,6 +128,5 @@ void ReadClockDate(const LocalClock& clock) {
         sinceMidnight > std::numeric_limits<std::int32_t>::max()) {
         throw std::overflow_error("ReadClockDate: clock time does not fit 32 bits");
     }
-    Time = Utf8Left(stamp, dateTextChars);
-    Timelong = static_cast<std::int32_t>(sinceMidnight);
+    return {Utf8Left(stamp, dateTextChars), static_cast<std::int32_t>(sinceMidnight)};
 }

@@ -1,15 +1,13 @@
 #pragma once
-// The start-up clock stamp: one reading of the local wall clock taken before
-// the window exists, and the date texts cut from it.
+// A clock stamp: one reading of the local wall clock, kept as the text the
+// date texts are cut from. Whoever needs the time reads the clock and hands
+// the stamp on; nothing keeps one for the whole run.
 
 #include <cstdint>
 #include <functional>
 #include <string>
 
 #include "timecodes.h"
-
-// A date text cut from the start-up stamp, at most 29 characters.
-std::string nDate(TidCode n);
 
 // One reading of the local wall clock.
 struct LocalDateTime {
@@ -20,12 +18,18 @@ struct LocalDateTime {
 using LocalClock = std::function<LocalDateTime()>;
 LocalDateTime SystemLocalClock();
 
-// Takes the start-up stamp from the clock: the date from one reading, the
-// time from a second one. main runs it once, before the window exists;
-// tests pass their own clock. Until then every date text is empty.
-void ReadClockDate(const LocalClock& clock = SystemLocalClock);
+// A stamp: the weekday, date and time as text ("Tisdag  2024-01-30
+// 14:05:09", at most 29 characters) and the same moment as seconds since
+// midnight. A default stamp has been read from no clock: every date text of
+// it is empty.
+struct ClockStamp {
+    std::string Time;
+    std::int32_t Timelong = 0;
+};
 
-// The start-up stamp ("Tisdag  2024-01-30 14:05:09") and the same moment as
-// seconds since midnight.
-extern std::string Time;
-extern std::int32_t Timelong;
+// A stamp read from the clock: the date from one reading, the time from a
+// second one. Tests pass their own clock.
+ClockStamp ReadClockDate(const LocalClock& clock = SystemLocalClock);
+
+// A date text cut from the stamp, at most 29 characters.
+std::string nDate(const ClockStamp& stamp, TidCode n);

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
@@ -23,58 +24,17 @@
 #include "esmall.h"
 #include "etider.h"
 #include "filenames.h"
+#include "filereaders.h"
 #include "paxml.h"
 #include "pdftools.h"
 #include "person.h"
 #include "personrules.h"
-#include "qtreport.h"
+#include "reportpdf.h"
 #include "rulesetcatalog.h"
 
 namespace {
 
-using Row = QStringList;
-
-// RFC 4180 with ";" as the separator: quoted fields may hold ";", doubled
-// quotes and line breaks; lines end in CR LF.
-std::vector<Row> ReadCsv(const QString& text) {
-    std::vector<Row> rows;
-    Row row;
-    QString field;
-    bool quoted = false;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (quoted) {
-            if (c == u'"' && i + 1 < text.size() && text[i + 1] == u'"') {
-                field += u'"';
-                ++i;
-            } else if (c == u'"') {
-                quoted = false;
-            } else {
-                field += c;
-            }
-        } else if (c == u'"') {
-            quoted = true;
-        } else if (c == u';') {
-            row << field;
-            field.clear();
-        } else if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') {
-            row << field;
-            field.clear();
-            rows.push_back(row);
-            row.clear();
-            ++i;
-        } else {
-            field += c;
-        }
-    }
-    EXPECT_TRUE(field.isEmpty() && row.isEmpty()) << "the last line has no CR LF";
-    return rows;
-}
-
-QByteArray FileBytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using namespace readback;
 
 void SetDay(TPerson& s, int day, int from, int to, int pause, int obvard = 0, int obvardnatt = 0,
             int obhelg = 0) {
@@ -180,8 +140,13 @@ TEST_F(ExportsTest, MonthPdfHasThePersonsWithTimeInSlotOrderEachAsItsOwnPdf) {
         TPerson shown = *records[slotOf[page - 1]];
         shown.Year = 2018;
         shown.Month = 9;
-        ASSERT_TRUE(WriteReportPdf(shown, one, &error)) << error.toStdString();
-        EXPECT_EQ(text, PageText(one, 1)) << "page " << page;
+        ASSERT_TRUE(WriteReportPdf(shown, ReadClockDate(), one, &error)) << error.toStdString();
+        // Each page shows the time it was made; the two were made apart.
+        const QRegularExpression stamp(QStringLiteral("\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d"));
+        ASSERT_TRUE(stamp.match(text).hasMatch()) << text.toStdString();
+        EXPECT_EQ(QString(text).replace(stamp, QStringLiteral("(tid)")),
+                  PageText(one, 1).replace(stamp, QStringLiteral("(tid)")))
+            << "page " << page;
         EXPECT_EQ(ReadPdf(one).title,
                   QStringLiteral("Tidrapport T3 för timavlönad personal, september 2018, ") +
                       QString::fromUtf8(names[page - 1]));
@@ -248,42 +213,6 @@ TEST_F(ExportsTest, DayRowsReadBackWithBomCommaAndQuoting) {
     EXPECT_TRUE(bytes.contains("\"möte; \"\"kort\"\"\"\r\n"));
 }
 
-struct Transaction {
-    QString who, code, date, hours;
-};
-
-std::vector<Transaction> ReadTransactions(const QString& path, QString* version) {
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-    QXmlStreamReader xml(&f);
-    std::vector<Transaction> out;
-    Transaction t;
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (!xml.isStartElement()) continue;
-        const QStringView name = xml.name();
-        if (name == u"version") {
-            *version = xml.readElementText();
-        } else if (name == u"tidtrans") {
-            const auto a = xml.attributes();
-            const QString persnr = QStringLiteral("persnr");
-            const QString anstid = QStringLiteral("anstid");
-            t = Transaction{};
-            t.who = a.hasAttribute(persnr) ? persnr + u'=' + a.value(persnr).toString()
-                                           : anstid + u'=' + a.value(anstid).toString();
-        } else if (name == u"tidkod") {
-            t.code = xml.readElementText();
-        } else if (name == u"datum" && !t.who.isEmpty()) {
-            t.date = xml.readElementText();
-        } else if (name == u"timmar") {
-            t.hours = xml.readElementText();
-            out.push_back(t);
-        }
-    }
-    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
-    return out;
-}
-
 QString Joined(const std::vector<Transaction>& ts) {
     QStringList lines;
     for (const Transaction& t : ts) lines << QStringList{t.who, t.code, t.date, t.hours}.join(u' ');
@@ -327,17 +256,19 @@ TEST_F(ExportsTest, SumRowsHoldTheMonthsHoursAndPay) {
               QStringLiteral("person|namn|personnummer|månad|timmar|ötenkel timmar|ötkval timmar|"
                              "ob vardag timmar|ob natt timmar|ob helg timmar|ob storhelg timmar|"
                              "månadslön|ob vardag kr|ob natt kr|ob helg kr|ob storhelg kr|"
-                             "månadslön efter skatt"));
+                             "före skatt|månadslön efter skatt"));
     // With holiday pay: Anna 8.50 + 7.00 + 7.50 hours, evening 4, night 1.5,
     // weekend 7.5; Bertil 8 h 20 min and an hour's overtime; David three
-    // hours without tax.
+    // hours without tax. Before tax, the wage times 1.1239536 and the
+    // supplements: Anna 3110.29 x 1.1239536 + 499.10 = 3994.9216, Bertil
+    // 1126.9167 x 1.1239536 = 1266.6020, David 405.69 x 1.1239536 = 455.9767.
     const QString expected[] = {
         QStringLiteral("0|Anna Andersson|800101-1231|2018-09|23,00|0,00|0,00|4,00|1,50|7,50|0,00|"
-                       "3110,29|77,60|59,25|362,25|0,00|2796,45"),
+                       "3110,29|77,60|59,25|362,25|0,00|3994,92|2796,45"),
         QStringLiteral("1|'=Bertil Berg|19120101+1234|2018-09|8,33|1,00|0,00|0,00|0,00|0,00|0,00|"
-                       "1126,92|0,00|0,00|0,00|0,00|886,62"),
+                       "1126,92|0,00|0,00|0,00|0,00|1266,60|886,62"),
         QStringLiteral("3|David Dahl|181001-1237|2018-09|3,00|0,00|0,00|0,00|0,00|0,00|0,00|"
-                       "405,69|0,00|0,00|0,00|0,00|455,98"),
+                       "405,69|0,00|0,00|0,00|0,00|455,98|455,98"),
     };
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(rows[static_cast<std::size_t>(i) + 1].join(u'|'), expected[i]);
@@ -382,9 +313,10 @@ TEST_F(ExportsTest, ExactHoursAgreeInEveryExport) {
         << error.toStdString();
     const std::vector<Row> sumRows = ReadCsv(QString::fromUtf8(FileBytes(sums).mid(3)));
     ASSERT_EQ(sumRows.size(), 2u);
+    // Without tax the gross is the net: 3966.7467 + 25.8667 + 987.50.
     EXPECT_EQ(sumRows[1].mid(4).join(u'|'),
               QStringLiteral("29,33|0,00|0,00|1,33|25,00|0,00|0,00|3966,75|25,87|987,50|0,00|0,00|"
-                             "4980,11"));
+                             "4980,11|4980,11"));
 
     const QString xml = Out(QStringLiteral("lon.xml"));
     ASSERT_TRUE(
@@ -811,7 +743,6 @@ TEST(CsvFieldTest, QuotesOnlyWhatNeedsIt) {
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    ReadClockDate();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,5 +1,5 @@
-// The workbook read back by a small reader of its own: the zip opened with
-// unzip, the sheets' XML read for each cell's type, value and number format.
+// The workbook read back by the tests' own reader (filereaders.h): each
+// cell's type, value and number format.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +16,7 @@
 #include "datafolder.h"
 #include "exports.h"
 #include "filenames.h"
+#include "filereaders.h"
 #include "monthsummary.h"
 #include "overview.h"
 #include "person.h"
@@ -25,105 +26,9 @@
 
 namespace {
 
+using namespace readback;
+
 constexpr int H = 3600;
-
-struct Cell {
-    enum Type { Number, Text } type = Number;
-    QString text;
-    double number = 0;
-    QString format;  // the number format's code, "General" for none
-};
-
-struct Sheet {
-    QString name;
-    QMap<QString, Cell> cells;  // by reference: "A2"
-};
-
-QByteArray Unzip(const QString& zip, const QString& member) {
-    QProcess unzip;
-    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), zip, member});
-    if (!unzip.waitForFinished(10000) || unzip.exitCode() != 0) {
-        ADD_FAILURE() << "unzip -p " << member.toStdString() << ": "
-                      << unzip.readAllStandardError().toStdString();
-        return {};
-    }
-    return unzip.readAllStandardOutput();
-}
-
-// Every text of <si> (or <is>) in order, joining the runs of one entry.
-QStringList SharedStrings(const QByteArray& xml) {
-    QStringList strings;
-    QXmlStreamReader r(xml);
-    while (!r.atEnd()) {
-        r.readNext();
-        if (r.isStartElement() && r.name() == u"si") strings << QString();
-        if (r.isStartElement() && r.name() == u"t") strings.back() += r.readElementText();
-    }
-    return strings;
-}
-
-// The number format code of each cell style (the s attribute of a cell).
-QStringList StyleFormats(const QByteArray& xml) {
-    QMap<int, QString> codes = {
-        {0, QStringLiteral("General")}, {1, QStringLiteral("0")}, {2, QStringLiteral("0.00")}};
-    QStringList styles;
-    bool inCellXfs = false;
-    QXmlStreamReader r(xml);
-    while (!r.atEnd()) {
-        r.readNext();
-        if (r.isStartElement() && r.name() == u"numFmt") {
-            codes[r.attributes().value(QStringLiteral("numFmtId")).toInt()] =
-                r.attributes().value(QStringLiteral("formatCode")).toString();
-        }
-        if (r.name() == u"cellXfs") inCellXfs = r.isStartElement();
-        if (inCellXfs && r.isStartElement() && r.name() == u"xf") {
-            styles << codes.value(r.attributes().value(QStringLiteral("numFmtId")).toInt(),
-                                  QStringLiteral("?"));
-        }
-    }
-    return styles;
-}
-
-std::vector<Sheet> ReadWorkbook(const QString& path) {
-    std::vector<Sheet> sheets;
-    QXmlStreamReader book(Unzip(path, QStringLiteral("xl/workbook.xml")));
-    while (!book.atEnd()) {
-        book.readNext();
-        if (book.isStartElement() && book.name() == u"sheet")
-            sheets.push_back({book.attributes().value(QStringLiteral("name")).toString(), {}});
-    }
-    const QStringList strings = SharedStrings(Unzip(path, QStringLiteral("xl/sharedStrings.xml")));
-    const QStringList styles = StyleFormats(Unzip(path, QStringLiteral("xl/styles.xml")));
-    for (std::size_t n = 0; n < sheets.size(); ++n) {
-        QXmlStreamReader r(Unzip(path, QStringLiteral("xl/worksheets/sheet%1.xml").arg(n + 1)));
-        QString ref, type;
-        int style = 0;
-        while (!r.atEnd()) {
-            r.readNext();
-            if (r.isStartElement() && r.name() == u"c") {
-                ref = r.attributes().value(QStringLiteral("r")).toString();
-                type = r.attributes().value(QStringLiteral("t")).toString();
-                style = r.attributes().value(QStringLiteral("s")).toInt();
-            } else if (r.isStartElement() && r.name() == u"f") {
-                ADD_FAILURE() << "a formula in " << ref.toStdString();
-            } else if (r.isStartElement() && r.name() == u"v") {
-                const QString v = r.readElementText();
-                Cell c;
-                c.format = styles.value(style, QStringLiteral("?"));
-                if (type == u"s") {
-                    c.type = Cell::Text;
-                    c.text = strings.value(v.toInt());
-                } else {
-                    EXPECT_TRUE(type.isEmpty() || type == u"n") << ref.toStdString();
-                    c.number = v.toDouble();
-                }
-                sheets[n].cells[ref] = c;
-            }
-        }
-        EXPECT_FALSE(r.hasError()) << r.errorString().toStdString();
-    }
-    return sheets;
-}
 
 // A cell expected at a reference: its type, value and number format.
 struct CellCase {
@@ -231,19 +136,19 @@ TEST_F(XlsxTest, OverviewHasALinePerPersonAndTheSumsOfTheSummary) {
         {"E2", Cell::Number, 1.5, "", "0.00"},
         {"H2", Cell::Number, 2, "", "0.00"},
         {"I2", Cell::Number, 6, "", "0.00"},
-        {"K2", Cell::Number, *anna.pay.gross / 100.0, "", "#,##0.00"},
-        {"L2", Cell::Number, *anna.pay.net / 100.0, "", "#,##0.00"},
+        {"K2", Cell::Number, *anna.gross / 100.0, "", "#,##0.00"},
+        {"L2", Cell::Number, *anna.net / 100.0, "", "#,##0.00"},
         {"B3", Cell::Text, 0, "=Bertil/Berg", "General"},
         {"M4", Cell::Text, 0, "ingen tid", "General"},
         {"B5", Cell::Text, 0, "Summa", "General"},
         {"C5", Cell::Number, 3, "", "0"},
         {"D5", Cell::Number, (anna.hours.net + bertil.hours.net) / 3600.0, "", "0.00"},
-        {"L5", Cell::Number,
-         (*anna.pay.net + *bertil.pay.net + *Summary(*records[2]).pay.net) / 100.0, "", "#,##0.00"},
+        {"L5", Cell::Number, (*anna.net + *bertil.net + *Summary(*records[2]).net) / 100.0, "",
+         "#,##0.00"},
     };
     ExpectCells(o, cases);
     // The holiday pay is in the pay before tax.
-    EXPECT_GT(*anna.pay.gross, *anna.pay.wage + *anna.pay.supplement[1] + *anna.pay.supplement[2]);
+    EXPECT_GT(*anna.gross, *anna.wage + *anna.categories[1].ore + *anna.categories[2].ore);
 }
 
 TEST_F(XlsxTest, PersonSheetHasDatesTimesOfDayOnTheirOwnDateAndASummaLine) {
@@ -283,7 +188,7 @@ TEST_F(XlsxTest, PersonSheetHasDatesTimesOfDayOnTheirOwnDateAndASummaLine) {
     for (auto it = s.begin(); it != s.end(); ++it) {
         if (it->text != u"efter skatt") continue;
         const QString value = QStringLiteral("B") + it.key().mid(1);
-        EXPECT_DOUBLE_EQ(s.value(value).number, *anna.pay.net / 100.0);
+        EXPECT_DOUBLE_EQ(s.value(value).number, *anna.net / 100.0);
         found = true;
     }
     EXPECT_TRUE(found);
@@ -359,8 +264,8 @@ TEST_F(XlsxTest, OverviewOfSavedSlotsSaysWhichFileCannotBeReadAndSumsTheRest) {
     EXPECT_EQ(remark(2).rfind("kunde inte läsas: ", 0), 0u) << remark(2);
     EXPECT_EQ(remark(3), "ingen tid");
     // Person 2's pay is unknown, and so is the total's.
-    EXPECT_FALSE(rows[2].pay.net.has_value());
-    EXPECT_FALSE(rows[10].pay.net.has_value());
+    EXPECT_FALSE(rows[2].net.has_value());
+    EXPECT_FALSE(rows[10].net.has_value());
     EXPECT_EQ(rows[10].hours.net, rows[0].hours.net + rows[1].hours.net);
     EXPECT_FALSE(rows[0].heldElsewhere);
 }
@@ -444,10 +349,10 @@ TEST_F(XlsxTest, OverviewReckonsEachPersonByTheirOwnRuleSet) {
     EXPECT_EQ(cell(1, "Bnatt").number, 90 * 60);
     EXPECT_EQ(cell(1, "före skatt").number, k.gross);
     EXPECT_EQ(cell(1, "efter skatt").number, k.net);
-    EXPECT_NE(k.net, SummarizeMonth(bertil, 2018, 9, PayTermsOf(bertil, false))->pay.net);
+    EXPECT_NE(k.net, SummarizeMonth(bertil, 2018, 9, PayTermsOf(bertil, false))->net);
     // The built-in columns are not Bertil's: empty, and not in the total.
     EXPECT_EQ(cell(1, "ob vardag").number, std::nullopt);
-    EXPECT_EQ(cell(10, "ob vardag").number, months[0].month.hours.supplement[0]);
+    EXPECT_EQ(cell(10, "ob vardag").number, months[0].month.categories[0].seconds);
     EXPECT_EQ(cell(0, "efter skatt").number, months[0].month.net);
     EXPECT_EQ(cell(10, "efter skatt").number, *months[0].month.net + *k.net);
     EXPECT_EQ(cell(1, "anmärkning").text, "avtal kommunal-ab");

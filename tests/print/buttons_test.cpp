@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QTest>
 #include <memory>
 
@@ -13,8 +14,8 @@
 #include "daycolumns.h"
 #include "etider.h"
 #include "pdftools.h"
+#include "printer.h"
 #include "printserver.h"
-#include "qtreport.h"
 #include "saldek.h"
 #include "saldeklon.h"
 #include "windowfixture.h"
@@ -70,8 +71,18 @@ TEST_F(PrintButtonsTest, PdfButtonWritesThePageTheWindowShows) {
         suggested = offered;
         return path;
     };
+    const QString before = QString::fromStdString(nDate(ReadClockDate(), TidCode::DtTd));
     click(window->BitBtn5);
+    const QString after = QString::fromStdString(nDate(ReadClockDate(), TidCode::DtTd));
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
+    // The head shows the time the page was made, not when the program began.
+    const QRegularExpression stamp(QStringLiteral("\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d"));
+    const QString text = ReadPdf(path).text;
+    const QString shown = stamp.match(text).captured();
+    ASSERT_FALSE(shown.isEmpty()) << text.toStdString();
+    EXPECT_TRUE(before <= shown && shown <= after)
+        << shown.toStdString() << " is not between " << before.toStdString() << " and "
+        << after.toStdString();
     const QString expectedStart = QStringLiteral("tidrapport-%1-%2")
                                       .arg(Saldek.Year)
                                       .arg(Saldek.Month, 2, 10, QLatin1Char('0'));

@@ -14,8 +14,8 @@
 #include "etider.h"
 #include "pdftools.h"
 #include "person.h"
+#include "printer.h"
 #include "printserver.h"
-#include "qtreport.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ TEST_F(RealPrinterTest, MonthComesOutOfThePrintQueueAsTheOnePageForm) {
     ASSERT_TRUE(SelectPrinter(printer, server->queue, &chosen)) << chosen.toStdString();
     ASSERT_EQ(printer.outputFormat(), QPrinter::NativeFormat);
     QString error;
-    ASSERT_TRUE(PrintReport(*s, printer, &error)) << error.toStdString();
+    ASSERT_TRUE(PrintReport(*s, ReadClockDate(), printer, &error)) << error.toStdString();
 
     QString page;
     ASSERT_NO_FATAL_FAILURE(ExpectOneLandscapePage(*server, &page));
@@ -97,7 +97,7 @@ TEST_F(RealPrinterTest, UnknownPrinterNamePrintsNothingOnTheDefaultPrinter) {
         QString error;
         EXPECT_FALSE(SelectPrinter(printer, name, &error)) << name.toStdString();
         EXPECT_TRUE(error.contains(name)) << error.toStdString();
-        EXPECT_FALSE(PrintReport(*s, printer, &error)) << name.toStdString();
+        EXPECT_FALSE(PrintReport(*s, ReadClockDate(), printer, &error)) << name.toStdString();
     }
     // Given time to arrive, no page comes out and no job was made.
     QThread::msleep(5000);

@@ -15,8 +15,8 @@
 #include "etider.h"
 #include "pdftools.h"
 #include "person.h"
+#include "printer.h"
 #include "printserver.h"
-#include "qtreport.h"
 
 namespace {
 
@@ -57,7 +57,7 @@ TEST_F(DesktopServerTest, PrintingTestsPutNothingOnTheDefaultPrinter) {
     QPrinter printer(QPrinter::HighResolution);
     ASSERT_EQ(printer.outputFormat(), QPrinter::NativeFormat);
     QString error;
-    ASSERT_TRUE(PrintReport(*s, printer, &error)) << error.toStdString();
+    ASSERT_TRUE(PrintReport(*s, ReadClockDate(), printer, &error)) << error.toStdString();
     EXPECT_FALSE(WaitForPage(server->outDir(), 90000).isEmpty())
         << server->Diagnostics().toStdString();
 }

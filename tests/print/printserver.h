@@ -31,7 +31,7 @@
 #include "etider.h"
 #include "pdftools.h"
 #include "person.h"
-#include "qtreport.h"
+#include "printer.h"
 
 // The server's folder; main() names it, so that CUPS_SERVER points into it
 // before Qt first asks for printers.
@@ -293,7 +293,6 @@ int RunTestsWithPrintServer(int argc, char** argv) {
     if (!PrepareServerFolder()) return 1;
     int result = 0;
     {
-        ReadClockDate();
         App app(argc, argv);
         ::testing::InitGoogleTest(&argc, argv);
         result = RUN_ALL_TESTS();
@@ -372,7 +371,7 @@ inline bool PrintToFile(const TPerson& s, const QPageLayout& layout, const QStri
     printer.setOutputFileName(path);
     printer.setPageLayout(layout);
     QString error;
-    const bool ok = PrintReport(s, printer, &error);
+    const bool ok = PrintReport(s, ReadClockDate(), printer, &error);
     EXPECT_TRUE(ok) << error.toStdString();
     return ok;
 }

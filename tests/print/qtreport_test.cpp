@@ -1,4 +1,4 @@
-#include "qtreport.h"
+#include "printer.h"
 
 #include <gtest/gtest.h>
 
@@ -82,7 +82,7 @@ protected:
 TEST_F(QtReportTest, PdfIsOneLandscapePageOfTheForm) {
     const QString path = Path(QStringLiteral("report.pdf"));
     QString error;
-    ASSERT_TRUE(WriteReportPdf(*s, path, &error)) << error.toStdString();
+    ASSERT_TRUE(WriteReportPdf(*s, ReadClockDate(), path, &error)) << error.toStdString();
 
     const PdfFacts pdf = ReadPdf(path);
     ASSERT_TRUE(pdf.read) << pdf.why.toStdString();
@@ -111,7 +111,7 @@ TEST_F(QtReportTest, PdfIsOneLandscapePageOfTheForm) {
 TEST_F(QtReportTest, TextsStandWhereTheLayoutPutsThem) {
     const QString path = Path(QStringLiteral("report.pdf"));
     QString error;
-    ASSERT_TRUE(WriteReportPdf(*s, path, &error)) << error.toStdString();
+    ASSERT_TRUE(WriteReportPdf(*s, ReadClockDate(), path, &error)) << error.toStdString();
 
     // The same page as the file's, in device pixels at 300 dpi and points.
     QPrinter printer(QPrinter::HighResolution);
@@ -147,7 +147,7 @@ TEST_F(QtReportTest, TextsStandWhereTheLayoutPutsThem) {
 TEST_F(QtReportTest, FailureToWriteSaysWhyAndLeavesNothing) {
     const QString path = Path(QStringLiteral("no such folder/report.pdf"));
     QString error;
-    EXPECT_FALSE(WriteReportPdf(*s, path, &error));
+    EXPECT_FALSE(WriteReportPdf(*s, ReadClockDate(), path, &error));
     EXPECT_TRUE(error.contains(QDir::toNativeSeparators(path))) << error.toStdString();
     // A reason follows the file name.
     EXPECT_GT(error.section(QDir::toNativeSeparators(path), 1).trimmed().size(), 2)
@@ -165,7 +165,7 @@ TEST_F(QtReportTest, ExistingFileIsReplacedWholeOrKept) {
     // A month that cannot be printed keeps the earlier file as it was.
     s->Month = 13;
     QString error;
-    EXPECT_FALSE(WriteReportPdf(*s, path, &error));
+    EXPECT_FALSE(WriteReportPdf(*s, ReadClockDate(), path, &error));
     EXPECT_FALSE(error.isEmpty());
     {
         QFile old(path);
@@ -173,7 +173,7 @@ TEST_F(QtReportTest, ExistingFileIsReplacedWholeOrKept) {
         EXPECT_EQ(old.readAll(), QByteArray("an earlier report"));
     }
     s->Month = 9;
-    ASSERT_TRUE(WriteReportPdf(*s, path, &error)) << error.toStdString();
+    ASSERT_TRUE(WriteReportPdf(*s, ReadClockDate(), path, &error)) << error.toStdString();
     const PdfFacts pdf = ReadPdf(path);
     ASSERT_TRUE(pdf.read) << pdf.why.toStdString();
     EXPECT_EQ(pdf.pages, 1);
@@ -190,7 +190,7 @@ TEST_F(QtReportTest, PrintReportTurnsThePageToLandscape) {
     printer.setPageSize(QPageSize(QPageSize::A4));
     printer.setPageOrientation(QPageLayout::Portrait);
     QString error;
-    ASSERT_TRUE(PrintReport(*s, printer, &error)) << error.toStdString();
+    ASSERT_TRUE(PrintReport(*s, ReadClockDate(), printer, &error)) << error.toStdString();
     EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Landscape);
     const PdfFacts pdf = ReadPdf(path);
     ASSERT_TRUE(pdf.read) << pdf.why.toStdString();
@@ -207,7 +207,7 @@ TEST_F(QtReportTest, MonthOutOfRangePrintsNothing) {
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(path);
         QString error;
-        EXPECT_FALSE(PrintReport(*s, printer, &error)) << year << "-" << month;
+        EXPECT_FALSE(PrintReport(*s, ReadClockDate(), printer, &error)) << year << "-" << month;
         EXPECT_FALSE(error.isEmpty());
         EXPECT_FALSE(QFileInfo::exists(path)) << year << "-" << month;
     }
@@ -237,7 +237,7 @@ TEST_F(QtReportTest, PrinterThatDoesNotExist) {
     EXPECT_TRUE(error.contains(QStringLiteral("\"saldeklon-ingen-sadan-skrivare\"")))
         << error.toStdString();
     // The printer is left without a destination: printing with it fails.
-    EXPECT_FALSE(PrintReport(*s, printer, &error));
+    EXPECT_FALSE(PrintReport(*s, ReadClockDate(), printer, &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(printer.printerState(), QPrinter::Idle);
 }
@@ -250,7 +250,7 @@ TEST_F(QtReportTest, NameAndCaptionsKeepToTheirPlaces) {
                  "Söderström Hallström Nyberg");
     const QString path = Path(QStringLiteral("report.pdf"));
     QString error;
-    ASSERT_TRUE(WriteReportPdf(*s, path, &error)) << error.toStdString();
+    ASSERT_TRUE(WriteReportPdf(*s, ReadClockDate(), path, &error)) << error.toStdString();
     const QString text = ReadPdf(path).text;
     EXPECT_TRUE(text.contains(QStringLiteral("September 2018"))) << text.toStdString();
 

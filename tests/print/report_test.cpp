@@ -40,15 +40,16 @@ static_assert(TableTextX(1) == 256);
 
 constexpr int SumRow = 36;
 
-LocalDateTime StampClock() {
-    return {2024, 1, 30, 2, 14, 5, 9, 0};
+// The moment a page is printed at, as the printing caller reads it.
+ClockStamp PrintedAt(int hour, int minute) {
+    return ReadClockDate(
+        [hour, minute] { return LocalDateTime{2024, 1, 30, 2, hour, minute, 9, 0}; });
 }
+const ClockStamp Printed = PrintedAt(14, 5);
 
 // A person with September 2018 on screen and nothing entered.
 class ReportTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { ReadClockDate(StampClock); }
-
     void SetUp() override {
         std::memset(static_cast<TSaldek*>(s.get()), 0, sizeof(TSaldek));
         s->Year = 2018;
@@ -60,7 +61,7 @@ protected:
 
     TsaldeklonRec& Day(int day) { return DayRec(*s, s->Year, s->Month, day); }
 
-    bool Print() { return SaldekLonPrintX(*s, canvas); }
+    bool Print() { return SaldekLonPrintX(*s, Printed, canvas); }
 
     // The visible texts of a page row, by the table or block column they
     // stand in; every text must stand at its column's text position.
@@ -126,7 +127,7 @@ TEST_F(ReportTest, FrameFooterAndJobAroundThePage) {
     EXPECT_EQ(footer.text, "bolvenda (saldeklon.se 2024-01-30)");
 }
 
-TEST_F(ReportTest, HeadRowsHoldPersonMonthTitleAndStartUpStamp) {
+TEST_F(ReportTest, HeadRowsHoldPersonMonthTitleAndTimeOfPrinting) {
     ASSERT_TRUE(Print());
     std::vector<std::tuple<int, int, std::string>> head;
     for (const PlacedText& t : canvas.Texts())
@@ -143,10 +144,12 @@ TEST_F(ReportTest, HeadRowsHoldPersonMonthTitleAndStartUpStamp) {
     };
     EXPECT_EQ(head, expected);
 
-    // The stamp is the start-up clock, so a second printout shows the same.
-    RecordingCanvas again;
-    ASSERT_TRUE(SaldekLonPrintX(*s, again));
-    EXPECT_NE(again.IndexOf(RecordedOp::TextOut, TableTextX(2), TextY(2), "2024-01-30 14:05:09"),
+    // A page printed at 17:00 says 17:00, whatever the one before said.
+    RecordingCanvas later;
+    ASSERT_TRUE(SaldekLonPrintX(*s, PrintedAt(17, 0), later));
+    EXPECT_NE(later.IndexOf(RecordedOp::TextOut, TableTextX(2), TextY(2), "2024-01-30 17:00:09"),
+              -1);
+    EXPECT_EQ(later.IndexOf(RecordedOp::TextOut, TableTextX(2), TextY(2), "2024-01-30 14:05:09"),
               -1);
 }
 
@@ -224,7 +227,7 @@ TEST_F(ReportTest, EveryLineOfTheForm) {
         RecordingCanvas page;
         page.width = c.pageWidth;
         page.height = c.pageHeight;
-        ASSERT_TRUE(SaldekLonPrintX(*s, page));
+        ASSERT_TRUE(SaldekLonPrintX(*s, Printed, page));
         std::vector<Segment> drawn = page.Segments();
         std::sort(drawn.begin(), drawn.end());
         EXPECT_EQ(drawn, FormLines(c.g)) << c.pageWidth << " x " << c.pageHeight;
@@ -502,14 +505,14 @@ TEST_F(ReportTest, MonthOutOfRangeBeginsNoJob) {
         s->Year = c.year;
         s->Month = c.month;
         RecordingCanvas page;
-        EXPECT_FALSE(SaldekLonPrintX(*s, page)) << c.year << "-" << c.month;
+        EXPECT_FALSE(SaldekLonPrintX(*s, Printed, page)) << c.year << "-" << c.month;
         EXPECT_TRUE(page.ops.empty()) << c.year << "-" << c.month;
     }
     for (std::uint32_t year : {2018u, 2030u, 2031u, 2099u}) {
         s->Year = year;
         s->Month = 12;
         RecordingCanvas page;
-        EXPECT_TRUE(SaldekLonPrintX(*s, page)) << year;
+        EXPECT_TRUE(SaldekLonPrintX(*s, Printed, page)) << year;
     }
 }
 
@@ -518,19 +521,19 @@ TEST_F(ReportTest, NoPageOrNoJobDrawsNothing) {
         RecordingCanvas page;
         page.width = width;
         page.height = height;
-        EXPECT_FALSE(SaldekLonPrintX(*s, page));
+        EXPECT_FALSE(SaldekLonPrintX(*s, Printed, page));
         EXPECT_TRUE(page.ops.empty()) << width << " x " << height;
     }
     RecordingCanvas refused;
     refused.beginResult = false;
-    EXPECT_FALSE(SaldekLonPrintX(*s, refused));
+    EXPECT_FALSE(SaldekLonPrintX(*s, Printed, refused));
     ASSERT_EQ(refused.ops.size(), 1u);
     EXPECT_EQ(refused.ops[0].kind, RecordedOp::BeginDoc);
 }
 
 TEST_F(ReportTest, FailurePartWayAbortsTheJob) {
     RecordingCanvas whole;
-    ASSERT_TRUE(SaldekLonPrintX(*s, whole));
+    ASSERT_TRUE(SaldekLonPrintX(*s, Printed, whole));
     const int last = static_cast<int>(whole.ops.size()) - 1;  // EndDoc
 
     struct Case {
@@ -554,7 +557,7 @@ TEST_F(ReportTest, FailurePartWayAbortsTheJob) {
         page.endResult = c.endResult;
         page.abortThrows = c.abortThrows;
         bool result = true;
-        EXPECT_NO_THROW(result = SaldekLonPrintX(*s, page)) << c.what;
+        EXPECT_NO_THROW(result = SaldekLonPrintX(*s, Printed, page)) << c.what;
         EXPECT_FALSE(result) << c.what;
         ASSERT_FALSE(page.ops.empty()) << c.what;
         EXPECT_EQ(page.ops.back().kind, RecordedOp::Abort) << c.what;
@@ -639,7 +642,7 @@ TEST_F(ReportTest, WideCaptionsAreSqueezedIntoTheirColumns) {
             TextOut(x, y, text);
         }
     } squeezing;
-    ASSERT_TRUE(SaldekLonPrintX(*s, squeezing));
+    ASSERT_TRUE(SaldekLonPrintX(*s, Printed, squeezing));
     // 122-unit columns leave 106 units; at 20 units a character, six or
     // more characters are squeezed. The note caption has five columns.
     const int room = StepX - 16;
@@ -691,7 +694,7 @@ TEST_F(ReportTest, RuleSetOfItsOwnNamedWithItsCodesAndRoundedSums) {
     rules.categories.back().rounding = MonthRounding::HalfHour;
     Day(3).TimeFrom = 17 * 3600;  // Monday 3 September 2018, 17:00 to 18:20
     Day(3).TimeTo = 18 * 3600 + 20 * 60;
-    ASSERT_TRUE(SaldekLonPrintX(*s, canvas, rules));
+    ASSERT_TRUE(SaldekLonPrintX(*s, Printed, canvas, rules));
     const auto named = TableRow(2);
     ASSERT_TRUE(named.count(11));
     EXPECT_EQ(named.at(11), "avtal: Testavtal (Lokalt avtal, Klubben, 2025-01-01)");
@@ -706,7 +709,7 @@ TEST_F(ReportTest, RuleSetOfItsOwnNamedWithItsCodesAndRoundedSums) {
     EXPECT_EQ(TableRow(SumRow).at(11), "0.50");  // rounded up to the half hour
     // The built-in rules: no name, the form's own captions.
     RecordingCanvas builtIn;
-    ASSERT_TRUE(SaldekLonPrintX(*s, builtIn));
+    ASSERT_TRUE(SaldekLonPrintX(*s, Printed, builtIn));
     for (const PlacedText& t : builtIn.Texts()) EXPECT_EQ(t.text.find("avtal:"), std::string::npos);
 }
 

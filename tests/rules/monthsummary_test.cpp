@@ -54,11 +54,14 @@ std::string Kronor(const std::optional<std::int64_t>& ore) {
 TEST_F(MonthSummaryTest, EmptyMonthGivesZeroEverywhere) {
     const MonthSummary m = Sum(2018, 9);
     EXPECT_EQ(m.hours.net, 0);
-    for (const std::int64_t v : m.hours.supplement) EXPECT_EQ(v, 0);
+    for (const SummaryCategory& c : m.categories) EXPECT_EQ(c.seconds, 0);
     for (const std::int64_t v : m.hours.overtime) EXPECT_EQ(v, 0);
-    EXPECT_EQ(m.pay.wage, 0);
-    for (const auto& v : m.pay.supplement) EXPECT_EQ(v, 0);
-    EXPECT_EQ(m.pay.net, 0);
+    EXPECT_EQ(m.wage, 0);
+    for (const SummaryCategory& c : m.categories) EXPECT_EQ(c.ore, 0);
+    EXPECT_EQ(m.holidayPay, 0);
+    EXPECT_EQ(m.gross, 0);
+    EXPECT_EQ(m.tax, 0);
+    EXPECT_EQ(m.net, 0);
     EXPECT_FALSE(m.HasTime());
     for (const SummaryDay& d : m.days) EXPECT_FALSE(d.HasTime());
 }
@@ -87,9 +90,9 @@ TEST_F(MonthSummaryTest, WorkedExamplesOfTheMonthSummation) {
     for (const Case& c : cases) {
         const MonthSummary m = Sum(2019, 1, c.holidayPay, c.tax);
         EXPECT_EQ(EHoursStr(m.hours.net, 0), "160.00");
-        EXPECT_EQ(Kronor(m.pay.wage), "21636.80");
-        EXPECT_EQ(m.hours.supplement[0], 0);
-        EXPECT_EQ(Kronor(m.pay.net), c.net) << c.holidayPay << ' ' << c.tax;
+        EXPECT_EQ(Kronor(m.wage), "21636.80");
+        EXPECT_EQ(m.categories[0].seconds, 0);
+        EXPECT_EQ(Kronor(m.net), c.net) << c.holidayPay << ' ' << c.tax;
     }
 }
 
@@ -97,8 +100,14 @@ TEST_F(MonthSummaryTest, OneDayOfEightHoursWithHolidayPay) {
     Work(2019, 1, 2, 8 * H, 16 * H, 0);
     const MonthSummary m = Sum(2019, 1, true, 30);
     EXPECT_EQ(m.hours.net, 8 * H);
-    EXPECT_EQ(Kronor(m.pay.wage), "1081.84");
-    EXPECT_EQ(Kronor(m.pay.net), "851.16");
+    EXPECT_EQ(Kronor(m.wage), "1081.84");
+    // 1081.84 x 0.1239536 = 134.0980, and the gross 1081.84 x 1.1239536 =
+    // 1215.9380; the net is 70 % of the exact gross, 851.1566, and the tax
+    // what the gross less the net leaves.
+    EXPECT_EQ(Kronor(m.holidayPay), "134.10");
+    EXPECT_EQ(Kronor(m.gross), "1215.94");
+    EXPECT_EQ(Kronor(m.net), "851.16");
+    EXPECT_EQ(Kronor(m.tax), "364.78");
     EXPECT_TRUE(m.HasTime());
 }
 
@@ -126,7 +135,7 @@ TEST_F(MonthSummaryTest, HoursSumTheExactSecondsOfTheDays) {
         const MonthSummary m = Sum(2018, 1);
         EXPECT_EQ(m.days[0].net, static_cast<std::int64_t>(c.net));
         EXPECT_EQ(EHoursStr(m.hours.net, 0), c.sum) << c.net << " x " << c.days;
-        EXPECT_EQ(Kronor(m.pay.wage), c.wage) << c.net << " x " << c.days;
+        EXPECT_EQ(Kronor(m.wage), c.wage) << c.net << " x " << c.days;
     }
 }
 
@@ -134,9 +143,9 @@ TEST_F(MonthSummaryTest, EveningSupplementAtItsRateNotRaisedByHolidayPay) {
     Day(2019, 1, 2).Obvard = 2 * H;
     for (bool holidayPay : {false, true}) {
         const MonthSummary m = Sum(2019, 1, holidayPay, 30);
-        EXPECT_EQ(m.hours.supplement[0], 2 * H);
-        EXPECT_EQ(Kronor(m.pay.supplement[0]), "38.80");
-        EXPECT_EQ(Kronor(m.pay.net), "27.16");
+        EXPECT_EQ(m.categories[0].seconds, 2 * H);
+        EXPECT_EQ(Kronor(m.categories[0].ore), "38.80");
+        EXPECT_EQ(Kronor(m.net), "27.16");
     }
 }
 
@@ -165,8 +174,8 @@ TEST_F(MonthSummaryTest, EachAmountIsRoundedOnceHalfAnOreUp) {
         s->obvardlon = c.rate;
         Day(2019, 1, 2).Obvard = c.seconds;
         const MonthSummary m = Sum(2019, 1, false, c.tax);
-        EXPECT_EQ(Kronor(m.pay.supplement[0]), c.amount);
-        EXPECT_EQ(Kronor(m.pay.net), c.net);
+        EXPECT_EQ(Kronor(m.categories[0].ore), c.amount);
+        EXPECT_EQ(Kronor(m.net), c.net);
     }
     // Two halves of an öre: each amount shows 0.01, the net pays the exact
     // sum of both, one öre.
@@ -174,9 +183,9 @@ TEST_F(MonthSummaryTest, EachAmountIsRoundedOnceHalfAnOreUp) {
     Day(2019, 1, 2).Obvard = 1;
     Day(2019, 1, 2).Obvardnatt = 1;
     const MonthSummary m = Sum(2019, 1, false, 0);
-    EXPECT_EQ(Kronor(m.pay.supplement[0]), "0.01");
-    EXPECT_EQ(Kronor(m.pay.supplement[1]), "0.01");
-    EXPECT_EQ(Kronor(m.pay.net), "0.01");
+    EXPECT_EQ(Kronor(m.categories[0].ore), "0.01");
+    EXPECT_EQ(Kronor(m.categories[1].ore), "0.01");
+    EXPECT_EQ(Kronor(m.net), "0.01");
 }
 
 TEST_F(MonthSummaryTest, RateThatCannotBePaidLeavesItsAmountAndTheNetOut) {
@@ -185,10 +194,10 @@ TEST_F(MonthSummaryTest, RateThatCannotBePaidLeavesItsAmountAndTheNetOut) {
         SCOPED_TRACE(rate);
         s->obvardlon = rate;
         const MonthSummary m = Sum(2019, 1);
-        EXPECT_EQ(Kronor(m.pay.wage), "540.92");
-        EXPECT_FALSE(m.pay.supplement[0]);
-        EXPECT_EQ(Kronor(m.pay.supplement[1]), "0.00");
-        EXPECT_FALSE(m.pay.net);
+        EXPECT_EQ(Kronor(m.wage), "540.92");
+        EXPECT_FALSE(m.categories[0].ore);
+        EXPECT_EQ(Kronor(m.categories[1].ore), "0.00");
+        EXPECT_FALSE(m.net);
     }
     // The largest rate that is paid, on 31 days of the largest stored time.
     s->timlon = MaxRate;
@@ -198,8 +207,8 @@ TEST_F(MonthSummaryTest, RateThatCannotBePaidLeavesItsAmountAndTheNetOut) {
     }
     s->obvardlon = 1;
     const MonthSummary m = Sum(2019, 1, true, 0);
-    EXPECT_EQ(Kronor(m.pay.wage), "36984440595833.33");
-    EXPECT_TRUE(m.pay.net);
+    EXPECT_EQ(Kronor(m.wage), "36984440595833.33");
+    EXPECT_TRUE(m.net);
 }
 
 TEST_F(MonthSummaryTest, OvertimeIsSummedAsHoursButNotPaid) {
@@ -211,8 +220,8 @@ TEST_F(MonthSummaryTest, OvertimeIsSummedAsHoursButNotPaid) {
     EXPECT_EQ(m.days[2].overtime[1], 2 * H);
     EXPECT_EQ(EHoursStr(m.hours.overtime[0], 0), "1.50");
     EXPECT_EQ(EHoursStr(m.hours.overtime[1], 0), "2.33");
-    EXPECT_EQ(m.pay.wage, 0);
-    EXPECT_EQ(m.pay.net, 0);
+    EXPECT_EQ(m.wage, 0);
+    EXPECT_EQ(m.net, 0);
     EXPECT_TRUE(m.HasTime());
 }
 
@@ -233,7 +242,7 @@ TEST_F(MonthSummaryTest, DayLines) {
     EXPECT_TRUE(m.days[3].HasTime());
     EXPECT_EQ(m.days[6].timeTo, 30 * H);
     EXPECT_EQ(m.days[6].net, 8 * H);
-    EXPECT_EQ(m.days[6].supplement[1], 8 * H);  // the night, in the order of Categories
+    EXPECT_EQ(m.days[6].categories[1], 8 * H);  // the night, in the order of Categories
 }
 
 TEST_F(MonthSummaryTest, DaysTheMonthLacksAreCarriedAndSummed) {
@@ -244,7 +253,7 @@ TEST_F(MonthSummaryTest, DaysTheMonthLacksAreCarriedAndSummed) {
     EXPECT_TRUE(m.days[27].inMonth);
     EXPECT_FALSE(m.days[28].inMonth);
     EXPECT_FALSE(m.days[29].inMonth);
-    EXPECT_EQ(m.hours.supplement[2], H);
+    EXPECT_EQ(m.categories[2].seconds, H);
     EXPECT_FALSE(m.HasTime());
     EXPECT_TRUE(Sum(2020, 2).days[28].inMonth);
 }
@@ -256,7 +265,7 @@ TEST_F(MonthSummaryTest, AnyMonthOfTheRecordNotOnlyTheShownOne) {
     EXPECT_EQ(m.year, 2025u);
     EXPECT_EQ(m.month, 12u);
     EXPECT_EQ(m.hours.net, 6 * H);
-    EXPECT_GT(m.hours.supplement[3], 0);
+    EXPECT_GT(m.categories[3].seconds, 0);
 }
 
 TEST_F(MonthSummaryTest, NothingOutsideTheRecordedMonths) {
@@ -267,7 +276,6 @@ TEST_F(MonthSummaryTest, NothingOutsideTheRecordedMonths) {
     for (const Case& c : cases) {
         EXPECT_FALSE(SummarizeMonth(*s, c.year, c.month, PayTermsOf(*s, false)))
             << c.year << '-' << c.month;
-        EXPECT_FALSE(SumMonth(*s, c.year, c.month));
     }
     s->Year = SupportedYearLast + 1;
     EXPECT_FALSE(SummarizeShownMonth(*s, false));
@@ -284,7 +292,7 @@ TEST_F(MonthSummaryTest, LaterYearsAreSummedFromTheirOwnDays) {
         const MonthSummary m = Sum(c.year, c.month);
         EXPECT_EQ(EHoursStr(m.hours.net, 0), "6.00") << c.year;
         EXPECT_EQ(m.days[4].timeFrom, 8 * H) << c.year;
-        EXPECT_EQ(Kronor(m.pay.wage), "811.38") << c.year;
+        EXPECT_EQ(Kronor(m.wage), "811.38") << c.year;
         // The same month in the data file's years holds nothing of it.
         EXPECT_EQ(Sum(2018 + (c.year - 2031) % 13, c.month).hours.net, 0) << c.year;
     }
@@ -301,7 +309,7 @@ TEST_F(MonthSummaryTest, LargestStoredValuesAreSummedExactly) {
     const std::int64_t sum = 31 * std::int64_t{4294967295u};
     EXPECT_EQ(m.hours.net, sum);
     EXPECT_EQ(m.hours.overtime[0], sum);
-    EXPECT_EQ(m.hours.supplement[3], sum);
+    EXPECT_EQ(m.categories[3].seconds, sum);
     EXPECT_EQ(EHoursStr(m.hours.net, 0), "36984440.60");
 }
 

@@ -73,33 +73,65 @@ struct RuleSetMonth : ::testing::Test {
     }
 };
 
-// With the built-in rules every figure is the one the fixed four fields give,
-// including a day whose stored fields differ from what its times would split
-// to (the record is what the data file has always meant).
+// With the built-in rules every figure comes from the fixed four fields,
+// including a day whose stored fields differ from what its times would
+// split to (the record is what the data file has always meant), paid at the
+// person's four rates; the outputs call them by the fields' own names.
 TEST_F(RuleSetMonth, BuiltInRulesAreTheRecordsFieldsExactly) {
-    Work(3, 4, 16 * H, 23 * H + 30 * M, 30 * M);
-    Work(3, 7, 14 * H, 23 * H);
-    Work(3, 8, 10 * H, 18 * H, 30 * M);
-    Work(3, 10, 5 * H, 14 * H, H);
-    DayRec(*s, 2025, 3, 12).Obvard = 4800;  // typed by hand, kept as typed
+    Work(3, 4, 16 * H, 23 * H + 30 * M, 30 * M);  // Tuesday: 4 h evening, 1.5 h night
+    Work(3, 7, 14 * H, 23 * H);                   // Friday: 5 h weekend from 18:00
+    Work(3, 8, 10 * H, 18 * H, 30 * M);           // Saturday: 7.5 h weekend
+    Work(3, 10, 5 * H, 14 * H, H);                // Monday: 2 h weekend before 07:00
+    DayRec(*s, 2025, 3, 12).Obvard = 4800;        // typed by hand, kept as typed
     s->obvardlon = 19.4;
     s->obnattlon = 21.13;
     s->obhelglon = 45.555;
     s->obstorhelglon = 100;
-    for (const bool holidayPay : {false, true}) {
-        const MonthSummary m = Sum(3, BuiltInRules(), holidayPay);
+    // 31.5 hours at 150.00 is 4725.00. The supplements: 5 h 20 min at 19.40
+    // is 103.4667, 1.5 h at 21.13 is 31.695, 14.5 h at 45.555 is 660.5475;
+    // together 795.7092. Holiday pay adds 4725 x 0.1239536 = 585.6808.
+    struct Case {
+        bool holidayPay;
+        const char *holiday, *gross, *tax, *net;
+    } const cases[] = {
+        {false, "0.00", "5520.71", "1656.21", "3864.50"},   // net 3864.4964
+        {true, "585.68", "6106.39", "1831.92", "4274.47"},  // 6106.3900, net 4274.4730
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.holidayPay);
+        const MonthSummary m = Sum(3, BuiltInRules(), c.holidayPay);
         ASSERT_EQ(m.categories.size(), CategoryCount);
-        EXPECT_TRUE(m.builtIn);
+        EXPECT_FALSE(m.namesRuleSet);
         EXPECT_EQ(m.ruleSetId, "grund");
+        const struct {
+            std::int64_t seconds;
+            const char* amount;
+            const char *form, *column, *sums;
+        } expected[] = {
+            {5 * H + 20 * M, "103.47", "vard", "obvard", "ob vardag"},
+            {H + 30 * M, "31.70", "vardnatt", "obvardnatt", "ob natt"},
+            {14 * H + 30 * M, "660.55", "helg", "obhelg", "ob helg"},
+            {0, "0.00", "storh", "obstorhelg", "ob storhelg"},
+        };
         for (std::size_t i = 0; i < CategoryCount; ++i) {
-            EXPECT_EQ(m.categories[i].seconds, m.hours.supplement[i]);
-            EXPECT_EQ(m.categories[i].ore, m.pay.supplement[i]);
-            for (const SummaryDay& d : m.days) EXPECT_EQ(d.categories[i], d.supplement[i]);
+            const SummaryCategory& k = m.categories[i];
+            EXPECT_EQ(k.field, Categories[i]);
+            EXPECT_EQ(k.exact, expected[i].seconds);
+            EXPECT_EQ(k.seconds, expected[i].seconds);
+            EXPECT_EQ(Money(k.ore), expected[i].amount);
+            EXPECT_EQ(k.names.form, expected[i].form);
+            EXPECT_EQ(k.names.column, expected[i].column);
+            EXPECT_EQ(k.names.sums, expected[i].sums);
+            for (const SummaryDay& d : m.days)
+                EXPECT_EQ(d.categories[i],
+                          CategoryField(DayRec(*s, 2025, 3, static_cast<std::uint32_t>(d.day)),
+                                        Categories[i]));
         }
-        EXPECT_EQ(m.hours.supplement[0], 4 * H + 4800);
-        EXPECT_EQ(m.net, m.pay.net);
-        EXPECT_EQ(m.gross, m.pay.gross);
-        ASSERT_TRUE(m.net);
+        EXPECT_EQ(Money(m.wage), "4725.00");
+        EXPECT_EQ(Money(m.holidayPay), c.holiday);
+        EXPECT_EQ(Money(m.gross), c.gross);
+        EXPECT_EQ(Money(m.tax), c.tax);
+        EXPECT_EQ(Money(m.net), c.net);
         for (const SummaryOvertime& o : m.overtimePay) EXPECT_FALSE(o.paid);
     }
 }
@@ -131,7 +163,10 @@ TEST_F(RuleSetMonth, MonthTotalsRoundedPerCategory) {
         EXPECT_EQ(m.categories[0].seconds, c.paid);
         EXPECT_EQ(Money(m.categories[0].ore), c.amount);
         EXPECT_EQ(m.days[3].categories[0], 20 * M);
-        EXPECT_FALSE(m.builtIn);
+        EXPECT_TRUE(m.namesRuleSet);
+        EXPECT_EQ(m.categories[0].field, std::nullopt);
+        EXPECT_EQ(m.categories[0].names.form, "kv");
+        EXPECT_EQ(m.categories[0].names.sums, "kv");
     }
 }
 
@@ -227,7 +262,7 @@ TEST_F(RuleSetMonth, ChangeOfRuleSetInTheMiddleOfAYear) {
     ASSERT_EQ(march.categories.size(), 1u);
     EXPECT_EQ(march.categories[0].seconds, 3 * H);  // 19-22
     // March's record fields keep the built-in split all the same.
-    EXPECT_EQ(march.hours.supplement[0], 4 * H);
+    EXPECT_EQ(DayRec(*s, 2025, 3, 5).Obvard, 4 * H);
 }
 
 // Days the month lacks carry nothing under a rule set of its own; a set

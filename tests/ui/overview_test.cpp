@@ -40,27 +40,20 @@ public:
         return m->data(m->index(row, Column(heading))).toString();
     }
 
-    // The line of a person as the summary gives it.
-    void ExpectLine(int row, const TPerson& s, const PayTerms& terms) const {
+    // What a person's line shows, worked out by hand beside each call.
+    struct Line {
+        const char *hours, *evening, *weekend, *overtime, *gross, *net;
+    };
+    void ExpectLine(int row, const Line& expected) const {
         SCOPED_TRACE("line " + std::to_string(row));
-        const MonthSummary m = *SummarizeMonth(s, 2018, 9, terms);
-        EXPECT_EQ(Cell(row, "timmar"), QString::fromStdString(EHoursStr(m.hours.net, 0)));
-        EXPECT_EQ(Cell(row, "ob vardag"),
-                  QString::fromStdString(EHoursStr(m.hours.supplement[0], 0)));
-        EXPECT_EQ(Cell(row, "ob helg"),
-                  QString::fromStdString(EHoursStr(m.hours.supplement[2], 0)));
-        EXPECT_EQ(Cell(row, "ötenkel"), QString::fromStdString(EHoursStr(m.hours.overtime[0], 0)));
-        EXPECT_EQ(Cell(row, "före skatt"), QString::fromStdString(KronorStr(*m.pay.gross)));
-        EXPECT_EQ(Cell(row, "efter skatt"), QString::fromStdString(KronorStr(*m.pay.net)));
+        EXPECT_EQ(Cell(row, "timmar"), QString::fromUtf8(expected.hours));
+        EXPECT_EQ(Cell(row, "ob vardag"), QString::fromUtf8(expected.evening));
+        EXPECT_EQ(Cell(row, "ob helg"), QString::fromUtf8(expected.weekend));
+        EXPECT_EQ(Cell(row, "ötenkel"), QString::fromUtf8(expected.overtime));
+        EXPECT_EQ(Cell(row, "före skatt"), QString::fromUtf8(expected.gross));
+        EXPECT_EQ(Cell(row, "efter skatt"), QString::fromUtf8(expected.net));
     }
 };
-
-// A saved record as the person the summaries take.
-std::unique_ptr<TPerson> AsPerson(const TSaldek& saved) {
-    auto p = std::make_unique<TPerson>();
-    static_cast<TSaldek&>(*p) = saved;
-    return p;
-}
 
 void Shift(TSaldek& s, int day, int from, int to, int pause) {
     TsaldeklonRec& r = DayRec(s, 2018, 9, static_cast<std::uint32_t>(day));
@@ -106,23 +99,26 @@ TEST_F(OverviewTest, FiguresAreTheSummarysForShownSavedAndHeldPersons) {
     ASSERT_TRUE(o->isVisible());
     ASSERT_EQ(o->table()->model()->rowCount(), 11);
 
-    // On screen, unsaved: the window's figures and name.
-    ExpectLine(0, Saldek, w.shownTerms());
+    // On screen, unsaved: the window's figures and name. Monday 08:00 to
+    // 19:30 at the new person's rates: 11.5 h x 135.23 + 1.5 h x 19.40 =
+    // 1584.245 before tax, 1108.9715 after 30 %.
+    ExpectLine(0, {"11.50", "1.50", "0.00", "0.00", "1584.25", "1108.97"});
     EXPECT_EQ(Cell(0, "namn"), QStringLiteral("Anna"));
     EXPECT_TRUE(Cell(0, "anmärkning").contains(QStringLiteral("i fönstret")));
     EXPECT_EQ(Cell(0, "dagar"), QStringLiteral("1"));
-    const auto s1 = AsPerson(*readSlot(1)), s2 = AsPerson(*readSlot(2));
-    ExpectLine(1, *s1, PayTermsOf(*s1, false));
+    // Bertil: 8.5 + 8 hours and the Saturday's 8 h at 48.30, 2617.695
+    // before tax and 1963.2713 after his 25 %.
+    ExpectLine(1, {"16.50", "0.00", "8.00", "1.50", "2617.70", "1963.27"});
     EXPECT_EQ(Cell(1, "namn"), QStringLiteral("Bertil Berg"));
     EXPECT_EQ(Cell(1, "dagar"), QStringLiteral("3"));
-    ExpectLine(2, *s2, PayTermsOf(*s2, false));
+    // Cecilia: a night shift of 8 h whose fields were never split, 1081.84.
+    ExpectLine(2, {"8.00", "0.00", "0.00", "0.00", "1081.84", "757.29"});
     EXPECT_TRUE(Cell(2, "anmärkning").contains(QStringLiteral("låst av ett annat program")));
     EXPECT_TRUE(Cell(2, "anmärkning").contains(QStringLiteral("1 dag att se över")));
     EXPECT_EQ(Cell(3, "anmärkning"), QStringLiteral("ingen tid"));
     EXPECT_EQ(Cell(10, "namn"), QStringLiteral("Summa"));
-    const std::int64_t net = SummarizeMonth(Saldek, 2018, 9, w.shownTerms())->hours.net +
-                             SumMonth(*s1, 2018, 9)->net + SumMonth(*s2, 2018, 9)->net;
-    EXPECT_EQ(Cell(10, "timmar"), QString::fromStdString(EHoursStr(net, 0)));
+    EXPECT_EQ(Cell(10, "timmar"), QStringLiteral("36.00"));
+    EXPECT_EQ(Cell(10, "ob helg"), QStringLiteral("8.00"));
 
     // Nothing was taken or written: the holder still saves its person.
     EXPECT_EQ(other.Save("Cecilia C"), "saved");
@@ -137,9 +133,11 @@ TEST_F(OverviewTest, FiguresAreTheSummarysForShownSavedAndHeldPersons) {
     QTest::keyClick(grid()->editor(), Qt::Key_Tab);
     QTest::mouseClick(w.CheckBox1, Qt::LeftButton);
     QCoreApplication::processEvents();
-    ExpectLine(0, Saldek, w.shownTerms());
+    // 10.5 h x 135.23 x 1.1239536 + 29.10 = 1625.0186; Bertil's
+    // 2231.295 x 1.1239536 + 386.40 = 2894.2720.
+    ExpectLine(0, {"10.50", "1.50", "0.00", "0.00", "1625.02", "1137.51"});
     EXPECT_TRUE(w.shownTerms().holidayPay);
-    ExpectLine(1, *s1, PayTermsOf(*s1, true));
+    ExpectLine(1, {"16.50", "0.00", "8.00", "1.50", "2894.27", "2170.70"});
 
     // Return on Bertil's line shows Bertil, through the person spin: Anna
     // is saved first.

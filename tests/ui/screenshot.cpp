@@ -66,7 +66,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: screenshot <file.png> [overview.png]\n");
         return 2;
     }
-    ReadClockDate();
     SaldekApplication app(argc, argv);
     QTemporaryDir home;
     qputenv("XDG_DATA_HOME", home.path().toUtf8());

@@ -261,31 +261,17 @@ LocalDateTime at(int year, int month, int day, int isoWeekday, int hour, int min
     return reading;
 }
 
-class StartupStamp : public ::testing::Test {
-protected:
-    void SetUp() override {
-        savedTime_ = Time;
-        savedTimelong_ = Timelong;
-    }
-    void TearDown() override {
-        Time = savedTime_;
-        Timelong = savedTimelong_;
-    }
-    void take(const LocalDateTime& moment) {
-        ScriptedClock clock{{moment}};
-        ReadClockDate(std::ref(clock));
-    }
+// A stamp of one moment, both readings alike.
+ClockStamp take(const LocalDateTime& moment) {
+    ScriptedClock clock{{moment}};
+    return ReadClockDate(std::ref(clock));
+}
 
-private:
-    std::string savedTime_;
-    std::int32_t savedTimelong_ = 0;
-};
-
-TEST_F(StartupStamp, DateTextsOfATuesdayInJanuary) {
-    take(at(2024, 1, 30, 2, 14, 5, 9));
-    ASSERT_EQ(Time, "Tisdag  2024-01-30 14:05:09");
-    EXPECT_EQ(Utf8Length(Time), 27u);
-    EXPECT_EQ(Timelong, 14 * 3600 + 5 * 60 + 9);
+TEST(ClockStamp, DateTextsOfATuesdayInJanuary) {
+    const ClockStamp stamp = take(at(2024, 1, 30, 2, 14, 5, 9));
+    ASSERT_EQ(stamp.Time, "Tisdag  2024-01-30 14:05:09");
+    EXPECT_EQ(Utf8Length(stamp.Time), 27u);
+    EXPECT_EQ(stamp.Timelong, 14 * 3600 + 5 * 60 + 9);
 
     const struct {
         TidCode code;
@@ -307,66 +293,74 @@ TEST_F(StartupStamp, DateTextsOfATuesdayInJanuary) {
         {TidCode::hhpoint2, ""},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(nDate(c.code), c.expected) << static_cast<int>(c.code);
+        EXPECT_EQ(nDate(stamp, c.code), c.expected) << static_cast<int>(c.code);
     }
 }
 
-TEST_F(StartupStamp, PositionsCountCharactersInDayNamesWithLettersAO) {
+TEST(ClockStamp, PositionsCountCharactersInDayNamesWithLettersAO) {
     // Söndag and Lördag take more bytes than characters; the pieces after
     // the name must still start at the year.
-    take(at(2018, 9, 2, 7, 8, 0, 0));
-    EXPECT_EQ(Time, "Söndag  2018-09-02 08:00:00");
-    EXPECT_EQ(nDate(TidCode::WeekDay), "Söndag  ");
-    EXPECT_EQ(nDate(TidCode::DtTd), "2018-09-02 08:00:00");
-    EXPECT_EQ(nDate(TidCode::DyYYMMDD), "Söndag  180902");
-    EXPECT_EQ(nDate(TidCode::Hr), "08");
+    const ClockStamp sunday = take(at(2018, 9, 2, 7, 8, 0, 0));
+    EXPECT_EQ(sunday.Time, "Söndag  2018-09-02 08:00:00");
+    EXPECT_EQ(nDate(sunday, TidCode::WeekDay), "Söndag  ");
+    EXPECT_EQ(nDate(sunday, TidCode::DtTd), "2018-09-02 08:00:00");
+    EXPECT_EQ(nDate(sunday, TidCode::DyYYMMDD), "Söndag  180902");
+    EXPECT_EQ(nDate(sunday, TidCode::Hr), "08");
 
-    take(at(2030, 12, 28, 6, 23, 59, 59));
-    EXPECT_EQ(nDate(TidCode::WeekDay), "Lördag  ");
-    EXPECT_EQ(nDate(TidCode::YrMtlast), "2030-11");
-    EXPECT_EQ(nDate(TidCode::YrMt0last), "2029-00");
-    EXPECT_EQ(Timelong, 86399);
+    const ClockStamp saturday = take(at(2030, 12, 28, 6, 23, 59, 59));
+    EXPECT_EQ(nDate(saturday, TidCode::WeekDay), "Lördag  ");
+    EXPECT_EQ(nDate(saturday, TidCode::YrMtlast), "2030-11");
+    EXPECT_EQ(nDate(saturday, TidCode::YrMt0last), "2029-00");
+    EXPECT_EQ(saturday.Timelong, 86399);
 }
 
-TEST_F(StartupStamp, MonthBeforeCrossesTheYearOnlyInJanuary) {
+TEST(ClockStamp, MonthBeforeCrossesTheYearOnlyInJanuary) {
     const struct {
         int month;
         const char* expected;
     } cases[] = {{1, "2019-12"}, {2, "2020-01"}, {10, "2020-09"}, {12, "2020-11"}};
     for (const auto& c : cases) {
-        take(at(2020, c.month, 15, 3, 12, 0, 0));
-        EXPECT_EQ(nDate(TidCode::YrMtlast), c.expected) << c.month;
+        EXPECT_EQ(nDate(take(at(2020, c.month, 15, 3, 12, 0, 0)), TidCode::YrMtlast), c.expected)
+            << c.month;
     }
 }
 
-TEST_F(StartupStamp, DateFromTheFirstReadingAndTimeFromTheSecond) {
+TEST(ClockStamp, DateFromTheFirstReadingAndTimeFromTheSecond) {
     // The clock passes midnight between the two readings.
     ScriptedClock clock{{at(2024, 1, 30, 2, 23, 59, 59), at(2024, 1, 31, 3, 0, 0, 0)}};
-    ReadClockDate(std::ref(clock));
+    const ClockStamp stamp = ReadClockDate(std::ref(clock));
     EXPECT_EQ(clock.calls, 2u);
-    EXPECT_EQ(Time, "Tisdag  2024-01-30 00:00:00");
-    EXPECT_EQ(Timelong, 0);
+    EXPECT_EQ(stamp.Time, "Tisdag  2024-01-30 00:00:00");
+    EXPECT_EQ(stamp.Timelong, 0);
 }
 
-TEST_F(StartupStamp, WithoutAStampDateTextsAreEmpty) {
-    Time.clear();
+TEST(ClockStamp, WithoutAReadingDateTextsAreEmpty) {
     for (const TidCode code : dateCodes) {
-        EXPECT_EQ(nDate(code), "") << static_cast<int>(code);
+        EXPECT_EQ(nDate(ClockStamp{}, code), "") << static_cast<int>(code);
     }
 }
 
-TEST_F(StartupStamp, SystemClockGivesAStampOfTheRightShape) {
-    ReadClockDate();
-    ASSERT_EQ(Utf8Length(Time), 27u);
-    const std::string dt = nDate(TidCode::DtTd);
+// Each reading is its own: a later stamp says the later time, and the
+// earlier one keeps its own.
+TEST(ClockStamp, EachReadingKeepsItsOwnMoment) {
+    const ClockStamp morning = take(at(2024, 1, 30, 2, 8, 0, 0));
+    const ClockStamp evening = take(at(2024, 1, 30, 2, 17, 0, 0));
+    EXPECT_EQ(nDate(morning, TidCode::DtTd), "2024-01-30 08:00:00");
+    EXPECT_EQ(nDate(evening, TidCode::DtTd), "2024-01-30 17:00:00");
+}
+
+TEST(ClockStamp, SystemClockGivesAStampOfTheRightShape) {
+    const ClockStamp stamp = ReadClockDate();
+    ASSERT_EQ(Utf8Length(stamp.Time), 27u);
+    const std::string dt = nDate(stamp, TidCode::DtTd);
     ASSERT_EQ(dt.size(), 19u);
     EXPECT_EQ(dt[4], '-');
     EXPECT_EQ(dt[7], '-');
     EXPECT_EQ(dt[10], ' ');
     EXPECT_EQ(dt[13], ':');
     EXPECT_EQ(dt[16], ':');
-    EXPECT_GE(Timelong, 0);
-    EXPECT_LT(Timelong, 86400);
+    EXPECT_GE(stamp.Timelong, 0);
+    EXPECT_LT(stamp.Timelong, 86400);
 }
 
 TEST(SystemLocalClock, WeekdayBelongsToTheDate) {
