@@ -39,6 +39,9 @@ public:
         catalog_ = LoadRuleSets();
         if (const RuleSetEntry* entry = catalog_.Find(QString::fromLocal8Bit(id)))
             return &entry->rules;
+        if (const UnusableRuleSet* unusable = catalog_.Unusable(id))
+            PrintError(QStringLiteral("avtalet \"%1\" kan inte användas: %2")
+                           .arg(QString::fromStdString(id), unusable->fault));
         for (const RuleSetEntry& e : catalog_.entries)
             known += (known.empty() ? "" : ", ") + e.rules.id;
         return nullptr;
@@ -49,8 +52,10 @@ private:
 };
 
 // `saldeklon avtal`: every rule set there is, one line each, tab-separated:
-// id, name, source (agreement and publisher), date, and where it comes from.
-// A user's file that could not be used is named on stderr.
+// id, name, source (agreement and publisher), date, and where it comes from;
+// then each rule set that cannot be used, with "kan inte användas" as its
+// name and the file and its fault last. A user's file that could not be
+// used is named on stderr.
 int RunAvtal(int count, char** args) {
     for (int i = 0; i < count; ++i) {
         if (std::strcmp(args[i], "-h") == 0 || std::strcmp(args[i], "--help") == 0) {
@@ -76,6 +81,9 @@ int RunAvtal(int count, char** args) {
         out += r.id + "\t" + r.name + "\t" + source + "\t" +
                (r.source.date.empty() ? std::string("-") : r.source.date) + "\t" + from + "\n";
     }
+    for (const UnusableRuleSet& u : catalog.unusable)
+        out +=
+            u.id + "\tkan inte användas\t-\t-\t" + QFile::encodeName(u.fault).toStdString() + "\n";
     std::fputs(out.c_str(), stdout);
     for (const RuleSetError& error : catalog.errors)
         PrintError(QStringLiteral("används inte: ") + error.Text());

@@ -719,7 +719,11 @@ TEST_F(CommandLineTest, AvtalListsTheRuleSets) {
     const ProgramRun r = Saldeklon({QStringLiteral("avtal")});
     EXPECT_EQ(r.status, 0) << r.err.toStdString();
     const QStringList lines = r.out.split(u'\n', Qt::SkipEmptyParts);
-    ASSERT_EQ(lines.size(), 4) << r.out.toStdString();
+    ASSERT_EQ(lines.size(), 5) << r.out.toStdString();
+    // The id the broken file's name gives cannot be used, and says why.
+    EXPECT_TRUE(lines[4].startsWith(QStringLiteral("trasig\tkan inte användas\t-\t-\t") + folder +
+                                    QStringLiteral("/trasig.json, rad 4")))
+        << lines[4].toStdString();
     EXPECT_TRUE(lines[0].startsWith(QStringLiteral("grund\t"))) << lines[0].toStdString();
     const QStringList kommunal = lines[1].split(u'\t');
     ASSERT_EQ(kommunal.size(), 5) << lines[1].toStdString();
@@ -728,6 +732,55 @@ TEST_F(CommandLineTest, AvtalListsTheRuleSets) {
     EXPECT_EQ(kommunal[3], QStringLiteral("2024-04-01"));
     EXPECT_EQ(kommunal[4], QStringLiteral("förinställt"));
     EXPECT_TRUE(r.err.contains(QStringLiteral("trasig.json, rad 4"))) << r.err.toStdString();
+}
+
+// A link to a device, a pipe or a folder in the rule-set folder is named and
+// never read: the listing ends at once, and the ids the names give cannot be
+// used. A broken copy of a preset makes the preset's id unusable too.
+TEST_F(CommandLineTest, AvtalSkipsWhatIsNoOrdinaryFileAndNamesItsReason) {
+    const QString folder = home.filePath(QStringLiteral("config/saldeklon/avtal"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const auto local = [&folder](const char* name) {
+        return QFile::encodeName(folder + u'/' + QString::fromUtf8(name));
+    };
+    ASSERT_EQ(::symlink("/dev/zero", local("noll.json").constData()), 0);
+    ASSERT_EQ(::mkfifo(local("hrf.json").constData(), 0600), 0);
+    ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/mapp.json")));
+    QFile copy(folder + QStringLiteral("/kommunal-ab.json"));
+    ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
+    copy.write("{ \"format\": 1, \"id\": \"kommunal-ab\", ");
+    copy.close();
+
+    const ProgramRun r = Saldeklon({QStringLiteral("avtal")});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    QStringList usable, unusable;
+    for (const QString& line : r.out.split(u'\n', Qt::SkipEmptyParts)) {
+        const QStringList fields = line.split(u'\t');
+        ASSERT_EQ(fields.size(), 5) << line.toStdString();
+        (fields[1] == QStringLiteral("kan inte användas") ? unusable : usable) << fields[0];
+        const QString& id = fields[0];
+        const QString& why = fields[4];
+        if (id == QLatin1String("noll")) {
+            EXPECT_TRUE(why.endsWith(QStringLiteral(
+                "noll.json: läses inte: det är en symbolisk länk (till en enhetsfil), som inte "
+                "följs")))
+                << line.toStdString();
+        } else if (id == QLatin1String("hrf")) {
+            EXPECT_TRUE(why.endsWith(QStringLiteral("namngiven pipe (FIFO), ingen vanlig fil")))
+                << line.toStdString();
+        } else if (id == QLatin1String("kommunal-ab")) {
+            EXPECT_TRUE(why.contains(QStringLiteral("kommunal-ab.json, rad 1")))
+                << line.toStdString();
+        }
+    }
+    EXPECT_EQ(usable, (QStringList{QStringLiteral("grund"), QStringLiteral("handels")}));
+    EXPECT_EQ(unusable, (QStringList{QStringLiteral("kommunal-ab"), QStringLiteral("hrf"),
+                                     QStringLiteral("mapp"), QStringLiteral("noll")}));
+    for (const char* name : {"noll.json", "hrf.json", "mapp.json", "kommunal-ab.json"})
+        EXPECT_TRUE(r.err.contains(QStringLiteral("används inte: ") + folder + u'/' +
+                                   QString::fromUtf8(name)))
+            << name << "\n"
+            << r.err.toStdString();
 }
 
 // Each person's months are reckoned by the rule set their settings file
