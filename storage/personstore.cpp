@@ -35,8 +35,9 @@ std::vector<std::string> PersonStore::FilePaths() const {
 
 FileResult PersonStore::Load(TPerson& person) {
     SetDefaults(person, slot_);
-    PersonSettings settings;
+    PersonSettingsRead settings;
     settingsProblem_.clear();
+    settingsFaults_.clear();
     FileResult result{FileResult::NewPerson, {}, {}, {}};
     bool anyFile = false;
     bool failed = false;
@@ -52,6 +53,7 @@ FileResult PersonStore::Load(TPerson& person) {
             e.unreadable = true;
             if (!record) {
                 settingsProblem_ = UnreadableSettingsProblem(e.file.Path(), read.result.reason);
+                settingsFaults_ = {UnreadableSettingsFault(read.result.reason)};
                 continue;
             }
             if (!failed) {
@@ -70,6 +72,7 @@ FileResult PersonStore::Load(TPerson& person) {
                 result.damaged.push_back({e.file.Path(), damage});
             } else {
                 settingsProblem_ = damage;
+                settingsFaults_ = settings.faults;
             }
         }
         e.exact = read.size == read.bytes.size();
@@ -94,7 +97,7 @@ FileResult PersonStore::Load(TPerson& person) {
             person.Month = shown->month;
         }
     }
-    settings_ = std::move(settings);
+    settings_ = std::move(settings.settings);
     result.status = failed    ? FileResult::Failed
                     : anyFile ? FileResult::Loaded
                               : FileResult::NewPerson;

@@ -78,6 +78,8 @@ public:
     // damaged file's original is kept before the first write over it, and
     // one that could not be read is never written.
     const std::string& SettingsProblem() const { return settingsProblem_; }
+    // The same, one fault each, with the months each leaves in doubt.
+    const std::vector<SettingsFault>& SettingsFaults() const { return settingsFaults_; }
 
     // Writes the files whose bytes differ from what they hold, for the
     // person and the settings given. Gives ChangedOnDisk, writing nothing,
@@ -146,4 +148,5 @@ private:
     std::vector<Entry> files_;
     PersonSettings settings_;
     std::string settingsProblem_;
+    std::vector<SettingsFault> settingsFaults_;
 };
