@@ -148,6 +148,10 @@ TEST_F(CommandLineTest, EachFormatIsWrittenWithoutADisplay) {
                                               QString::fromUtf8(c.format), out));
         ASSERT_EQ(r.status, 0) << c.format << " " << c.who << ": " << r.err.toStdString();
         EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
+        // Identity numbers and pay: for the user alone, whatever the umask.
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(out).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0600u) << c.format;
         if (QByteArray(c.format) == "pdf") {
             const PdfFacts pdf = ReadPdf(out);
             ASSERT_TRUE(pdf.read) << pdf.why.toStdString();
@@ -328,6 +332,72 @@ TEST_F(CommandLineTest, OutputsThatAreNoOrdinaryFilesOfTheUsersAreRefused) {
         const QString wrong = t.Check();
         EXPECT_TRUE(wrong.isEmpty()) << wrong.toStdString();
     }
+}
+
+// A file the user shared keeps its permissions when an export replaces it.
+TEST_F(CommandLineTest, AReplacedExportKeepsItsPermissions) {
+    const QString out = Out(QStringLiteral("delad.csv"));
+    ASSERT_TRUE(WriteBytes(out, "förra månaden"));
+    ASSERT_EQ(::chmod(QFile::encodeName(out).constData(), 0640), 0);
+    const ProgramRun r = Saldeklon(Export(QStringLiteral("--month 2018-09"),
+                                          QStringLiteral("--all"), QStringLiteral("csv"), out));
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(out).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_NE(BytesOf(out), QByteArray("förra månaden"));
+}
+
+// The program's configuration (the rule-set folder and paxml.ini) is never
+// the place of an export, however the path is spelled or reached.
+TEST_F(CommandLineTest, OutputsNeverReplaceTheProgramsConfiguration) {
+    const QString config = home.filePath(QStringLiteral("config/saldeklon"));
+    const QString avtal = config + QStringLiteral("/avtal");
+    ASSERT_TRUE(QDir().mkpath(avtal));
+    const QString paxml = config + QStringLiteral("/paxml.ini");
+    const QString rules = avtal + QStringLiteral("/min-butik.json");
+    ASSERT_TRUE(WriteBytes(paxml, "[tidkoder]\narbetstid=TID\n"));
+    ASSERT_TRUE(WriteBytes(rules, "{}"));
+    const QString scratch = Out(QStringLiteral("ut"));
+    ASSERT_TRUE(QDir().mkpath(scratch));
+    ASSERT_TRUE(QFile::link(config, scratch + QStringLiteral("/cfg")));
+    const auto hardLink = [](const QString& from, const QString& to) {
+        return ::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+    };
+    ASSERT_TRUE(hardLink(paxml, scratch + QStringLiteral("/paxml-kopia.ini")));
+    ASSERT_TRUE(hardLink(rules, scratch + QStringLiteral("/regler.json")));
+    struct Case {
+        QString what, path, said;
+    } const cases[] = {
+        {"paxml.ini", paxml, "inställningsfil för PAXml"},
+        {"paxml.ini through a link to its folder", scratch + QStringLiteral("/cfg/paxml.ini"),
+         "inställningsfil för PAXml"},
+        {"paxml.ini through ..", avtal + QStringLiteral("/../paxml.ini"),
+         "inställningsfil för PAXml"},
+        {"paxml.ini under a second name", scratch + QStringLiteral("/paxml-kopia.ini"),
+         "andra namn på " + paxml},
+        {"a rule set", rules, "avtalsmappen"},
+        {"a new rule set", avtal + QStringLiteral("/ny.json"), "avtalsmappen"},
+        {"a rule set through a link", scratch + QStringLiteral("/cfg/avtal/min-butik.json"),
+         "avtalsmappen"},
+        {"a rule set under a second name", scratch + QStringLiteral("/regler.json"),
+         "andra namn på " + rules},
+    };
+    const QByteArray paxmlBytes = BytesOf(paxml), rulesBytes = BytesOf(rules);
+    std::size_t n = 0;
+    for (const Case& c : cases) {
+        const FormatCase& f = Formats[n++ % std::size(Formats)];
+        SCOPED_TRACE(c.what.toStdString() + ", " + f.name);
+        const ProgramRun r = Saldeklon(Export(f, c.path));
+        EXPECT_EQ(r.status, 1) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(c.said)) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(c.path)) << r.err.toStdString();
+        EXPECT_EQ(BytesOf(paxml), paxmlBytes);
+        EXPECT_EQ(BytesOf(rules), rulesBytes);
+    }
+    EXPECT_FALSE(QFileInfo::exists(avtal + QStringLiteral("/ny.json")));
+    EXPECT_EQ(QDir(avtal).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("min-butik.json")});
 }
 
 TEST_F(CommandLineTest, FullDiskKeepsThePreviousFileOfEveryFormat) {
