@@ -257,7 +257,10 @@ int RunExport(const ExportRequest& r) {
                              .arg(r.rules, known.join(QStringLiteral(", "))));
         }
     }
-    if (!LoadSavedPersons(folder, wanted, persons, &error, catalog)) {
+    QStringList notes;
+    const bool loaded = LoadSavedPersons(folder, wanted, persons, &error, catalog, &notes);
+    for (const QString& note : notes) PrintError(QStringLiteral("varning: ") + note);
+    if (!loaded) {
         PrintError(error);
         return ExitFailed;
     }

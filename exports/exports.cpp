@@ -186,11 +186,12 @@ bool WriteFileAtomically(const DataFolder& data, const OutputPath& path, const Q
 
 bool LoadSavedPersons(const DataFolder& folder, const std::vector<int>& slotNumbers,
                       std::vector<ExportPerson>& persons, QString* error,
-                      std::shared_ptr<const RuleSetCatalog> catalog) {
+                      std::shared_ptr<const RuleSetCatalog> catalog, QStringList* notes) {
     for (int slot : slotNumbers) {
         if (slot < 0 || slot > 9) continue;
         auto record = std::make_shared<TPerson>();
         const FileResult r = PersonStore(folder, slot).Load(*record);
+        if (notes && !r.note.empty()) *notes << QString::fromStdString(r.note);
         if (r.status == FileResult::NewPerson) continue;
         if (!r.ok()) {
             const QString file =

@@ -1106,6 +1106,8 @@ QString TSaldekLonDlg::showOpened(int slot, const SlotOpening& opening) {
     shownSlot_ = slot;
     QStringList notes;
     const QString dataFile = ShownPath(store_->DataFilePath());
+    // A save cut off by a crash, finished or taken back just now.
+    if (!loaded.note.empty()) notes << Local(loaded.note);
     if (!loaded.ok()) {
         const QString failed = loaded.paths.empty() ? dataFile : ShownPath(loaded.paths.front());
         if (failed == dataFile) {
