@@ -249,6 +249,11 @@ int RunExport(const ExportRequest& r) {
     const RuleSetEntry* only = nullptr;
     if (!r.rules.isEmpty()) {
         only = catalog->Find(r.rules);
+        if (const UnusableRuleSet* unusable = catalog->Unusable(r.rules.toStdString())) {
+            PrintError(QStringLiteral("avtalet \"%1\" kan inte användas: %2. Ingen fil skrevs.")
+                           .arg(r.rules, unusable->fault));
+            return ExitFailed;
+        }
         if (!only) {
             QStringList known;
             for (const RuleSetEntry& e : catalog->entries)
@@ -271,6 +276,13 @@ int RunExport(const ExportRequest& r) {
             auto rules = std::make_shared<PersonRules>(*p.rules);
             rules->only = only->rules;
             rules->problem.clear();
+            // What the file says of its rule sets no longer counts; the
+            // person's own rates in it may be unknown then, which is said.
+            for (const std::string& put : rules->OverriddenFaults())
+                PrintError(QStringLiteral("varning: person %1: %2; exporten räknas med avtalet %3 "
+                                          "och de av personens egna satser som kan läsas")
+                               .arg(p.slot)
+                               .arg(QString::fromStdString(put), r.rules));
             p.rules = std::move(rules);
         }
     }

@@ -20,6 +20,7 @@
 #include "datafolder.h"
 #include "etider.h"
 #include "filenames.h"
+#include "monthfaults.h"
 #include "outputfile.h"
 #include "overview.h"
 #include "paxml.h"
@@ -278,6 +279,7 @@ std::vector<OverviewRow> OverviewOf(const std::vector<SavedSlot>& saved, const P
         if (s.record) persons.push_back({s.slot, s.record, s.rules});
     }
     std::vector<PersonMonth> months = SummarizePersons(persons, year, month, holidayPay, false);
+    ForgetGuessedPay(months, persons);
     // A slot that could not be read still has its line, empty but for why.
     for (const SavedSlot& s : saved) {
         if (!s.record) months.push_back(PersonMonth{s.slot, {}, {}});
@@ -292,16 +294,9 @@ std::vector<OverviewRow> OverviewOf(const std::vector<SavedSlot>& saved, const P
             if (s.slot != row.slot) continue;
             row.heldElsewhere = s.heldElsewhere;
             row.problem = s.problem;
-            // A rule set that is not there leaves the month to the
-            // built-in rules, which the line then shows.
-            const int y = static_cast<int>(year), m = static_cast<int>(month);
-            if (s.rules && s.rules->Missing(y, m)) {
-                if (!row.problem.empty()) row.problem += ", ";
-                row.problem +=
-                    "avtalet " + s.rules->settings.RuleSetIdFor(y, m) + " saknas, räknat med grund";
-            }
         }
     }
+    RemarkRulesFaults(rows, persons, year, month);
     return rows;
 }
 
@@ -336,6 +331,10 @@ bool ExportMonth(const DataFolder& folder, ExportFormat format,
     }
     const std::vector<PersonMonth> months =
         SummarizePersons(persons, year, month, holidayPay, everyone);
+    if (const QString stop = RulesStop(persons, months); !stop.isEmpty()) {
+        SetError(error, stop);
+        return false;
+    }
     if (months.empty() && (everyone || format == ExportFormat::Pdf)) {
         SetError(error, QStringLiteral("Ingen fil skrevs: ingen person har någon tid i %1.")
                             .arg(MonthText(year, month)));
@@ -353,8 +352,9 @@ bool ExportMonth(const DataFolder& folder, ExportFormat format,
             break;
         case ExportFormat::Xlsx: {
             // The overview has every person given, with time or without.
-            const std::vector<OverviewRow> overview =
+            std::vector<OverviewRow> overview =
                 OverviewRows(SummarizePersons(persons, year, month, holidayPay, false));
+            RemarkRulesFaults(overview, persons, year, month);
             QByteArray workbook;
             QString why;
             if (!XlsxWorkbook(overview, months, year, month, workbook, &why)) {
@@ -390,6 +390,10 @@ bool ExportYearPdf(const DataFolder& folder, const ExportPerson& person, std::ui
         return false;
     }
     const std::vector<PersonMonth> months = SummarizePersonYear(person, year);
+    if (const QString stop = RulesStop({person}, months); !stop.isEmpty()) {
+        SetError(error, stop);
+        return false;
+    }
     if (months.empty()) {
         SetError(error, QStringLiteral("Ingen fil skrevs: person %1 har ingen tid under %2.")
                             .arg(person.slot)

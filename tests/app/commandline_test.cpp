@@ -935,12 +935,135 @@ TEST_F(CommandLineTest, ExportsFollowThePersonsRuleSet) {
     EXPECT_EQ(unknown.status, 2);
     EXPECT_TRUE(unknown.err.contains(QStringLiteral("okänt avtal"))) << unknown.err.toStdString();
 
-    // A damaged settings file: said, and the built-in rules stand in.
+    // A damaged settings file stops the export (see below); --rules says
+    // which rule set to use, and the file's fault is said beside it.
     settings("{\"avtal\": [");
-    auto [damaged, damagedErr] = csv(QStringLiteral("2025-03"), QStringLiteral("csv"), {});
-    EXPECT_TRUE(damagedErr.contains(QStringLiteral("saldek_lon3.json")))
+    auto [damaged, damagedErr] =
+        csv(QStringLiteral("2025-03"), QStringLiteral("csv"), {QStringLiteral("--rules=grund")});
+    EXPECT_TRUE(damagedErr.contains(QStringLiteral("varning: person 3: inställningsfilen ") +
+                                    dataDir + QStringLiteral("/saldek_lon3.json har fel")))
         << damagedErr.toStdString();
     EXPECT_TRUE(damaged.startsWith(QStringLiteral("person;namn;personnummer;datum;")));
+}
+
+// A month whose rule set cannot be told for certain stops the export as a
+// damaged data file does, naming the person, the file and its fault, and
+// no file is written: a broken user's copy of the person's rule set, a
+// settings file that cannot be read, that names a rule set that is not
+// there, has an entry without a month, or an own rate that is none or too
+// large. --rules says which rule set to use instead; the person's own rate
+// for it must still be readable. A fault that pays nothing (the usual week)
+// is said and stops nothing, and neither does a fault in months not
+// exported.
+TEST_F(CommandLineTest, ExportsStopOnAMonthWhoseRuleSetIsInDoubt) {
+    // Person 0 has time in September 2018 (SetUp).
+    const QString json = dataDir + QStringLiteral("/saldek_lon0.json");
+    const QString avtal = home.filePath(QStringLiteral("config/saldeklon/avtal"));
+    const QString userKommunal = avtal + QStringLiteral("/kommunal-ab.json");
+    QByteArray brokenKommunal = BytesOf(QStringLiteral(PRESET_FOLDER "/kommunal-ab.json"));
+    ASSERT_FALSE(brokenKommunal.isEmpty());
+    brokenKommunal.replace("\"kronor\": 24.80", "\"kronor\": \"24,80\"");
+    struct Case {
+        const char* what;
+        QByteArray settings;  // saldek_lon0.json; empty: none
+        bool brokenCopy;      // the user's kommunal-ab.json
+        QStringList more;     // further arguments
+        int status;
+        QStringList said;  // on stderr
+    };
+    const QByteArray underKommunal = R"({"avtal":[{"från":"2018-01","id":"kommunal-ab"}]})";
+    const Case cases[] = {
+        {"a broken copy of the person's rule set",
+         underKommunal,
+         true,
+         {},
+         1,
+         {"Person 0 kan inte exporteras för september 2018: avtalet kommunal-ab kan inte "
+          "användas: " +
+              userKommunal + ", kategorier[",
+          "Ingen fil skrevs"}},
+        {"the same with --rules grund", underKommunal, true, {"--rules", "grund"}, 0, {}},
+        {"--rules naming the broken one",
+         {},
+         true,
+         {"--rules", "kommunal-ab"},
+         1,
+         {"avtalet \"kommunal-ab\" kan inte användas: " + userKommunal}},
+        {"a settings file that is no JSON",
+         "{\"avtal\": [",
+         false,
+         {},
+         1,
+         {"Person 0 kan inte exporteras för september 2018: inställningsfilen " + json +
+          " har fel: filen kan inte läsas: ingen giltig JSON"}},
+        {"a rule set that is not there",
+         R"({"avtal":[{"från":"2018-09","id":"borta"}]})",
+         false,
+         {},
+         1,
+         {json + " har fel: avtal: avtalet \"borta\" finns inte (från 2018-09)"}},
+        {"the same, from a later month",
+         R"({"avtal":[{"från":"2018-10","id":"borta"}]})",
+         false,
+         {},
+         0,
+         {"varning: "}},
+        {"an entry without a month",
+         R"({"avtal":[{"från":"2018","id":"hrf"}]})",
+         false,
+         {},
+         1,
+         {json + " har fel: avtal[1].från"}},
+        {"an own rate over the cap",
+         R"({"avtal":[{"från":"2018-01","id":"hrf"}],"satser":{"hrf":{"ob":"9999999.99"}}})",
+         false,
+         {},
+         1,
+         {json + " har fel: satser.hrf.ob: \"9999999.99\" är mer än 1000000"}},
+        {"the same rule set asked for",
+         R"({"satser":{"hrf":{"ob":"9999999.99"}}})",
+         false,
+         {"--rules", "hrf"},
+         1,
+         {"satser.hrf.ob"}},
+        {"another rule set asked for",
+         R"({"satser":{"hrf":{"ob":"9999999.99"}}})",
+         false,
+         {"--rules", "handels"},
+         0,
+         {}},
+        {"a usual week that cannot be read",
+         R"({"vecka":{"måndag":"07:00"}})",
+         false,
+         {},
+         0,
+         {"varning: ", "vecka.måndag"}},
+    };
+    std::size_t n = 0;
+    for (const Case& c : cases) {
+        const FormatCase& f = Formats[n++ % std::size(Formats)];
+        SCOPED_TRACE(std::string(c.what) + ", " + f.name);
+        QFile::remove(json);
+        if (!c.settings.isEmpty()) {
+            ASSERT_TRUE(WriteBytes(json, c.settings));
+        }
+        QDir(avtal).removeRecursively();
+        if (c.brokenCopy) {
+            ASSERT_TRUE(QDir().mkpath(avtal));
+            ASSERT_TRUE(WriteBytes(userKommunal, brokenKommunal));
+        }
+        const QString out = Out(QStringLiteral("ut"));
+        QFile::remove(out);
+        const ProgramRun r =
+            Saldeklon(Export(QString::fromUtf8(f.period), QStringLiteral("--person 0"),
+                             QString::fromUtf8(f.format), out) +
+                      c.more);
+        EXPECT_EQ(r.status, c.status) << r.err.toStdString();
+        for (const QString& part : c.said)
+            EXPECT_TRUE(r.err.contains(part)) << part.toStdString() << "\n" << r.err.toStdString();
+        EXPECT_EQ(QFileInfo::exists(out), c.status == 0);
+        EXPECT_TRUE(QDir(home.path()).entryList({QStringLiteral("*.tmp-*")}).isEmpty());
+    }
 }
 
 TEST_F(CommandLineTest, HelpAndVersion) {
