@@ -114,6 +114,8 @@ std::vector<std::string> PersonRules::OverriddenFaults() const {
 
 std::vector<RulesFallback> PersonRules::Fallbacks() const {
     std::vector<RulesFallback> stretches;
+    // Without a fault and without an unusable rule set every month is sound.
+    if (faults.empty() && (!catalog || catalog->unusable.empty())) return stretches;
     for (int at = FirstMonth; at <= LastMonth; ++at) {
         const int year = at / 12, month = at % 12 + 1;
         std::optional<std::string> why = FaultFor(year, month);
@@ -122,7 +124,11 @@ std::vector<RulesFallback> PersonRules::Fallbacks() const {
         f.fromYear = f.toYear = year;
         f.fromMonth = f.toMonth = month;
         f.named = only ? only->id : settings.RuleSetIdFor(year, month);
-        if (Reckonable(year, month)) f.reckonedBy = For(year, month).id;
+        // What For gives, by its id alone.
+        if (Reckonable(year, month)) {
+            const bool there = catalog && catalog->Find(QString::fromStdString(f.named));
+            f.reckonedBy = only || there ? f.named : std::string(GrundId);
+        }
         f.why = std::move(*why);
         RulesFallback* last = stretches.empty() ? nullptr : &stretches.back();
         const bool next = last && last->toYear * 12 + last->toMonth == year * 12 + month - 1;

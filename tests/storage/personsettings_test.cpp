@@ -1,6 +1,7 @@
 #include "personsettings.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QTemporaryDir>
@@ -204,6 +205,18 @@ TEST_F(PersonSettingsFile, OnlyAnOrdinaryFileIsRead) {
     fs::create_directory(Path("saldek_lon2.json"));
     const PersonSettingsRead folder = ReadPersonSettings(Path("saldek_lon2.json"));
     EXPECT_NE(folder.problem.find("ingen vanlig fil"), std::string::npos) << folder.problem;
+
+    // A pipe and a link to a device are named at once, never waited on or
+    // read, and leave every month in doubt.
+    ASSERT_EQ(::mkfifo(Path("saldek_lon3.json").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", Path("saldek_lon5.json"));
+    for (const char* name : {"saldek_lon3.json", "saldek_lon5.json"}) {
+        SCOPED_TRACE(name);
+        const PersonSettingsRead read = ReadPersonSettings(Path(name), &Known);
+        EXPECT_NE(read.problem.find(Path(name).string()), std::string::npos) << read.problem;
+        ASSERT_EQ(read.faults.size(), 1u);
+        EXPECT_EQ(read.faults[0].reach, SettingsFault::Reach::AllMonths);
+    }
 }
 
 }  // namespace
