@@ -846,6 +846,14 @@ TEST_F(CommandLineTest, AvtalSkipsWhatIsNoOrdinaryFileAndNamesItsReason) {
     EXPECT_EQ(usable, (QStringList{QStringLiteral("grund"), QStringLiteral("handels")}));
     EXPECT_EQ(unusable, (QStringList{QStringLiteral("kommunal-ab"), QStringLiteral("hrf"),
                                      QStringLiteral("mapp"), QStringLiteral("noll")}));
+    // A day split by a rule set that cannot be used says why.
+    const ProgramRun split = Saldeklon({QStringLiteral("split"), QStringLiteral("--rules"),
+                                        QStringLiteral("kommunal-ab"), QStringLiteral("2025-03-07"),
+                                        QStringLiteral("17:00"), QStringLiteral("23:30")});
+    EXPECT_EQ(split.status, 2);
+    EXPECT_TRUE(split.err.contains(QStringLiteral("avtalet \"kommunal-ab\" kan inte användas: ") +
+                                   folder + QStringLiteral("/kommunal-ab.json")))
+        << split.err.toStdString();
     for (const char* name : {"noll.json", "hrf.json", "mapp.json", "kommunal-ab.json"})
         EXPECT_TRUE(r.err.contains(QStringLiteral("används inte: ") + folder + u'/' +
                                    QString::fromUtf8(name)))
