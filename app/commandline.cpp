@@ -39,6 +39,9 @@ public:
         catalog_ = LoadRuleSets();
         if (const RuleSetEntry* entry = catalog_.Find(QString::fromLocal8Bit(id)))
             return &entry->rules;
+        if (const UnusableRuleSet* unusable = catalog_.Unusable(id))
+            PrintError(QStringLiteral("avtalet \"%1\" kan inte användas: %2")
+                           .arg(QString::fromStdString(id), unusable->fault));
         for (const RuleSetEntry& e : catalog_.entries)
             known += (known.empty() ? "" : ", ") + e.rules.id;
         return nullptr;
@@ -49,9 +52,11 @@ private:
 };
 
 // `saldeklon avtal`: every rule set there is, one line each, tab-separated:
-// id, name, source (agreement and publisher), date, and where it comes from.
-// `saldeklon avtal ID`: that rule set as a table to read. A user's file that
-// could not be used is named on stderr.
+// id, name, source (agreement and publisher), date, and where it comes from;
+// then each rule set that cannot be used, with "kan inte användas" as its
+// name and the file and its fault last. `saldeklon avtal ID`: that rule set
+// as a table to read. A user's file that could not be used is named on
+// stderr.
 int RunAvtal(int count, char** args) {
     for (int i = 0; i < count; ++i) {
         if (std::strcmp(args[i], "-h") == 0 || std::strcmp(args[i], "--help") == 0) {
@@ -70,6 +75,10 @@ int RunAvtal(int count, char** args) {
     if (count == 1) {
         const QString id = QString::fromLocal8Bit(args[0]);
         const RuleSetEntry* entry = catalog.Find(id);
+        if (const UnusableRuleSet* u = catalog.Unusable(id.toStdString()); !entry && u) {
+            PrintError(QStringLiteral("avtalet \"%1\" kan inte användas: %2").arg(id, u->fault));
+            return ExitFailed;
+        }
         if (!entry) {
             QStringList known;
             for (const RuleSetEntry& e : catalog.entries)
@@ -97,6 +106,9 @@ int RunAvtal(int count, char** args) {
         out += r.id + "\t" + r.name + "\t" + source + "\t" +
                (r.source.date.empty() ? std::string("-") : r.source.date) + "\t" + from + "\n";
     }
+    for (const UnusableRuleSet& u : catalog.unusable)
+        out +=
+            u.id + "\tkan inte användas\t-\t-\t" + QFile::encodeName(u.fault).toStdString() + "\n";
     std::fputs(out.c_str(), stdout);
     return 0;
 }
@@ -260,6 +272,11 @@ int RunExport(const ExportRequest& r) {
     const RuleSetEntry* only = nullptr;
     if (!r.rules.isEmpty()) {
         only = catalog->Find(r.rules);
+        if (const UnusableRuleSet* unusable = catalog->Unusable(r.rules.toStdString())) {
+            PrintError(QStringLiteral("avtalet \"%1\" kan inte användas: %2. Ingen fil skrevs.")
+                           .arg(r.rules, unusable->fault));
+            return ExitFailed;
+        }
         if (!only) {
             QStringList known;
             for (const RuleSetEntry& e : catalog->entries)
@@ -268,7 +285,10 @@ int RunExport(const ExportRequest& r) {
                              .arg(r.rules, known.join(QStringLiteral(", "))));
         }
     }
-    if (!LoadSavedPersons(folder, wanted, persons, &error, catalog)) {
+    QStringList notes;
+    const bool loaded = LoadSavedPersons(folder, wanted, persons, &error, catalog, &notes);
+    for (const QString& note : notes) PrintError(QStringLiteral("varning: ") + note);
+    if (!loaded) {
         PrintError(error);
         return ExitFailed;
     }
@@ -279,6 +299,13 @@ int RunExport(const ExportRequest& r) {
             auto rules = std::make_shared<PersonRules>(*p.rules);
             rules->only = only->rules;
             rules->problem.clear();
+            // What the file says of its rule sets no longer counts; the
+            // person's own rates in it may be unknown then, which is said.
+            for (const std::string& put : rules->OverriddenFaults())
+                PrintError(QStringLiteral("varning: person %1: %2; exporten räknas med avtalet %3 "
+                                          "och de av personens egna satser som kan läsas")
+                               .arg(p.slot)
+                               .arg(QString::fromStdString(put), r.rules));
             p.rules = std::move(rules);
         }
     }

@@ -18,6 +18,7 @@
 #include "etider.h"
 #include "holidays.h"
 #include "person.h"
+#include "personsettings.h"
 #include "personstore.h"
 #include "recordingcanvas.h"
 #include "report.h"
@@ -140,6 +141,22 @@ void BM_SaveOneContinuationFile(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SaveOneContinuationFile)->Unit(benchmark::kMillisecond);
+
+// A day and the rule set changed before each save: the data file and the
+// settings file are written together, all or nothing across a crash (both
+// new files flushed, then the record of the save flushed with the folder,
+// then both put in place, the folder flushed, the record removed).
+void BM_SaveHoursAndRuleSet(benchmark::State& state) {
+    SavedPerson saved;
+    PersonSettings settings;
+    std::uint32_t i = 0;
+    for (auto _ : state) {
+        DayRec(saved.person(), 2018, 10, 1).TimeFrom = ++i;
+        settings.SetRuleSetFrom(2018, 9, i % 2 ? "hrf" : "handels");
+        if (!saved.store().Save(saved.person(), settings).ok()) state.SkipWithError("save failed");
+    }
+}
+BENCHMARK(BM_SaveHoursAndRuleSet)->Unit(benchmark::kMillisecond);
 
 // A save of that person unchanged: every file's bytes made and compared,
 // nothing written.

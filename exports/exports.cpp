@@ -20,6 +20,7 @@
 #include "datafolder.h"
 #include "etider.h"
 #include "filenames.h"
+#include "monthfaults.h"
 #include "outputfile.h"
 #include "overview.h"
 #include "paxml.h"
@@ -207,11 +208,12 @@ bool WriteFileAtomically(const DataFolder& data, const OutputPath& path, const Q
 
 bool LoadSavedPersons(const DataFolder& folder, const std::vector<int>& slotNumbers,
                       std::vector<ExportPerson>& persons, QString* error,
-                      std::shared_ptr<const RuleSetCatalog> catalog) {
+                      std::shared_ptr<const RuleSetCatalog> catalog, QStringList* notes) {
     for (int slot : slotNumbers) {
         if (slot < 0 || slot > 9) continue;
         auto record = std::make_shared<TPerson>();
         const FileResult r = PersonStore(folder, slot).Load(*record);
+        if (notes && !r.note.empty()) *notes << QString::fromStdString(r.note);
         if (r.status == FileResult::NewPerson) continue;
         if (!r.ok()) {
             const QString file =
@@ -298,6 +300,7 @@ std::vector<OverviewRow> OverviewOf(const std::vector<SavedSlot>& saved, const P
         if (s.record) persons.push_back({s.slot, s.record, s.rules});
     }
     std::vector<PersonMonth> months = SummarizePersons(persons, year, month, holidayPay, false);
+    ForgetGuessedPay(months, persons);
     // A slot that could not be read still has its line, empty but for why.
     for (const SavedSlot& s : saved) {
         if (!s.record) months.push_back(PersonMonth{s.slot, {}, {}});
@@ -312,16 +315,9 @@ std::vector<OverviewRow> OverviewOf(const std::vector<SavedSlot>& saved, const P
             if (s.slot != row.slot) continue;
             row.heldElsewhere = s.heldElsewhere;
             row.problem = s.problem;
-            // A rule set that is not there leaves the month to the
-            // built-in rules, which the line then shows.
-            const int y = static_cast<int>(year), m = static_cast<int>(month);
-            if (s.rules && s.rules->Missing(y, m)) {
-                if (!row.problem.empty()) row.problem += ", ";
-                row.problem +=
-                    "avtalet " + s.rules->settings.RuleSetIdFor(y, m) + " saknas, räknat med grund";
-            }
         }
     }
+    RemarkRulesFaults(rows, persons, year, month);
     return rows;
 }
 
@@ -356,6 +352,10 @@ bool ExportMonth(const DataFolder& folder, ExportFormat format,
     }
     const std::vector<PersonMonth> months =
         SummarizePersons(persons, year, month, holidayPay, everyone);
+    if (const QString stop = RulesStop(persons, months); !stop.isEmpty()) {
+        SetError(error, stop);
+        return false;
+    }
     if (months.empty() && (everyone || format == ExportFormat::Pdf)) {
         SetError(error, QStringLiteral("Ingen fil skrevs: ingen person har någon tid i %1.")
                             .arg(MonthText(year, month)));
@@ -373,8 +373,9 @@ bool ExportMonth(const DataFolder& folder, ExportFormat format,
             break;
         case ExportFormat::Xlsx: {
             // The overview has every person given, with time or without.
-            const std::vector<OverviewRow> overview =
+            std::vector<OverviewRow> overview =
                 OverviewRows(SummarizePersons(persons, year, month, holidayPay, false));
+            RemarkRulesFaults(overview, persons, year, month);
             QByteArray workbook;
             QString why;
             if (!XlsxWorkbook(overview, months, year, month, workbook, &why)) {
@@ -411,6 +412,10 @@ bool ExportYearPdf(const DataFolder& folder, const ExportPerson& person, std::ui
         return false;
     }
     const std::vector<PersonMonth> months = SummarizePersonYear(person, year);
+    if (const QString stop = RulesStop({person}, months); !stop.isEmpty()) {
+        SetError(error, stop);
+        return false;
+    }
     if (months.empty()) {
         SetError(error, QStringLiteral("Ingen fil skrevs: person %1 har ingen tid under %2.")
                             .arg(person.slot)

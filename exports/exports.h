@@ -52,9 +52,13 @@ enum class ExportFormat {
 // when none is given); a settings file that is damaged or names a rule set
 // that is not there gives the built-in rules for those months and its
 // problem in the person's rules.
+//
+// A save of several files of a person that a crash cut off is read as it
+// leaves the person; `notes` (when given) gets a line saying so.
 bool LoadSavedPersons(const DataFolder& folder, const std::vector<int>& slotNumbers,
                       std::vector<ExportPerson>& persons, QString* error,
-                      std::shared_ptr<const RuleSetCatalog> catalog = nullptr);
+                      std::shared_ptr<const RuleSetCatalog> catalog = nullptr,
+                      QStringList* notes = nullptr);
 
 // Every person: the one the window holds in its own state for `currentSlot`,
 // the others as their files were saved.

@@ -1,7 +1,8 @@
 // Any byte string as a person's settings file saldek_lonN.json: read it.
 // Nothing may crash; a problem names the file; whatever was read is written
 // back as a file that reads again without a problem, as the same settings,
-// so that a save never turns what the window holds into something else.
+// so that a save never turns what the window holds into something else,
+// also when it keeps the keys of the old file it does not know.
 
 #include <cstdint>
 #include <string>
@@ -28,6 +29,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const PersonSettingsRead again = ParsePersonSettings(PersonSettingsBytes(read.settings), "x");
     Check(again.problem.empty());
     Check(again.settings == read.settings);
+
+    // Written anew over the input itself, keeping the keys it does not know
+    // as they are written there: still the same settings, nothing wrong.
+    const std::string over = PersonSettingsBytes(read.settings, bytes);
+    const PersonSettingsRead kept = ParsePersonSettings(over, "x");
+    Check(kept.problem.empty());
+    Check(kept.settings == read.settings);
 
     // The months stay in order, one entry per month, and each month has the
     // rule set of the latest entry at or before it.

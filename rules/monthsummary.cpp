@@ -59,6 +59,22 @@ NetTimeCheck NetTimeCheckOf(std::uint32_t timeFrom, std::uint32_t timeTo, std::i
     return NetTimeCheck::None;
 }
 
+void MonthSummary::ForgetPay() {
+    for (SummaryCategory& c : categories) {
+        c.perHour.reset();
+        c.ore.reset();
+    }
+    for (SummaryOvertime& o : overtimePay) {
+        o.perHour.reset();
+        o.ore.reset();
+    }
+    wage.reset();
+    holidayPay.reset();
+    gross.reset();
+    tax.reset();
+    net.reset();
+}
+
 bool MonthSummary::HasTime() const {
     for (const SummaryDay& d : days) {
         if (d.inMonth && d.HasTime()) return true;

@@ -13,6 +13,7 @@
 
 #include "daysplit.h"
 #include "person.h"
+#include "ratetext.h"
 #include "ruleset.h"
 #include "saldek.h"
 
@@ -23,10 +24,6 @@ inline constexpr double semesterlon = SemesterlonTenMillionths / 1e7;
 // The two overtime amounts a day carries (ötenkel, ötkval): typed, summed
 // as hours, not paid.
 inline constexpr std::size_t OvertimeCount = 2;
-
-// The largest rate that is paid, kronor per hour either way; a larger one,
-// or one that is no number, pays no amount.
-inline constexpr double MaxRate = 1e6;
 
 // One day of the month, as stored.
 struct SummaryDay {
@@ -145,6 +142,9 @@ struct MonthSummary {
     std::optional<std::int64_t> tax;  // the tax percent of the gross: gross less net
     std::optional<std::int64_t> net;  // the pay after tax
 
+    // Takes every amount away and keeps the hours: for a month whose rules
+    // are not known, so that nothing can show a pay reckoned by others.
+    void ForgetPay();
     // Whether any day of the month (days 1..31) has time.
     bool HasTime() const;
 };

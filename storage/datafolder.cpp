@@ -6,14 +6,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <ctime>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "filenames.h"
+#include "saveintent.h"
 
 namespace {
 
@@ -95,12 +98,15 @@ std::string UserDataFolder() {
 }
 
 // Tightens the person files to the user alone and removes temporary files
-// of saves that were cut off (a crash between writing and renaming).
+// of saves that were cut off (a crash between writing and renaming), but
+// never those a whole record of a save names: their save is finished when
+// the person is opened (see saveintent.h).
 void TidyDataFolder(const std::string& folder) {
     DIR* dir = ::opendir(folder.c_str());
     if (!dir) return;
     const int dfd = ::dirfd(dir);
     const time_t now = std::time(nullptr);
+    std::optional<std::vector<std::string>> named;
     while (const dirent* e = ::readdir(dir)) {
         const std::string name = e->d_name;
         const std::size_t end = PersonFileNameLength(name);
@@ -119,7 +125,9 @@ void TidyDataFolder(const std::string& folder) {
             }
         } else if (name.compare(end, kTempMark.size(), kTempMark) == 0 &&
                    now - st.st_mtim.tv_sec > kStrayTempAge) {
-            ::unlinkat(dfd, name.c_str(), 0);
+            if (!named) named = TemporariesOfWholeSaves(DataFolder(folder + '/'));
+            if (std::find(named->begin(), named->end(), name) == named->end())
+                ::unlinkat(dfd, name.c_str(), 0);
         }
     }
     ::closedir(dir);

@@ -32,6 +32,10 @@ struct FileResult {
     std::vector<std::string> paths;
     // Files that were read although damaged.
     std::vector<FileDamage> damaged;
+    // A save of several files cut off by a crash, found by a load: what
+    // was done with it (finished or taken back, see saveintent.h), in
+    // Swedish; empty when there was none.
+    std::string note = {};
 
     bool ok() const { return status == Loaded || status == NewPerson || status == Saved; }
 };

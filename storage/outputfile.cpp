@@ -5,6 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QFile>
+#include <QStandardPaths>
+#include <QString>
 #include <cerrno>
 #include <cstring>
 #include <random>
@@ -97,6 +100,63 @@ std::string OwnFileWithIdentity(const DataFolder& data, Identity id) {
     return found;
 }
 
+// The program's configuration in the user's configuration folder
+// ($XDG_CONFIG_HOME/saldeklon, else ~/.config/saldeklon): where the rule sets
+// and the PAXml settings are read from, found the way they are found.
+std::string ConfigFolder() {
+    const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    if (base.isEmpty()) return {};
+    return QFile::encodeName(base + QStringLiteral("/saldeklon")).toStdString();
+}
+
+// The PAXml settings file's name in the configuration folder.
+constexpr char PaxmlSettingsName[] = "paxml.ini";
+
+// Why the entry `name` of the open folder dir would take the place of the
+// program's configuration: the rule-set folder avtal/ or anything in it, or
+// paxml.ini, by what they are on disk, so that links and ".." change
+// nothing; also either under a second name. Empty when it would not.
+std::string ConfigRefusal(int dir, const std::string& path, const std::string& name,
+                          const struct stat* existing) {
+    const std::string config = ConfigFolder();
+    if (config.empty()) return {};
+    const std::string ruleSets = config + "/avtal";
+    const std::string paxml = config + "/" + PaxmlSettingsName;
+    struct stat st {};
+    if (::stat(ruleSets.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
+        InsideFolder(dir, IdentityOf(st))) {
+        return CannotWrite(path, "exporter skrivs inte i avtalsmappen " + ruleSets +
+                                     ", där programmets avtal ligger");
+    }
+    struct stat here {};
+    if (name == PaxmlSettingsName && ::stat(config.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
+        ::fstat(dir, &here) == 0 && IdentityOf(here) == IdentityOf(st)) {
+        return CannotWrite(path, "det är programmets inställningsfil för PAXml");
+    }
+    if (!existing || existing->st_nlink < 2) return {};
+    const Identity id = IdentityOf(*existing);
+    if (::lstat(paxml.c_str(), &st) == 0 && S_ISREG(st.st_mode) && IdentityOf(st) == id) {
+        return CannotWrite(
+            path, "det är ett andra namn på " + paxml + ", programmets inställningsfil för PAXml");
+    }
+    if (DIR* d = ::opendir(ruleSets.c_str())) {
+        std::string own;
+        while (const dirent* e = ::readdir(d)) {
+            if (::fstatat(::dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+                S_ISREG(st.st_mode) && IdentityOf(st) == id) {
+                own = ruleSets + '/' + e->d_name;
+                break;
+            }
+        }
+        ::closedir(d);
+        if (!own.empty()) {
+            return CannotWrite(path,
+                               "det är ett andra namn på " + own + ", ett av programmets avtal");
+        }
+    }
+    return {};
+}
+
 // Why the entry `name` of the open folder dir may not be written; empty when
 // it may. `path` is the name the user gave, for the message.
 std::string Refusal(const DataFolder& dataFolder, int dir, const std::string& path,
@@ -117,9 +177,12 @@ std::string Refusal(const DataFolder& dataFolder, int dir, const std::string& pa
     }
     struct stat st {};
     if (::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
-        if (errno == ENOENT) return {};
-        return CannotWrite(path, Errno(errno));
+        if (errno != ENOENT) return CannotWrite(path, Errno(errno));
+        return ConfigRefusal(dir, path, name, nullptr);
     }
+    if (std::string why = ConfigRefusal(dir, path, name, S_ISREG(st.st_mode) ? &st : nullptr);
+        !why.empty())
+        return why;
     if (S_ISLNK(st.st_mode)) {
         return CannotWrite(path,
                            "det är en symbolisk länk, och exporter skrivs inte genom länkar; "
@@ -185,8 +248,10 @@ FileResult WriteInFolder(const DataFolder& data, int dir, const std::string& fol
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
         temp = name.substr(0, 200) + ".tmp-" + RandomLetters(6);
+        // An export holds identity numbers and pay: for the user alone, as
+        // the data files are.
         fd =
-            ::openat(dir, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+            ::openat(dir, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0 && errno != EEXIST) break;
     }
     const std::string shownTemp = (folder == "/" ? folder : folder + '/') + temp;

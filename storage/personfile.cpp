@@ -62,8 +62,8 @@ public:
     std::string Name() const override { return name_; }
     std::size_t Size() const override { return SaldekSize; }
 
-    std::string Take(TPerson& person, PersonSettings&, const FileBytes& bytes, std::size_t fileSize,
-                     const std::string&) const override {
+    std::string Take(TPerson& person, PersonSettingsRead&, const FileBytes& bytes,
+                     std::size_t fileSize, const std::string&) const override {
         // A short file overlays the leading bytes of the defaults, a longer
         // one gives its first 503240 bytes.
         OverlayBytes(person, bytes.data(), bytes.size());
@@ -122,8 +122,8 @@ public:
     std::string Name() const override { return name_; }
     std::size_t Size() const override { return SaldekSize; }
 
-    std::string Take(TPerson& person, PersonSettings&, const FileBytes& bytes, std::size_t fileSize,
-                     const std::string&) const override {
+    std::string Take(TPerson& person, PersonSettingsRead&, const FileBytes& bytes,
+                     std::size_t fileSize, const std::string&) const override {
         auto& block = person.later[static_cast<std::size_t>(block_)];
         block = std::make_unique<TSaldek>();
         OverlayBytes(*block, bytes.data(), bytes.size());
@@ -184,14 +184,16 @@ public:
     std::size_t Size() const override { return PersonSettingsLargest + 1; }
     bool HoldsRecord() const override { return false; }
 
-    std::string Take(TPerson&, PersonSettings& settings, const FileBytes& bytes,
+    std::string Take(TPerson&, PersonSettingsRead& settings, const FileBytes& bytes,
                      std::size_t fileSize, const std::string& path) const override {
         if (fileSize > PersonSettingsLargest) {
-            return UnreadableSettingsProblem(path, "den är större än 1 MiB");
+            const std::string why = "den är större än 1 MiB";
+            settings.faults = {UnreadableSettingsFault(why)};
+            settings.problem = UnreadableSettingsProblem(path, why);
+            return settings.problem;
         }
-        PersonSettingsRead read = ParsePersonSettings(Text(bytes), path);
-        settings = std::move(read.settings);
-        return read.problem;
+        settings = ParsePersonSettings(Text(bytes), path);
+        return settings.problem;
     }
 
     std::optional<HeldMonth> ShownMonth(const FileBytes&) const override { return std::nullopt; }
@@ -214,7 +216,10 @@ public:
             // A person who never chose anything has no settings file.
             return false;
         }
-        const std::string text = PersonSettingsBytes(settings);
+        // Keys this release does not know stay in the file.
+        const std::string text = PersonSettingsBytes(
+            settings,
+            onDisk && onDisk->size() <= PersonSettingsLargest ? Text(*onDisk) : std::string_view());
         out.assign(text.begin(), text.end());
         return true;
     }

@@ -32,6 +32,7 @@
 
 struct TPerson;
 struct PersonSettings;
+struct PersonSettingsRead;
 
 using FileBytes = std::vector<unsigned char>;
 
@@ -56,10 +57,11 @@ public:
     // every save of the person, since defaults would be written over data.
     virtual bool HoldsRecord() const { return true; }
     // Lays the file's bytes (its first Size() bytes; `fileSize` is its whole
-    // length) over the person and the settings. Gives what is wrong with the
-    // file, in Swedish, or nothing for a sound file: for a record file what
-    // is wrong, for the settings file a whole message naming it by `path`.
-    virtual std::string Take(TPerson& person, PersonSettings& settings, const FileBytes& bytes,
+    // length) over the person and the settings (with their faults). Gives
+    // what is wrong with the file, in Swedish, or nothing for a sound file:
+    // for a record file what is wrong, for the settings file a whole message
+    // naming it by `path`.
+    virtual std::string Take(TPerson& person, PersonSettingsRead& settings, const FileBytes& bytes,
                              std::size_t fileSize, const std::string& path) const = 0;
     // The month shown last, when these bytes of the file say the person
     // was last shown on a month of it.

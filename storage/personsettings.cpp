@@ -10,6 +10,7 @@
 #include <array>
 
 #include "filenames.h"
+#include "ratetext.h"
 #include "recordfile.h"
 #include "saldek.h"
 
@@ -65,22 +66,34 @@ QString ClockText(std::uint32_t seconds) {
         .arg(minutes % 60, 2, 10, QChar(u'0'));
 }
 
+// The largest own rate, in hundredths: the window's cap on a rate, for
+// kronor and percent alike.
+constexpr std::int64_t LargestRateHundredths = static_cast<std::int64_t>(MaxRate) * 100;
+
 // "26.10" (kronor) or "55 %" / "55.5%" (percent) with at most two decimals,
-// as hundredths: öre, or hundredths of a percent.
-bool ParseRate(const QString& raw, RateOverride& rate) {
+// as hundredths: öre, or hundredths of a percent. What is wrong with any
+// other text, in Swedish; empty when it is a rate.
+QString ParseRate(const QString& raw, RateOverride& rate) {
     QString text = raw.trimmed();
     rate.percent = text.endsWith(u'%');
     if (rate.percent) text = text.chopped(1).trimmed();
     const qsizetype point = text.indexOf(u'.');
     const QString whole = point < 0 ? text : text.left(point);
     const QString part = point < 0 ? QString() : text.mid(point + 1);
-    if (whole.isEmpty() || whole.size() > 7 || part.size() > 2) return false;
-    for (const QChar c : whole + part)
-        if (c < u'0' || c > u'9') return false;
+    bool digits = !whole.isEmpty() && whole.size() <= 9 && part.size() <= 2;
+    for (const QChar c : whole + part) digits = digits && c >= u'0' && c <= u'9';
+    if (!digits) {
+        return QStringLiteral("ska vara kronor som \"26.10\" eller procent som \"55 %\"");
+    }
     const std::int64_t hundredths =
         whole.toLongLong() * 100 + (part.isEmpty() ? 0 : part.leftJustified(2, u'0').toLongLong());
+    if (hundredths > LargestRateHundredths) {
+        return QStringLiteral("\"%1\" är mer än %2, den största sats som betalas")
+            .arg(raw)
+            .arg(static_cast<qlonglong>(MaxRate));
+    }
     rate.value = hundredths;
-    return true;
+    return {};
 }
 
 QString RateText(const RateOverride& rate) {
@@ -90,11 +103,16 @@ QString RateText(const RateOverride& rate) {
     return text;
 }
 
-// Collects the first fault of each part, for one message.
+// Collects the faults of each part, for one message.
 struct Faults {
-    QStringList items;
-    void Add(const QString& key, const QString& what) {
-        items << QStringLiteral("%1: %2").arg(key, what);
+    std::vector<SettingsFault> items;
+    void Add(const QString& key, const QString& what,
+             SettingsFault::Reach reach = SettingsFault::Reach::AllMonths,
+             const QString& ruleSetId = {}) {
+        items.push_back({reach, S(ruleSetId), S(key), S(what)});
+    }
+    void AddFor(const QString& ruleSetId, const QString& key, const QString& what) {
+        Add(key, what, SettingsFault::Reach::RuleSet, ruleSetId);
     }
 };
 
@@ -150,17 +168,20 @@ void ReadSatser(const QJsonValue& value, PersonSettings& settings, Faults& fault
     const QJsonObject all = value.toObject();
     for (auto set = all.begin(); set != all.end(); ++set) {
         if (!set.value().isObject()) {
-            faults.Add(QStringLiteral("satser.%1").arg(set.key()),
-                       QStringLiteral("ska vara ett objekt"));
+            faults.AddFor(set.key(), QStringLiteral("satser.%1").arg(set.key()),
+                          QStringLiteral("ska vara ett objekt"));
             continue;
         }
         const QJsonObject codes = set.value().toObject();
         for (auto code = codes.begin(); code != codes.end(); ++code) {
             RateOverride rate;
-            if (!code.value().isString() || !ParseRate(code.value().toString(), rate)) {
-                faults.Add(QStringLiteral("satser.%1.%2").arg(set.key(), code.key()),
-                           QStringLiteral("ska vara kronor som \"26.10\" eller procent som "
-                                          "\"55 %\""));
+            const QString why =
+                code.value().isString()
+                    ? ParseRate(code.value().toString(), rate)
+                    : QStringLiteral("ska vara kronor som \"26.10\" eller procent som \"55 %\"");
+            if (!why.isEmpty()) {
+                faults.AddFor(set.key(), QStringLiteral("satser.%1.%2").arg(set.key(), code.key()),
+                              why);
                 continue;
             }
             settings.satser[S(set.key())][S(code.key())] = rate;
@@ -171,7 +192,8 @@ void ReadSatser(const QJsonValue& value, PersonSettings& settings, Faults& fault
 void ReadVecka(const QJsonValue& value, PersonSettings& settings, Faults& faults) {
     if (value.isUndefined()) return;
     if (!value.isObject()) {
-        faults.Add(QStringLiteral("vecka"), QStringLiteral("ska vara ett objekt"));
+        faults.Add(QStringLiteral("vecka"), QStringLiteral("ska vara ett objekt"),
+                   SettingsFault::Reach::NoPay);
         return;
     }
     const QJsonObject week = value.toObject();
@@ -186,7 +208,8 @@ void ReadVecka(const QJsonValue& value, PersonSettings& settings, Faults& faults
             !ParseClock(day.value(u"slut").toString(), usual.timeTo) ||
             !ParseClock(breakText, usual.pause)) {
             faults.Add(QStringLiteral("vecka.%1").arg(key),
-                       QStringLiteral("ska ha start, slut och rast som \"07:30\""));
+                       QStringLiteral("ska ha start, slut och rast som \"07:30\""),
+                       SettingsFault::Reach::NoPay);
             continue;
         }
         settings.vecka[d] = usual;
@@ -194,25 +217,116 @@ void ReadVecka(const QJsonValue& value, PersonSettings& settings, Faults& faults
 }
 
 // An entry naming a rule set that is not there is kept, so that the
-// months it covers come back when the rule set does.
+// months it covers come back when the rule set does; until then they are
+// in doubt.
 void AddUnknownRuleSets(const PersonSettings& settings, const std::vector<std::string>& knownIds,
                         Faults& faults) {
     for (const RuleSetFrom& e : settings.avtal) {
         if (std::find(knownIds.begin(), knownIds.end(), e.id) != knownIds.end()) continue;
-        faults.Add(QStringLiteral("avtal"),
-                   QStringLiteral("avtalet \"%1\" finns inte; månaderna från %2 räknas "
-                                  "med grund tills det finns")
-                       .arg(Q(e.id), MonthText(e.year, e.month)));
+        faults.AddFor(Q(e.id), QStringLiteral("avtal"),
+                      QStringLiteral("avtalet \"%1\" finns inte (från %2)")
+                          .arg(Q(e.id), MonthText(e.year, e.month)));
     }
 }
 
-std::string FaultMessage(const std::string& name, const Faults& faults) {
-    if (faults.items.isEmpty()) return {};
-    return "Inställningsfilen " + name + " har fel: " + S(faults.items.join(QStringLiteral("; "))) +
-           ".";
+std::string FaultMessage(const std::string& name, const std::vector<SettingsFault>& faults) {
+    if (faults.empty()) return {};
+    std::string items;
+    for (const SettingsFault& f : faults) items += (items.empty() ? "" : "; ") + f.Text();
+    return "Inställningsfilen " + name + " har fel: " + items + ".";
+}
+
+// A member at the top of a JSON object, as its text has it.
+struct RawMember {
+    std::string_view key;  // the key with its quotes and escapes
+    std::string_view value;
+};
+
+std::size_t SkipBlanks(std::string_view text, std::size_t at) {
+    while (at < text.size() &&
+           (text[at] == ' ' || text[at] == '\t' || text[at] == '\n' || text[at] == '\r'))
+        ++at;
+    return at;
+}
+
+// The end of the JSON string starting at `at` (its opening quote), past its
+// closing quote.
+std::size_t StringEnd(std::string_view text, std::size_t at) {
+    for (++at; at < text.size(); ++at) {
+        if (text[at] == '\\') {
+            ++at;
+        } else if (text[at] == '"') {
+            return at + 1;
+        }
+    }
+    return text.size();
+}
+
+// The end of the JSON value starting at `at`.
+std::size_t ValueEnd(std::string_view text, std::size_t at) {
+    if (at >= text.size()) return at;
+    if (text[at] == '"') return StringEnd(text, at);
+    if (text[at] == '{' || text[at] == '[') {
+        int depth = 0;
+        while (at < text.size()) {
+            const char c = text[at];
+            if (c == '"') {
+                at = StringEnd(text, at);
+                continue;
+            }
+            if (c == '{' || c == '[') ++depth;
+            if (c == '}' || c == ']') --depth;
+            ++at;
+            if (depth == 0) return at;
+        }
+        return at;
+    }
+    // A number, true, false or null.
+    while (at < text.size() && text[at] != ',' && text[at] != '}' && text[at] != ']' &&
+           text[at] != ' ' && text[at] != '\t' && text[at] != '\n' && text[at] != '\r')
+        ++at;
+    return at;
+}
+
+// The members at the top of a text that is a JSON object; nothing for any
+// other text.
+std::vector<RawMember> TopMembers(std::string_view text) {
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(
+        QByteArray(text.data(), static_cast<qsizetype>(text.size())), &error);
+    if (error.error != QJsonParseError::NoError || !doc.isObject()) return {};
+    std::vector<RawMember> members;
+    std::size_t at = SkipBlanks(text, 0);
+    if (at >= text.size() || text[at] != '{') return {};
+    at = SkipBlanks(text, at + 1);
+    while (at < text.size() && text[at] == '"') {
+        const std::size_t keyEnd = StringEnd(text, at);
+        RawMember m{text.substr(at, keyEnd - at), {}};
+        at = SkipBlanks(text, keyEnd);
+        if (at >= text.size() || text[at] != ':') return {};
+        at = SkipBlanks(text, at + 1);
+        const std::size_t valueEnd = ValueEnd(text, at);
+        m.value = text.substr(at, valueEnd - at);
+        members.push_back(m);
+        at = SkipBlanks(text, valueEnd);
+        if (at < text.size() && text[at] == ',') at = SkipBlanks(text, at + 1);
+    }
+    return members;
+}
+
+// The key of a member as text: its escapes read.
+QString KeyText(std::string_view raw) {
+    const QByteArray object =
+        "{" + QByteArray(raw.data(), static_cast<qsizetype>(raw.size())) + ":0}";
+    const QJsonObject read = QJsonDocument::fromJson(object).object();
+    return read.isEmpty() ? QString() : read.begin().key();
 }
 
 }  // namespace
+
+std::string SettingsFault::Text() const {
+    return key.empty() ? what : key + ": " + what;
+}
 
 std::string PersonSettings::RuleSetIdFor(int year, int month) const {
     std::string id = DefaultRuleSet;
@@ -259,8 +373,8 @@ PersonSettingsRead ParsePersonSettings(std::string_view bytes, const std::string
                                       .arg(error.errorString())
                                       .arg(error.offset + 1)
                                 : QStringLiteral("ska vara ett JSON-objekt");
-        read.problem =
-            "Inställningsfilen " + name + " kan inte läsas: " + S(why) + ". Avtalet grund används.";
+        read.faults.push_back(UnreadableSettingsFault(S(why)));
+        read.problem = UnreadableSettingsProblem(name, S(why));
         return read;
     }
     const QJsonObject root = doc.object();
@@ -275,23 +389,33 @@ PersonSettingsRead ParsePersonSettings(std::string_view bytes, const std::string
     ReadSatser(root.value(u"satser"), read.settings, faults);
     ReadVecka(root.value(u"vecka"), read.settings, faults);
     if (knownIds) AddUnknownRuleSets(read.settings, *knownIds, faults);
-    read.problem = FaultMessage(name, faults);
+    read.faults = std::move(faults.items);
+    read.problem = FaultMessage(name, read.faults);
     return read;
+}
+
+std::vector<SettingsFault> UnknownRuleSetFaults(const PersonSettings& settings,
+                                                const std::vector<std::string>& knownIds) {
+    Faults faults;
+    AddUnknownRuleSets(settings, knownIds, faults);
+    return std::move(faults.items);
 }
 
 std::string UnknownRuleSetProblem(const PersonSettings& settings,
                                   const std::vector<std::string>& knownIds,
                                   const std::string& name) {
-    Faults faults;
-    AddUnknownRuleSets(settings, knownIds, faults);
-    return FaultMessage(name, faults);
+    return FaultMessage(name, UnknownRuleSetFaults(settings, knownIds));
 }
 
 std::string UnreadableSettingsProblem(const std::string& path, const std::string& reason) {
-    return "Inställningsfilen " + path + " kan inte läsas: " + reason + ". Avtalet grund används.";
+    return "Inställningsfilen " + path + " kan inte läsas: " + reason + ".";
 }
 
-std::string PersonSettingsBytes(const PersonSettings& settings) {
+SettingsFault UnreadableSettingsFault(const std::string& reason) {
+    return {SettingsFault::Reach::AllMonths, {}, {}, "filen kan inte läsas: " + reason};
+}
+
+std::string PersonSettingsBytes(const PersonSettings& settings, std::string_view previous) {
     QJsonObject root;
     root.insert(u"format", SettingsFormat);
     QJsonArray avtal;
@@ -321,7 +445,22 @@ std::string PersonSettingsBytes(const PersonSettings& settings) {
         week.insert(QString::fromUtf8(WeekdayKeys[d]), day);
     }
     if (!week.isEmpty()) root.insert(u"vecka", week);
-    return QJsonDocument(root).toJson(QJsonDocument::Indented).toStdString();
+    std::string text = QJsonDocument(root).toJson(QJsonDocument::Indented).toStdString();
+
+    // The keys this program does not know follow its own, as they were
+    // written: their values may mean something to another program or a
+    // later release. The object written above ends in "\n}\n".
+    std::string kept;
+    for (const RawMember& m : TopMembers(previous)) {
+        const QString key = KeyText(m.key);
+        if (key == u"format" || key == u"avtal" || key == u"satser" || key == u"vecka") continue;
+        kept += ",\n    " + std::string(m.key) + ": " + std::string(m.value);
+    }
+    if (!kept.empty() && text.ends_with("\n}\n")) {
+        text.resize(text.size() - 3);
+        text += kept + "\n}\n";
+    }
+    return text;
 }
 
 PersonSettingsRead ReadPersonSettings(const std::string& path,
@@ -333,10 +472,11 @@ PersonSettingsRead ReadPersonSettings(const std::string& path,
     const RecordFile::ReadOutcome bytes = file.Read(PersonSettingsLargest + 1);
     PersonSettingsRead read;
     if (bytes.result.status == FileResult::NewPerson) return read;
-    if (!bytes.result.ok()) {
-        read.problem = UnreadableSettingsProblem(path, bytes.result.reason);
-    } else if (bytes.size > PersonSettingsLargest) {
-        read.problem = UnreadableSettingsProblem(path, "den är större än 1 MiB");
+    if (!bytes.result.ok() || bytes.size > PersonSettingsLargest) {
+        const std::string why =
+            bytes.result.ok() ? std::string("den är större än 1 MiB") : bytes.result.reason;
+        read.problem = UnreadableSettingsProblem(path, why);
+        read.faults.push_back(UnreadableSettingsFault(why));
     } else {
         read = ParsePersonSettings(
             {reinterpret_cast<const char*>(bytes.bytes.data()), bytes.bytes.size()}, path,

@@ -7,11 +7,14 @@
 //
 // A save writes only the files whose bytes differ from what they hold, each
 // atomically and durably (recordfile.h); a person saved unchanged is not
-// written at all. When the month shown moves between files, the file that
-// gains it is written first and the one that loses it last: a crash between
-// the two leaves the person opening on the month shown before the save or
-// after it, each with the days its own file holds.
+// written at all. A save of more than one file is all or nothing across a
+// crash (saveintent.h): every new file is written first, then a record of
+// them, then each is put in place. A load that finds such a save cut off
+// finishes it (or takes it back, when its record was cut off too) where
+// this store holds the person's lock, and otherwise reads the person as the
+// save leaves it; FileResult::note says which.
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -78,6 +81,8 @@ public:
     // damaged file's original is kept before the first write over it, and
     // one that could not be read is never written.
     const std::string& SettingsProblem() const { return settingsProblem_; }
+    // The same, one fault each, with the months each leaves in doubt.
+    const std::vector<SettingsFault>& SettingsFaults() const { return settingsFaults_; }
 
     // Writes the files whose bytes differ from what they hold, for the
     // person and the settings given. Gives ChangedOnDisk, writing nothing,
@@ -123,6 +128,20 @@ public:
                            std::vector<std::string>* made);
 
 private:
+    struct Entry;
+    // The names of the person's files, in the order of `files_`.
+    std::vector<std::string> FileNames() const;
+    // A save of several files that a crash cut off: finished or taken back
+    // when the lock is held, else (or where finishing fails) `standIns`
+    // gets, per file, the temporary file to read in its place. What was
+    // done, for FileResult::note; empty when there was no such save.
+    std::string FinishOrTakeBack(std::map<std::string, std::string>& standIns);
+    // Writes the files' `made` bytes all or nothing across a crash.
+    FileResult WriteTogether(std::vector<Entry*> writes);
+    // Puts in place the new files of a save that stopped part-way (a
+    // rename failed) and removes its record.
+    FileResult FinishPending();
+
     struct Entry {
         std::unique_ptr<PersonFile> kind;
         RecordFile file;
@@ -146,4 +165,11 @@ private:
     std::vector<Entry> files_;
     PersonSettings settings_;
     std::string settingsProblem_;
+    std::vector<SettingsFault> settingsFaults_;
+    // The files of a save of several that stopped before all were put in
+    // place, their new bytes in `made` and their temporary files made.
+    std::vector<Entry*> pending_;
+    // A save cut off by a crash was found and is not finished (the lock is
+    // not held, or finishing failed): saves are refused until it is.
+    bool unfinished_ = false;
 };

@@ -77,13 +77,14 @@ bool RecordFile::ChangedOnDisk() const {
     return !Same(Now(), stamp_);
 }
 
-RecordFile::ReadOutcome RecordFile::Read(std::size_t limit) {
+RecordFile::ReadOutcome RecordFile::Read(std::size_t limit, const std::string* standIn) {
     ReadOutcome out;
     stamp_ = Stamp{};
     // Only an ordinary file is read: a link is not followed (its target may
     // be any file of the user's), and a folder, pipe or device holds no
     // record (a pipe would even stall the window).
-    const int fd = ::open(Path().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const std::string read = standIn ? folder_.FilePath(*standIn) : Path();
+    const int fd = ::open(read.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         const int err = errno;
         if (err == ENOENT) {
@@ -148,7 +149,9 @@ FileResult RecordFile::CheckReplaceable() const {
     return {FileResult::Saved, {}, {}, {}};
 }
 
-FileResult RecordFile::Write(const std::vector<unsigned char>& bytes, const Backups& backups) {
+FileResult RecordFile::WriteTemporary(const std::vector<unsigned char>& bytes,
+                                      std::string* temporary) {
+    DropTemporary();
     const std::string path = Path();
     // The new bytes go to a temporary file beside the target, made for the
     // user alone; the old file stays whole until the rename.
@@ -175,19 +178,69 @@ FileResult RecordFile::Write(const std::vector<unsigned char>& bytes, const Back
     struct stat written {};
     ::fstat(fd, &written);
     if (::close(fd) != 0) return fail("Den tillfälliga filen kunde inte stängas:", errno);
+    temporary_ = temp;
+    temporaryStamp_ = StampOf(written);
+    if (temporary) *temporary = temp.substr(folder_.Path().size());
+    return {FileResult::Saved, {}, {}, {}};
+}
 
-    std::string backedUp;
-    const FileResult backup = backups.Keep(path, name_, &backedUp);
-    if (!backup.ok()) {
-        ::unlink(temp.c_str());
-        return backup;
-    }
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
+void RecordFile::DropTemporary() {
+    if (!temporary_.empty()) ::unlink(temporary_.c_str());
+    temporary_.clear();
+}
+
+FileResult RecordFile::PutTemporaryInPlace(const Backups& backups, std::string* backedUp) {
+    const std::string path = Path();
+    backedUp->clear();
+    const FileResult backup = backups.Keep(path, name_, backedUp);
+    if (!backup.ok()) return backup;
+    if (::rename(temporary_.c_str(), path.c_str()) != 0) {
+        const int err = errno;
         // The file was not replaced, so it needs no kept version.
-        if (!backedUp.empty()) ::unlink(backedUp.c_str());
-        return fail("Filen kunde inte ersättas med den tillfälliga filen", errno);
+        if (!backedUp->empty()) ::unlink(backedUp->c_str());
+        backedUp->clear();
+        FileResult r =
+            Failure("Filen kunde inte ersättas med den tillfälliga filen", temporary_, err);
+        r.paths = {path};
+        return r;
     }
-    stamp_ = StampOf(written);
+    temporary_.clear();
+    stamp_ = temporaryStamp_;
+    return {FileResult::Saved, {}, {}, {}};
+}
+
+FileResult RecordFile::Finish(const std::string& temporaryName, const Backups& backups,
+                              std::string* backedUp) {
+    backedUp->clear();
+    const std::string temp = folder_.FilePath(temporaryName);
+    struct stat st {};
+    if (::lstat(temp.c_str(), &st) != 0) {
+        if (errno == ENOENT) return {FileResult::Saved, {}, {}, {}};
+        return Failure("Den avbrutna sparningens fil kunde inte läsas:", temp, errno);
+    }
+    if (!S_ISREG(st.st_mode)) {
+        return {FileResult::Failed,
+                "Den avbrutna sparningens fil " + temp + " är ingen vanlig fil",
+                {Path()},
+                {}};
+    }
+    temporary_ = temp;
+    temporaryStamp_ = StampOf(st);
+    const FileResult put = PutTemporaryInPlace(backups, backedUp);
+    temporary_.clear();
+    return put;
+}
+
+FileResult RecordFile::Write(const std::vector<unsigned char>& bytes, const Backups& backups) {
+    const std::string path = Path();
+    const FileResult written = WriteTemporary(bytes, nullptr);
+    if (!written.ok()) return written;
+    std::string backedUp;
+    const FileResult put = PutTemporaryInPlace(backups, &backedUp);
+    if (!put.ok()) {
+        DropTemporary();
+        return put;
+    }
     // The rename reaches the disk only with its folder.
     if (const int err = FlushFolder(folder_.Folder()); err != 0) {
         FileResult r = Failure("Mappen kunde inte skrivas till disken:", folder_.Folder(), err);

@@ -41,7 +41,9 @@ public:
         std::size_t size = 0;
     };
     // Reads the file's first `limit` bytes and remembers what the file is.
-    ReadOutcome Read(std::size_t limit);
+    // With `stand-in`, the file of that name in the folder is read in its
+    // place (a new file of a save cut off, not yet put in place).
+    ReadOutcome Read(std::size_t limit, const std::string* standIn = nullptr);
 
     // Whether the file on disk differs from what was read or written last
     // (size, modification time, inode), or has appeared or gone since.
@@ -56,6 +58,26 @@ public:
     // Writes bytes over the file, atomically and durably, keeping the
     // version it replaces with `backups`.
     FileResult Write(const std::vector<unsigned char>& bytes, const Backups& backups);
+
+    // A write in two halves, for a save of several files. The first: the
+    // bytes in a new temporary file beside the file (its name to
+    // `temporary`), written, flushed and closed, for the user alone.
+    FileResult WriteTemporary(const std::vector<unsigned char>& bytes, std::string* temporary);
+    // The second: keeps the version the file replaces with `backups` and
+    // renames the temporary file made last over it. The folder is not
+    // flushed; `backedUp` gets the kept version's path, or is emptied.
+    FileResult PutTemporaryInPlace(const Backups& backups, std::string* backedUp);
+    // Removes the temporary file made last, when it was not put in place.
+    void DropTemporary();
+    // Forgets the temporary file made last, leaving it where it is: a
+    // record of the save names it.
+    void ForgetTemporary() { temporary_.clear(); }
+    // Puts the temporary file `temporaryName` left by a save that was cut
+    // off in the file's place, keeping the version it replaces. The folder
+    // is not flushed. Nothing when the temporary file is gone (put in place
+    // before the cut).
+    FileResult Finish(const std::string& temporaryName, const Backups& backups,
+                      std::string* backedUp);
 
     // Keeps the file as it is, byte for byte, beside it under a name that
     // says it is damaged and when, with the file's own extension:
@@ -82,4 +104,8 @@ private:
     DataFolder folder_;
     std::string name_;
     Stamp stamp_;
+    // The temporary file made last and what it was when written; empty
+    // when there is none.
+    std::string temporary_;
+    Stamp temporaryStamp_;
 };

@@ -643,14 +643,11 @@ int TSaldekLonDlg::gridTop() const {
 QString TSaldekLonDlg::loadSettings() {
     *settings_ = store_->Settings();
     *savedSettings_ = *settings_;
-    std::vector<std::string> ids;
-    for (const RuleSetEntry& e : catalog_->entries) ids.push_back(e.rules.id);
     QStringList problems;
-    for (const std::string& problem :
-         {store_->SettingsProblem(),
-          UnknownRuleSetProblem(*settings_, ids, store_->SettingsFilePath())}) {
-        if (!problem.empty()) problems << Local(problem);
-    }
+    if (!store_->SettingsProblem().empty()) problems << Local(store_->SettingsProblem());
+    // Which months are not reckoned as the settings mean, and by what.
+    for (const std::string& line : FallbackLines(ShownPersonRules()->Fallbacks()))
+        problems << Local(line);
     if (problems.isEmpty()) return {};
     return problems.join(QStringLiteral("\n\n")) +
            QStringLiteral(
@@ -796,10 +793,12 @@ void TSaldekLonDlg::applySettings(const PersonSettings& settings) {
 }
 
 std::shared_ptr<PersonRules> TSaldekLonDlg::ShownPersonRules() const {
-    auto person = std::make_shared<PersonRules>();
-    person->settings = *settings_;
-    person->catalog = catalog_;
-    return person;
+    // The file's faults hold for the settings as read from it; settings
+    // changed since are what the person means.
+    const bool asRead = *settings_ == store_->Settings();
+    return std::make_shared<PersonRules>(
+        PersonRulesOf(*settings_, asRead ? store_->SettingsFaults() : std::vector<SettingsFault>{},
+                      store_->SettingsFilePath(), catalog_));
 }
 
 void TSaldekLonDlg::showRuleSet() {
@@ -1111,6 +1110,8 @@ QString TSaldekLonDlg::showOpened(int slot, const SlotOpening& opening) {
     shownSlot_ = slot;
     QStringList notes;
     const QString dataFile = ShownPath(store_->DataFilePath());
+    // A save cut off by a crash, finished or taken back just now.
+    if (!loaded.note.empty()) notes << Local(loaded.note);
     if (!loaded.ok()) {
         const QString failed = loaded.paths.empty() ? dataFile : ShownPath(loaded.paths.front());
         if (failed == dataFile) {

@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "ruleset.h"
 #include "rulesetcatalog.h"
 #include "rulesetfile.h"
@@ -460,7 +463,11 @@ TEST_F(Catalog, UsersFilesOverrideAddAndFail) {
     const RuleSetCatalog c = LoadRuleSets(Folder());
     std::vector<std::string> ids;
     for (const RuleSetEntry& e : c.entries) ids.push_back(e.rules.id);
-    EXPECT_EQ(ids, (std::vector<std::string>{"grund", "kommunal-ab", "handels", "hrf", "egen"}));
+    // grund's file cannot be used, so grund cannot either.
+    EXPECT_EQ(ids, (std::vector<std::string>{"kommunal-ab", "handels", "hrf", "egen"}));
+    std::vector<std::string> unusable;
+    for (const UnusableRuleSet& u : c.unusable) unusable.push_back(u.id);
+    EXPECT_EQ(unusable, (std::vector<std::string>{"grund", "stor", "trasig", "dubbel"}));
 
     const RuleSetEntry* k = c.Find(QStringLiteral("kommunal-ab"));
     ASSERT_NE(k, nullptr);
@@ -469,7 +476,7 @@ TEST_F(Catalog, UsersFilesOverrideAddAndFail) {
     EXPECT_EQ(k->rules.categories[0].rate, (Rate{Rate::Kind::Kronor, 2550}));
     EXPECT_EQ(FindPreset(QStringLiteral("kommunal-ab"))->categories[0].rate,
               (Rate{Rate::Kind::Kronor, 2480}));  // the program's own stays
-    EXPECT_TRUE(c.Find(QStringLiteral("grund"))->file.isEmpty());
+    EXPECT_EQ(c.Find(QStringLiteral("grund")), nullptr);
     EXPECT_FALSE(c.Find(QStringLiteral("egen"))->preset);
     EXPECT_EQ(c.Find(QStringLiteral("dubbel")), nullptr);
     EXPECT_EQ(c.Find(QStringLiteral("trasig")), nullptr);
@@ -498,6 +505,96 @@ TEST_F(Catalog, UsersFilesOverrideAddAndFail) {
                 << error.Text().toStdString();
         }
         EXPECT_TRUE(found) << e.file;
+    }
+}
+
+// A user's file that cannot be used makes the id it meant to give unusable,
+// a preset's included, rather than leave the preset (or nothing) in its
+// place: the id the file gives where it can be read, else its name's. What
+// is no ordinary file is named and read no further.
+TEST_F(Catalog, AFileThatCannotBeUsedMakesItsIdUnusable) {
+    QByteArray badRate = PresetText(QStringLiteral("kommunal-ab"));
+    badRate.replace("\"belopp\": 24.80", "\"belopp\": \"24,80\"");
+    const QByteArray notJson = "{\n  \"format\": 1,\n  \"id\": \"kommunal-ab\",\n}";
+    const QByteArray newTimes = WithId("grund");
+    struct File {
+        const char* name;
+        QByteArray text;  // or a kind of file
+    };
+    struct Case {
+        const char* what;
+        std::vector<File> files;
+        const char* unusable;  // the id
+        const char* file;      // the file the fault names
+        const char* fault;     // a part of it
+    };
+    const Case cases[] = {
+        {"a copy with a wrong figure",
+         {{"kopia.json", badRate}},
+         "kommunal-ab",
+         "kopia.json",
+         "kategorier["},
+        {"a file that is no JSON, by its name",
+         {{"kommunal-ab.json", "{ trasig"}},
+         "kommunal-ab",
+         "kommunal-ab.json",
+         "ingen giltig JSON"},
+        {"a file that is no JSON, by the id it gives",
+         {{"kopia.json", notJson}},
+         "kommunal-ab",
+         "kopia.json",
+         "ingen giltig JSON"},
+        {"two files with one id",
+         {{"a.json", PresetText(QStringLiteral("handels"))},
+          {"b.json", PresetText(QStringLiteral("handels"))}},
+         "handels",
+         "a.json",
+         "finns i flera filer"},
+        {"grund with other times",
+         {{"grund.json", newTimes}},
+         "grund",
+         "grund.json",
+         "inbyggda regler"},
+        {"a pipe", {{"hrf.json", "fifo"}}, "hrf", "hrf.json", "namngiven pipe (FIFO)"},
+        {"a link to /dev/zero",
+         {{"hrf.json", "link:/dev/zero"}},
+         "hrf",
+         "hrf.json",
+         "symbolisk länk (till en enhetsfil)"},
+        {"a folder", {{"hrf.json", "folder"}}, "hrf", "hrf.json", "en mapp"},
+        {"too large",
+         {{"handels.json", QByteArray((1 << 20) + 1, ' ')}},
+         "handels",
+         "handels.json",
+         "för stor"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(Folder()).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(Folder()));
+        for (const File& f : c.files) {
+            const QString path = Folder() + u'/' + QString::fromUtf8(f.name);
+            const QByteArray local = QFile::encodeName(path);
+            if (f.text == "fifo") {
+                ASSERT_EQ(::mkfifo(local.constData(), 0600), 0);
+            } else if (f.text.startsWith("link:")) {
+                ASSERT_EQ(::symlink(f.text.mid(5).constData(), local.constData()), 0);
+            } else if (f.text == "folder") {
+                ASSERT_TRUE(QDir().mkpath(path));
+            } else {
+                Write(QString::fromUtf8(f.name), f.text);
+            }
+        }
+        const RuleSetCatalog catalog = LoadRuleSets(Folder());
+        EXPECT_EQ(catalog.Find(QString::fromUtf8(c.unusable)), nullptr);
+        const UnusableRuleSet* u = catalog.Unusable(c.unusable);
+        ASSERT_NE(u, nullptr);
+        EXPECT_EQ(u->file, Folder() + u'/' + QString::fromUtf8(c.file));
+        EXPECT_TRUE(u->fault.startsWith(u->file)) << u->fault.toStdString();
+        EXPECT_TRUE(u->fault.contains(QString::fromUtf8(c.fault))) << u->fault.toStdString();
+        // Every other preset is there as it comes.
+        EXPECT_EQ(catalog.entries.size() + catalog.unusable.size(), 4u);
+        for (const RuleSetEntry& e : catalog.entries) EXPECT_TRUE(e.file.isEmpty());
     }
 }
 

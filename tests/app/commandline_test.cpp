@@ -149,6 +149,10 @@ TEST_F(CommandLineTest, EachFormatIsWrittenWithoutADisplay) {
                                               QString::fromUtf8(c.format), out));
         ASSERT_EQ(r.status, 0) << c.format << " " << c.who << ": " << r.err.toStdString();
         EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
+        // Identity numbers and pay: for the user alone, whatever the umask.
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(out).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0600u) << c.format;
         if (QByteArray(c.format) == "pdf") {
             const PdfFacts pdf = ReadPdf(out);
             ASSERT_TRUE(pdf.read) << pdf.why.toStdString();
@@ -329,6 +333,72 @@ TEST_F(CommandLineTest, OutputsThatAreNoOrdinaryFilesOfTheUsersAreRefused) {
         const QString wrong = t.Check();
         EXPECT_TRUE(wrong.isEmpty()) << wrong.toStdString();
     }
+}
+
+// A file the user shared keeps its permissions when an export replaces it.
+TEST_F(CommandLineTest, AReplacedExportKeepsItsPermissions) {
+    const QString out = Out(QStringLiteral("delad.csv"));
+    ASSERT_TRUE(WriteBytes(out, "förra månaden"));
+    ASSERT_EQ(::chmod(QFile::encodeName(out).constData(), 0640), 0);
+    const ProgramRun r = Saldeklon(Export(QStringLiteral("--month 2018-09"),
+                                          QStringLiteral("--all"), QStringLiteral("csv"), out));
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(out).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_NE(BytesOf(out), QByteArray("förra månaden"));
+}
+
+// The program's configuration (the rule-set folder and paxml.ini) is never
+// the place of an export, however the path is spelled or reached.
+TEST_F(CommandLineTest, OutputsNeverReplaceTheProgramsConfiguration) {
+    const QString config = home.filePath(QStringLiteral("config/saldeklon"));
+    const QString avtal = config + QStringLiteral("/avtal");
+    ASSERT_TRUE(QDir().mkpath(avtal));
+    const QString paxml = config + QStringLiteral("/paxml.ini");
+    const QString rules = avtal + QStringLiteral("/min-butik.json");
+    ASSERT_TRUE(WriteBytes(paxml, "[tidkoder]\narbetstid=TID\n"));
+    ASSERT_TRUE(WriteBytes(rules, "{}"));
+    const QString scratch = Out(QStringLiteral("ut"));
+    ASSERT_TRUE(QDir().mkpath(scratch));
+    ASSERT_TRUE(QFile::link(config, scratch + QStringLiteral("/cfg")));
+    const auto hardLink = [](const QString& from, const QString& to) {
+        return ::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+    };
+    ASSERT_TRUE(hardLink(paxml, scratch + QStringLiteral("/paxml-kopia.ini")));
+    ASSERT_TRUE(hardLink(rules, scratch + QStringLiteral("/regler.json")));
+    struct Case {
+        QString what, path, said;
+    } const cases[] = {
+        {"paxml.ini", paxml, "inställningsfil för PAXml"},
+        {"paxml.ini through a link to its folder", scratch + QStringLiteral("/cfg/paxml.ini"),
+         "inställningsfil för PAXml"},
+        {"paxml.ini through ..", avtal + QStringLiteral("/../paxml.ini"),
+         "inställningsfil för PAXml"},
+        {"paxml.ini under a second name", scratch + QStringLiteral("/paxml-kopia.ini"),
+         "andra namn på " + paxml},
+        {"a rule set", rules, "avtalsmappen"},
+        {"a new rule set", avtal + QStringLiteral("/ny.json"), "avtalsmappen"},
+        {"a rule set through a link", scratch + QStringLiteral("/cfg/avtal/min-butik.json"),
+         "avtalsmappen"},
+        {"a rule set under a second name", scratch + QStringLiteral("/regler.json"),
+         "andra namn på " + rules},
+    };
+    const QByteArray paxmlBytes = BytesOf(paxml), rulesBytes = BytesOf(rules);
+    std::size_t n = 0;
+    for (const Case& c : cases) {
+        const FormatCase& f = Formats[n++ % std::size(Formats)];
+        SCOPED_TRACE(c.what.toStdString() + ", " + f.name);
+        const ProgramRun r = Saldeklon(Export(f, c.path));
+        EXPECT_EQ(r.status, 1) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(c.said)) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(c.path)) << r.err.toStdString();
+        EXPECT_EQ(BytesOf(paxml), paxmlBytes);
+        EXPECT_EQ(BytesOf(rules), rulesBytes);
+    }
+    EXPECT_FALSE(QFileInfo::exists(avtal + QStringLiteral("/ny.json")));
+    EXPECT_EQ(QDir(avtal).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("min-butik.json")});
 }
 
 TEST_F(CommandLineTest, FullDiskKeepsThePreviousFileOfEveryFormat) {
@@ -726,7 +796,11 @@ TEST_F(CommandLineTest, AvtalListsTheRuleSets) {
     const ProgramRun r = Saldeklon({QStringLiteral("avtal")});
     EXPECT_EQ(r.status, 0) << r.err.toStdString();
     const QStringList lines = r.out.split(u'\n', Qt::SkipEmptyParts);
-    ASSERT_EQ(lines.size(), 4) << r.out.toStdString();
+    ASSERT_EQ(lines.size(), 5) << r.out.toStdString();
+    // The id the broken file's name gives cannot be used, and says why.
+    EXPECT_TRUE(lines[4].startsWith(QStringLiteral("trasig\tkan inte användas\t-\t-\t") + folder +
+                                    QStringLiteral("/trasig.json, rad 4")))
+        << lines[4].toStdString();
     EXPECT_TRUE(lines[0].startsWith(QStringLiteral("grund\t"))) << lines[0].toStdString();
     const QStringList kommunal = lines[1].split(u'\t');
     ASSERT_EQ(kommunal.size(), 5) << lines[1].toStdString();
@@ -807,6 +881,69 @@ TEST_F(CommandLineTest, AvtalPrintsOneRuleSet) {
         Saldeklon({QStringLiteral("avtal"), QStringLiteral("hrf"), QStringLiteral("handels")});
     EXPECT_EQ(two.status, 2);
     EXPECT_TRUE(two.out.isEmpty());
+}
+
+// A link to a device, a pipe or a folder in the rule-set folder is named and
+// never read: the listing ends at once, and the ids the names give cannot be
+// used. A broken copy of a preset makes the preset's id unusable too.
+TEST_F(CommandLineTest, AvtalSkipsWhatIsNoOrdinaryFileAndNamesItsReason) {
+    const QString folder = home.filePath(QStringLiteral("config/saldeklon/avtal"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const auto local = [&folder](const char* name) {
+        return QFile::encodeName(folder + u'/' + QString::fromUtf8(name));
+    };
+    ASSERT_EQ(::symlink("/dev/zero", local("noll.json").constData()), 0);
+    ASSERT_EQ(::mkfifo(local("hrf.json").constData(), 0600), 0);
+    ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/mapp.json")));
+    QFile copy(folder + QStringLiteral("/kommunal-ab.json"));
+    ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
+    copy.write("{ \"format\": 1, \"id\": \"kommunal-ab\", ");
+    copy.close();
+
+    const ProgramRun r = Saldeklon({QStringLiteral("avtal")});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    QStringList usable, unusable;
+    for (const QString& line : r.out.split(u'\n', Qt::SkipEmptyParts)) {
+        const QStringList fields = line.split(u'\t');
+        ASSERT_EQ(fields.size(), 5) << line.toStdString();
+        (fields[1] == QStringLiteral("kan inte användas") ? unusable : usable) << fields[0];
+        const QString& id = fields[0];
+        const QString& why = fields[4];
+        if (id == QLatin1String("noll")) {
+            EXPECT_TRUE(why.endsWith(QStringLiteral(
+                "noll.json: läses inte: det är en symbolisk länk (till en enhetsfil), som inte "
+                "följs")))
+                << line.toStdString();
+        } else if (id == QLatin1String("hrf")) {
+            EXPECT_TRUE(why.endsWith(QStringLiteral("namngiven pipe (FIFO), ingen vanlig fil")))
+                << line.toStdString();
+        } else if (id == QLatin1String("kommunal-ab")) {
+            EXPECT_TRUE(why.contains(QStringLiteral("kommunal-ab.json, rad 1")))
+                << line.toStdString();
+        }
+    }
+    EXPECT_EQ(usable, (QStringList{QStringLiteral("grund"), QStringLiteral("handels")}));
+    EXPECT_EQ(unusable, (QStringList{QStringLiteral("kommunal-ab"), QStringLiteral("hrf"),
+                                     QStringLiteral("mapp"), QStringLiteral("noll")}));
+    // A day split by a rule set that cannot be used says why.
+    const ProgramRun split = Saldeklon({QStringLiteral("split"), QStringLiteral("--rules"),
+                                        QStringLiteral("kommunal-ab"), QStringLiteral("2025-03-07"),
+                                        QStringLiteral("17:00"), QStringLiteral("23:30")});
+    EXPECT_EQ(split.status, 2);
+    EXPECT_TRUE(split.err.contains(QStringLiteral("avtalet \"kommunal-ab\" kan inte användas: ") +
+                                   folder + QStringLiteral("/kommunal-ab.json")))
+        << split.err.toStdString();
+    for (const char* name : {"noll.json", "hrf.json", "mapp.json", "kommunal-ab.json"})
+        EXPECT_TRUE(r.err.contains(QStringLiteral("används inte: ") + folder + u'/' +
+                                   QString::fromUtf8(name)))
+            << name << "\n"
+            << r.err.toStdString();
+    // Its table is refused with the same reason.
+    const ProgramRun table = Saldeklon({QStringLiteral("avtal"), QStringLiteral("kommunal-ab")});
+    EXPECT_EQ(table.status, 1);
+    EXPECT_TRUE(table.err.contains(QStringLiteral("avtalet \"kommunal-ab\" kan inte användas: ") +
+                                   folder + QStringLiteral("/kommunal-ab.json")))
+        << table.err.toStdString();
 }
 
 // Each person's months are reckoned by the rule set their settings file
@@ -891,12 +1028,135 @@ TEST_F(CommandLineTest, ExportsFollowThePersonsRuleSet) {
     EXPECT_EQ(unknown.status, 2);
     EXPECT_TRUE(unknown.err.contains(QStringLiteral("okänt avtal"))) << unknown.err.toStdString();
 
-    // A damaged settings file: said, and the built-in rules stand in.
+    // A damaged settings file stops the export (see below); --rules says
+    // which rule set to use, and the file's fault is said beside it.
     settings("{\"avtal\": [");
-    auto [damaged, damagedErr] = csv(QStringLiteral("2025-03"), QStringLiteral("csv"), {});
-    EXPECT_TRUE(damagedErr.contains(QStringLiteral("saldek_lon3.json")))
+    auto [damaged, damagedErr] =
+        csv(QStringLiteral("2025-03"), QStringLiteral("csv"), {QStringLiteral("--rules=grund")});
+    EXPECT_TRUE(damagedErr.contains(QStringLiteral("varning: person 3: inställningsfilen ") +
+                                    dataDir + QStringLiteral("/saldek_lon3.json har fel")))
         << damagedErr.toStdString();
     EXPECT_TRUE(damaged.startsWith(QStringLiteral("person;namn;personnummer;datum;")));
+}
+
+// A month whose rule set cannot be told for certain stops the export as a
+// damaged data file does, naming the person, the file and its fault, and
+// no file is written: a broken user's copy of the person's rule set, a
+// settings file that cannot be read, that names a rule set that is not
+// there, has an entry without a month, or an own rate that is none or too
+// large. --rules says which rule set to use instead; the person's own rate
+// for it must still be readable. A fault that pays nothing (the usual week)
+// is said and stops nothing, and neither does a fault in months not
+// exported.
+TEST_F(CommandLineTest, ExportsStopOnAMonthWhoseRuleSetIsInDoubt) {
+    // Person 0 has time in September 2018 (SetUp).
+    const QString json = dataDir + QStringLiteral("/saldek_lon0.json");
+    const QString avtal = home.filePath(QStringLiteral("config/saldeklon/avtal"));
+    const QString userKommunal = avtal + QStringLiteral("/kommunal-ab.json");
+    QByteArray brokenKommunal = BytesOf(QStringLiteral(PRESET_FOLDER "/kommunal-ab.json"));
+    ASSERT_FALSE(brokenKommunal.isEmpty());
+    brokenKommunal.replace("\"belopp\": 24.80", "\"belopp\": \"24,80\"");
+    struct Case {
+        const char* what;
+        QByteArray settings;  // saldek_lon0.json; empty: none
+        bool brokenCopy;      // the user's kommunal-ab.json
+        QStringList more;     // further arguments
+        int status;
+        QStringList said;  // on stderr
+    };
+    const QByteArray underKommunal = R"({"avtal":[{"från":"2018-01","id":"kommunal-ab"}]})";
+    const Case cases[] = {
+        {"a broken copy of the person's rule set",
+         underKommunal,
+         true,
+         {},
+         1,
+         {"Person 0 kan inte exporteras för september 2018: avtalet kommunal-ab kan inte "
+          "användas: " +
+              userKommunal + ", kategorier[",
+          "Ingen fil skrevs"}},
+        {"the same with --rules grund", underKommunal, true, {"--rules", "grund"}, 0, {}},
+        {"--rules naming the broken one",
+         {},
+         true,
+         {"--rules", "kommunal-ab"},
+         1,
+         {"avtalet \"kommunal-ab\" kan inte användas: " + userKommunal}},
+        {"a settings file that is no JSON",
+         "{\"avtal\": [",
+         false,
+         {},
+         1,
+         {"Person 0 kan inte exporteras för september 2018: inställningsfilen " + json +
+          " har fel: filen kan inte läsas: ingen giltig JSON"}},
+        {"a rule set that is not there",
+         R"({"avtal":[{"från":"2018-09","id":"borta"}]})",
+         false,
+         {},
+         1,
+         {json + " har fel: avtal: avtalet \"borta\" finns inte (från 2018-09)"}},
+        {"the same, from a later month",
+         R"({"avtal":[{"från":"2018-10","id":"borta"}]})",
+         false,
+         {},
+         0,
+         {"varning: "}},
+        {"an entry without a month",
+         R"({"avtal":[{"från":"2018","id":"hrf"}]})",
+         false,
+         {},
+         1,
+         {json + " har fel: avtal[1].från"}},
+        {"an own rate over the cap",
+         R"({"avtal":[{"från":"2018-01","id":"hrf"}],"satser":{"hrf":{"ob":"9999999.99"}}})",
+         false,
+         {},
+         1,
+         {json + " har fel: satser.hrf.ob: \"9999999.99\" är mer än 1000000"}},
+        {"the same rule set asked for",
+         R"({"satser":{"hrf":{"ob":"9999999.99"}}})",
+         false,
+         {"--rules", "hrf"},
+         1,
+         {"satser.hrf.ob"}},
+        {"another rule set asked for",
+         R"({"satser":{"hrf":{"ob":"9999999.99"}}})",
+         false,
+         {"--rules", "handels"},
+         0,
+         {}},
+        {"a usual week that cannot be read",
+         R"({"vecka":{"måndag":"07:00"}})",
+         false,
+         {},
+         0,
+         {"varning: ", "vecka.måndag"}},
+    };
+    std::size_t n = 0;
+    for (const Case& c : cases) {
+        const FormatCase& f = Formats[n++ % std::size(Formats)];
+        SCOPED_TRACE(std::string(c.what) + ", " + f.name);
+        QFile::remove(json);
+        if (!c.settings.isEmpty()) {
+            ASSERT_TRUE(WriteBytes(json, c.settings));
+        }
+        QDir(avtal).removeRecursively();
+        if (c.brokenCopy) {
+            ASSERT_TRUE(QDir().mkpath(avtal));
+            ASSERT_TRUE(WriteBytes(userKommunal, brokenKommunal));
+        }
+        const QString out = Out(QStringLiteral("ut"));
+        QFile::remove(out);
+        const ProgramRun r =
+            Saldeklon(Export(QString::fromUtf8(f.period), QStringLiteral("--person 0"),
+                             QString::fromUtf8(f.format), out) +
+                      c.more);
+        EXPECT_EQ(r.status, c.status) << r.err.toStdString();
+        for (const QString& part : c.said)
+            EXPECT_TRUE(r.err.contains(part)) << part.toStdString() << "\n" << r.err.toStdString();
+        EXPECT_EQ(QFileInfo::exists(out), c.status == 0);
+        EXPECT_TRUE(QDir(home.path()).entryList({QStringLiteral("*.tmp-*")}).isEmpty());
+    }
 }
 
 TEST_F(CommandLineTest, HelpAndVersion) {

@@ -21,6 +21,7 @@
 #include "overview.h"
 #include "person.h"
 #include "personsettings.h"
+#include "rulesetcatalog.h"
 #include "saldek.h"
 #include "xlsxexport.h"
 
@@ -371,6 +372,90 @@ TEST_F(XlsxTest, OverviewReckonsEachPersonByTheirOwnRuleSet) {
             EXPECT_EQ(o.value(col + u'3').number, 3.0);
         }
     }
+}
+
+// A month whose rule set cannot be told for certain is no guess in the
+// overview: a person with time under a broken user's copy of their rule set
+// has no pay and the fault as the remark, and so have the totals no pay; a
+// person without time whose settings file is damaged keeps the line's
+// zeros and gets the fault as the remark, in "Översikt" and in the
+// workbook, which is written. A workbook with the first person stops.
+TEST_F(XlsxTest, OverviewSaysWhyAMonthIsInDoubtAndPaysNoGuess) {
+    const QString avtal = home.filePath(QStringLiteral("avtal"));
+    ASSERT_TRUE(QDir().mkpath(avtal));
+    QByteArray copy = PresetText(QStringLiteral("kommunal-ab"));
+    copy.replace("\"belopp\": 24.80", "\"belopp\": \"24,80\"");
+    const QString broken = avtal + QStringLiteral("/kommunal-ab.json");
+    QFile brokenFile(broken);
+    ASSERT_TRUE(brokenFile.open(QIODevice::WriteOnly));
+    ASSERT_EQ(brokenFile.write(copy), copy.size());
+    brokenFile.close();
+    const auto catalog = std::make_shared<const RuleSetCatalog>(LoadRuleSets(avtal));
+    const auto write = [&](const std::string& name, const QByteArray& bytes) {
+        QFile f(QString::fromStdString(folder.FilePath(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(bytes), bytes.size());
+    };
+    for (int slot : {0, 1, 2}) {
+        QByteArray bytes(static_cast<qsizetype>(SaldekSize), '\0');
+        RecordToBytes(*records[slot], reinterpret_cast<unsigned char*>(bytes.data()));
+        write(SlotFileName(slot), bytes);
+    }
+    write(PersonSettingsFileName(1), R"({"avtal":[{"från":"2018-01","id":"kommunal-ab"}]})");
+    write(PersonSettingsFileName(2), "{\"avtal\": [");
+    const std::string damaged = folder.FilePath(PersonSettingsFileName(2));
+
+    const std::vector<OverviewRow> rows =
+        OverviewOf(ReadSavedSlots(folder, -1, catalog), nullptr, 2018, 9, false);
+    ASSERT_EQ(rows.size(), 11u);
+    const std::vector<OverviewColumn> columns = OverviewColumns(rows);
+    const auto cell = [&](int row, const std::string& heading) {
+        for (const OverviewColumn& c : columns)
+            if (c.heading == heading) return OverviewCellOf(rows[static_cast<std::size_t>(row)], c);
+        ADD_FAILURE() << "no column " << heading;
+        return OverviewCell{};
+    };
+    const std::string kommunalFault =
+        "avtalet kommunal-ab kan inte användas: " + broken.toStdString() + ", kategorier[1].kronor";
+    EXPECT_NE(cell(1, "anmärkning").text.find(kommunalFault), std::string::npos)
+        << cell(1, "anmärkning").text;
+    for (const char* pay : {"före skatt", "efter skatt"}) {
+        SCOPED_TRACE(pay);
+        EXPECT_EQ(cell(1, pay).number, std::nullopt);
+        EXPECT_EQ(cell(10, pay).number, std::nullopt);  // no total made of a guess
+        EXPECT_EQ(cell(2, pay).number, 0);
+        EXPECT_NE(cell(0, pay).number, std::nullopt);
+    }
+    EXPECT_EQ(cell(1, "timmar").number, 8 * H);  // the hours are no guess
+    const std::string settingsFault = "inställningsfilen " + damaged + " har fel: ";
+    EXPECT_NE(cell(2, "anmärkning").text.find(settingsFault), std::string::npos)
+        << cell(2, "anmärkning").text;
+    EXPECT_EQ(cell(0, "anmärkning").text, "");
+
+    std::vector<ExportPerson> saved;
+    QString error;
+    ASSERT_TRUE(LoadSavedPersons(folder, {0, 2}, saved, &error, catalog)) << error.toStdString();
+    const QString path = Out(QStringLiteral("timmar.xlsx"));
+    ASSERT_TRUE(ExportMonth(folder, ExportFormat::Xlsx, saved, true, 2018, 9, false, path, &error))
+        << error.toStdString();
+    const std::vector<Sheet> sheets = ReadWorkbook(path);
+    ASSERT_FALSE(sheets.empty());
+    const QString remark(QChar(u'A' + static_cast<int>(OverviewColumns({}).size()) - 1));
+    EXPECT_EQ(sheets[0].cells.value(remark + u'1').text, QStringLiteral("anmärkning"));
+    EXPECT_TRUE(
+        sheets[0].cells.value(remark + u'3').text.startsWith(QString::fromStdString(settingsFault)))
+        << sheets[0].cells.value(remark + u'3').text.toStdString();
+
+    saved.clear();
+    ASSERT_TRUE(LoadSavedPersons(folder, {0, 1}, saved, &error, catalog)) << error.toStdString();
+    QFile::remove(path);
+    EXPECT_FALSE(
+        ExportMonth(folder, ExportFormat::Xlsx, saved, true, 2018, 9, false, path, &error));
+    EXPECT_TRUE(
+        error.startsWith(QStringLiteral("Person 1 kan inte exporteras för september 2018: ") +
+                         QString::fromStdString(kommunalFault)))
+        << error.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(path));
 }
 
 }  // namespace

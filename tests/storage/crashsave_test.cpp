@@ -23,15 +23,19 @@
 #include <memory>
 #include <random>
 #include <regex>
+#include <set>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "bytefiles.h"
 #include "filenames.h"
 #include "personfixture.h"
+#include "personsettings.h"
 #include "runprogram.h"
 #include "saldek.h"
+#include "saveintent.h"
 
 namespace fs = std::filesystem;
 
@@ -187,12 +191,56 @@ TEST_F(SaveSurvives, FullDiskLeavesThePreviousFileAndIsReported) {
     EXPECT_EQ(ReadAll(file_), RecordBytes(1));
 }
 
+// The steps of a save: the system calls it makes from its first temporary
+// file on, run once whole under strace (the calls named in `calls`, and of
+// the openings those of temporary files and of the record of the save).
+// Each step is a call's name and its count among the calls of that name.
+std::vector<std::pair<std::string, int>> StepsOfASave(const std::vector<std::string>& child,
+                                                      const fs::path& trace,
+                                                      const std::string& calls) {
+    std::vector<std::string> traced = {"strace",       "-qq", "-o",
+                                       trace.string(), "-e",  "trace=" + calls};
+    traced.insert(traced.end(), child.begin(), child.end());
+    EXPECT_EQ(RunProgram(traced), 0);
+    std::vector<std::pair<std::string, int>> steps;
+    std::map<std::string, int> seen;
+    std::ifstream in(trace);
+    const std::regex call(R"(^(?:\d+ +)?(\w+)\()");
+    bool saving = false;
+    for (std::string line; std::getline(in, line);) {
+        std::smatch m;
+        if (!std::regex_search(line, m, call)) continue;
+        const int n = ++seen[m[1]];
+        const bool ours =
+            line.find(".tmp-") != std::string::npos || line.find(".intent") != std::string::npos;
+        if (ours) saving = true;
+        if (saving && (m[1] != "openat" || ours)) steps.emplace_back(m[1], n);
+    }
+    return steps;
+}
+
+// Runs the child under strace, killed at `step`.
+void KillAt(const std::vector<std::string>& child, const std::pair<std::string, int>& step) {
+    const auto& [name, n] = step;
+    std::vector<std::string> killed = {
+        "strace", "-qq",
+        "-o",     "/dev/null",
+        "-e",     "trace=" + name,
+        "-e",     "inject=" + name + ":signal=SIGKILL:when=" + std::to_string(n)};
+    killed.insert(killed.end(), child.begin(), child.end());
+    RunProgram(killed);
+}
+
+constexpr char SaveCalls[] =
+    "openat,write,fdatasync,linkat,rename,renameat,renameat2,fsync,unlink,unlinkat";
+
 // A save across files, killed at each of its steps in turn: at the making
-// of each temporary file, each flush, second name, rename and removal,
-// counted in a save made once without a kill. After each kill every file is
-// whole, the old one or the new one, and the person opens on the month shown
-// before the save or the one shown after it; on the latter only when the
-// file holding it was written.
+// of each temporary file, each write, flush, second name, rename and
+// removal, counted in a save made once without a kill. After each kill
+// every file is whole, the old one or the new one. The person read then (as
+// an export reads it, without the lock) is the person before the save or
+// after it, never a mix; opened the way the window opens it, the save is
+// finished or taken back, and every file on disk is then of one save.
 TEST_F(SaveSurvives, KilledAtEachStepOfASaveThatMovesTheMonthBetweenFiles) {
     ASSERT_EQ(RunProgram({"strace", "-o", "/dev/null", "true"}), 0)
         << "strace is needed (scripts/deps.sh installs it)";
@@ -212,7 +260,6 @@ TEST_F(SaveSurvives, KilledAtEachStepOfASaveThatMovesTheMonthBetweenFiles) {
     const std::vector<fs::path> files = {folder / SlotFileName(0),
                                          folder / ContinuationFileName(0, 0),
                                          folder / ContinuationFileName(0, 1)};
-    const std::string calls = "openat,fdatasync,linkat,rename,renameat,renameat2,fsync,unlinkat";
     const fs::path report = root_ / "report.txt";
 
     for (const Scenario& sc : scenarios) {
@@ -248,73 +295,161 @@ TEST_F(SaveSurvives, KilledAtEachStepOfASaveThatMovesTheMonthBetweenFiles) {
             std::to_string(sc.after.first) + "-" + std::to_string(sc.after.second)};
         for (const char* day : days) child.insert(child.end(), {"day", day, "2"});
 
-        // The save once whole, traced: its steps, and the files after it.
-        const fs::path trace = root_ / "trace.txt";
-        std::vector<std::string> traced = {"strace",       "-qq", "-o",
-                                           trace.string(), "-e",  "trace=" + calls};
-        traced.insert(traced.end(), child.begin(), child.end());
-        ASSERT_EQ(RunProgram(traced), 0);
+        // The save once whole: its steps, and the files after it.
+        const auto steps = StepsOfASave(child, root_ / "trace.txt", SaveCalls);
+        ASSERT_GT(steps.size(), 10u) << "the save was not traced";
         std::vector<Bytes> after;
         for (const fs::path& f : files) after.push_back(ReadAll(f));
-        std::vector<std::pair<std::string, int>> steps;
-        {
-            std::map<std::string, int> seen;
-            std::ifstream in(trace);
-            const std::regex call(R"(^(?:\d+ +)?(\w+)\()");
-            bool saving = false;
-            for (std::string line; std::getline(in, line);) {
-                std::smatch m;
-                if (!std::regex_search(line, m, call)) continue;
-                const int n = ++seen[m[1]];
-                if (line.find(".tmp-") != std::string::npos) saving = true;
-                // Of the openings, those of the files the save writes.
-                const bool step = m[1] != "openat" || line.find(".tmp-") != std::string::npos;
-                if (saving && step) steps.emplace_back(m[1], n);
+
+        // The person as read: before or after, in every file and the month.
+        auto isOneSave = [&](const TPerson& p, bool& isAfter) {
+            const Month shown{p.Year, p.Month};
+            std::set<std::uint32_t> starts;
+            for (const char* day : days) {
+                unsigned y = 0, m = 0, d = 0;
+                std::sscanf(day, "%u-%u-%u", &y, &m, &d);
+                starts.insert(DayRec(p, y, m, d).TimeFrom);
             }
-        }
-        ASSERT_GT(steps.size(), 10u) << "the save was not traced";
-
-        int oldMonth = 0, newMonth = 0;
-        for (const auto& [name, n] : steps) {
-            SCOPED_TRACE("killed at " + name + " number " + std::to_string(n));
+            isAfter = shown == sc.after;
+            const bool named = ShortText(p.personnamn) == "Efter";
+            return starts.size() == 1 && (*starts.begin() == 2) == isAfter && named == isAfter &&
+                   (isAfter || shown == sc.before);
+        };
+        int oldMonth = 0, newMonth = 0, finished = 0;
+        for (const auto& step : steps) {
+            SCOPED_TRACE("killed at " + step.first + " number " + std::to_string(step.second));
             lay(before);
-            std::vector<std::string> killed = {
-                "strace", "-qq",
-                "-o",     "/dev/null",
-                "-e",     "trace=" + name,
-                "-e",     "inject=" + name + ":signal=SIGKILL:when=" + std::to_string(n)};
-            killed.insert(killed.end(), child.begin(), child.end());
-            RunProgram(killed);
-
-            std::vector<bool> written;
+            KillAt(child, step);
             for (std::size_t i = 0; i < files.size(); ++i) {
                 const Bytes now = ReadAll(files[i]);
                 ASSERT_TRUE(now == before[i] || now == after[i])
                     << files[i] << " is neither the old file nor the new one";
-                written.push_back(now == after[i] && now != before[i]);
+            }
+            bool readAfter = false;
+            {
+                StoreDriver read(DataFolder::Locate(DataFolder::Use::ReadOnly));
+                ASSERT_TRUE(read.Load(0).ok());
+                EXPECT_TRUE(isOneSave(read.person(), readAfter)) << "read as a mix of two saves";
             }
             StoreDriver opened(DataFolder::Locate(DataFolder::Use::ReadOnly));
-            ASSERT_TRUE(opened.Load(0).ok());
-            const Month shown{opened.person().Year, opened.person().Month};
-            // The file that holds a month: the data file, _2031 or _2044.
-            auto fileOf = [](Month m) -> std::size_t {
-                return m.first <= 2030 ? 0 : m.first < 2044 ? 1 : 2;
-            };
-            if (shown == sc.after) {
-                ++newMonth;
-                EXPECT_TRUE(written[fileOf(sc.after)]) << "opened on a month not yet saved";
-            } else {
-                ++oldMonth;
-                EXPECT_EQ(shown, sc.before);
-                EXPECT_FALSE(written[fileOf(sc.before)]) << "opened on a month its file gave up";
-            }
+            const SlotOpening opening = opened.Open(0);
+            ASSERT_TRUE(opening.held);
+            ASSERT_TRUE(opening.loaded.ok()) << opening.loaded.reason;
+            bool openedAfter = false;
+            EXPECT_TRUE(isOneSave(opened.person(), openedAfter)) << "opened as a mix of two saves";
+            EXPECT_EQ(openedAfter, readAfter);
+            if (!opening.loaded.note.empty()) ++finished;
+            // On disk now: every file of the one save.
+            for (std::size_t i = 0; i < files.size(); ++i)
+                EXPECT_TRUE(ReadAll(files[i]) == (openedAfter ? after[i] : before[i])) << files[i];
+            EXPECT_FALSE(fs::exists(folder / SaveIntentName(0)));
+            (openedAfter ? newMonth : oldMonth)++;
         }
-        std::printf("%s: %zu steps, opened on the old month %d times, on the new one %d\n", sc.what,
-                    steps.size(), oldMonth, newMonth);
-        // Both outcomes happened: the kills landed between the files.
+        std::printf(
+            "%s: %zu steps, opened on the old month %d times, on the new one %d, a save "
+            "cut off finished or taken back %d times\n",
+            sc.what, steps.size(), oldMonth, newMonth, finished);
+        // Every outcome happened: the kills landed between the files.
         EXPECT_GT(oldMonth, 0);
         EXPECT_GT(newMonth, 0);
+        EXPECT_GT(finished, 0);
     }
+}
+
+// A save that writes the data file and the settings file (the hours and the
+// rule set chosen), killed at each of its steps: the person is then both old
+// or both new, read as an export reads it and opened as the window opens
+// it, and a save cut off between the files is finished, and said, when the
+// person is opened. Before the record of the save was whole, no file had
+// been replaced; after it, the save is finished even though the temporary
+// files are older than the start's tidying spares.
+TEST_F(SaveSurvives, KilledAtEachStepOfASaveOfTheHoursAndTheRuleSet) {
+    ASSERT_EQ(RunProgram({"strace", "-o", "/dev/null", "true"}), 0)
+        << "strace is needed (scripts/deps.sh installs it)";
+    const fs::path folder = fs::path(file_).parent_path();
+    const fs::path data = folder / SlotFileName(0);
+    const fs::path json = folder / PersonSettingsFileName(0);
+    const fs::path report = root_ / "report.txt";
+    // Before: the 3rd of March 2025 started at 1 s past midnight, under
+    // kommunal-ab from March.
+    fs::remove_all(folder);
+    driver.UseFolder(DataFolder::Locate(DataFolder::Use::Window));
+    ASSERT_TRUE(driver.Load(0).ok());
+    DayRec(driver.person(), 2025, 3, 3).TimeFrom = 1;
+    driver.person().Year = 2025;
+    driver.person().Month = 3;
+    PersonSettings chosen;
+    chosen.SetRuleSetFrom(2025, 3, "kommunal-ab");
+    ASSERT_TRUE(driver.store().Save(driver.person(), chosen).ok());
+    driver.UseFolder(DataFolder());
+    const Bytes dataBefore = ReadAll(data), jsonBefore = ReadAll(json);
+
+    // After: 2 s past midnight, and hrf from March.
+    const std::vector<std::string> child = {STORAGE_CHILD,   "save",    "0",          "Efter",
+                                            report.string(), "day",     "2025-03-03", "2",
+                                            "avtal",         "2025-03", "hrf"};
+    const auto steps = StepsOfASave(child, root_ / "trace.txt", SaveCalls);
+    ASSERT_GT(steps.size(), 10u) << "the save was not traced";
+    const Bytes dataAfter = ReadAll(data), jsonAfter = ReadAll(json);
+    ASSERT_NE(dataAfter, dataBefore);
+    ASSERT_NE(jsonAfter, jsonBefore);
+
+    // Which save the person is of: 0 before, 1 after, -1 a mix.
+    auto saveOf = [](const TPerson& p, const PersonSettings& s) {
+        const bool hoursNew = DayRec(p, 2025, 3, 3).TimeFrom == 2;
+        const bool rulesNew = s.RuleSetIdFor(2025, 3) == "hrf";
+        const bool hoursOld = DayRec(p, 2025, 3, 3).TimeFrom == 1;
+        const bool rulesOld = s.RuleSetIdFor(2025, 3) == "kommunal-ab";
+        return hoursNew && rulesNew ? 1 : hoursOld && rulesOld ? 0 : -1;
+    };
+    int before = 0, after = 0, said = 0;
+    for (const auto& step : steps) {
+        SCOPED_TRACE("killed at " + step.first + " number " + std::to_string(step.second));
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        WriteAll(data, dataBefore);
+        WriteAll(json, jsonBefore);
+        KillAt(child, step);
+        for (const auto& [path, old, now] :
+             {std::tuple{data, dataBefore, dataAfter}, std::tuple{json, jsonBefore, jsonAfter}}) {
+            const Bytes bytes = ReadAll(path);
+            ASSERT_TRUE(bytes == old || bytes == now) << path << " is neither old nor new";
+        }
+        // Temporary files of a save cut off are older than the tidying
+        // spares: the start leaves those a whole record names.
+        for (const auto& e : fs::directory_iterator(folder)) {
+            if (e.path().filename().string().find(".tmp-") != std::string::npos)
+                fs::last_write_time(e.path(),
+                                    fs::last_write_time(e.path()) - std::chrono::hours(1));
+        }
+        const bool recorded = fs::exists(folder / SaveIntentName(0));
+
+        StoreDriver read(DataFolder::Locate(DataFolder::Use::ReadOnly));
+        const FileResult readResult = read.Load(0);
+        ASSERT_TRUE(readResult.ok()) << readResult.reason;
+        const int readSave = saveOf(read.person(), read.store().Settings());
+        EXPECT_NE(readSave, -1) << "read as a mix of two saves";
+
+        StoreDriver opened(DataFolder::Locate(DataFolder::Use::Window));
+        const SlotOpening opening = opened.Open(0);
+        ASSERT_TRUE(opening.held);
+        ASSERT_TRUE(opening.loaded.ok()) << opening.loaded.reason;
+        const int openedSave = saveOf(opened.person(), opened.store().Settings());
+        EXPECT_NE(openedSave, -1) << "opened as a mix of two saves";
+        EXPECT_EQ(openedSave, readSave);
+        EXPECT_TRUE(ReadAll(data) == (openedSave == 1 ? dataAfter : dataBefore));
+        EXPECT_TRUE(ReadAll(json) == (openedSave == 1 ? jsonAfter : jsonBefore));
+        EXPECT_FALSE(fs::exists(folder / SaveIntentName(0)));
+        // A save cut off is said exactly when one was found.
+        EXPECT_EQ(!opening.loaded.note.empty(), recorded) << opening.loaded.note;
+        if (recorded) ++said;
+        (openedSave == 1 ? after : before)++;
+    }
+    std::printf("%zu steps: old person %d times, new person %d, a save cut off said %d times\n",
+                steps.size(), before, after, said);
+    EXPECT_GT(before, 0);
+    EXPECT_GT(after, 0);
+    EXPECT_GT(said, 0);
 }
 
 }  // namespace

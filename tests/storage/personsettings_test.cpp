@@ -1,6 +1,7 @@
 #include "personsettings.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QTemporaryDir>
@@ -78,31 +79,50 @@ TEST(PersonSettings, RuleSetHistoryKeepsEarlierMonths) {
     EXPECT_EQ(s.avtal, (std::vector<RuleSetFrom>{{2025, 6, "hrf"}}));
 }
 
-// A damaged file never crashes the reader: what is wrong is named, the part
-// that is wrong falls back to its default and the rest is read.
+// A damaged file never crashes the reader: what is wrong is named with its
+// key and the months it leaves in doubt, the part that is wrong is left out
+// and the rest is read.
 TEST(PersonSettings, BadFilesAreNamedAndFallBack) {
+    using R = SettingsFault::Reach;
     struct Case {
         const char* text;
         const char* inProblem;       // what the message must name
         std::string ruleSetInMarch;  // 2025-03 after reading
+        R reach;                     // of the one fault
+        std::string reachId;         // for R::RuleSet
     };
     const Case cases[] = {
-        {"", "ingen giltig JSON", "grund"},
-        {"{\"avtal\": [", "ingen giltig JSON", "grund"},
-        {"[1, 2]", "JSON-objekt", "grund"},
-        {"{\"avtal\": \"kommunal-ab\"}", "avtal: ska vara en lista", "grund"},
-        {R"({"avtal":[{"från":"2025-13","id":"hrf"}]})", "avtal[1].från", "grund"},
-        {R"({"avtal":[{"från":"2017-12","id":"hrf"}]})", "avtal[1].från", "grund"},
-        {R"({"avtal":[{"från":"2025-03"}]})", "avtal[1].id", "grund"},
-        {R"({"avtal":[7,{"från":"2025-01","id":"hrf"}]})", "avtal[1].från", "hrf"},
+        {"", "ingen giltig JSON", "grund", R::AllMonths, ""},
+        {"{\"avtal\": [", "ingen giltig JSON", "grund", R::AllMonths, ""},
+        {"[1, 2]", "JSON-objekt", "grund", R::AllMonths, ""},
+        {"{\"avtal\": \"kommunal-ab\"}", "avtal: ska vara en lista", "grund", R::AllMonths, ""},
+        {R"({"avtal":[{"från":"2025-13","id":"hrf"}]})", "avtal[1].från", "grund", R::AllMonths,
+         ""},
+        {R"({"avtal":[{"från":"2017-12","id":"hrf"}]})", "avtal[1].från", "grund", R::AllMonths,
+         ""},
+        {R"({"avtal":[{"från":"2025-03"}]})", "avtal[1].id", "grund", R::AllMonths, ""},
+        {R"({"avtal":[7,{"från":"2025-01","id":"hrf"}]})", "avtal[1].från", "hrf", R::AllMonths,
+         ""},
         // An unknown rule set is named; the entry is kept for when it is back.
-        {R"({"avtal":[{"från":"2025-01","id":"borta"}]})", "\"borta\" finns inte", "borta"},
-        {R"({"satser":{"hrf":{"ob":"12,50"}}})", "satser.hrf.ob", "grund"},
-        {R"({"satser":{"hrf":{"ob":"-1"}}})", "satser.hrf.ob", "grund"},
-        {R"({"satser":[1]})", "satser: ska vara ett objekt", "grund"},
-        {R"({"vecka":{"måndag":{"start":"25:00","slut":"26:00"}}})", "vecka.måndag", "grund"},
-        {R"({"vecka":{"måndag":"07:00"}})", "vecka.måndag", "grund"},
-        {R"({"format":2,"avtal":[{"från":"2025-01","id":"hrf"}]})", "format", "hrf"},
+        {R"({"avtal":[{"från":"2025-01","id":"borta"}]})", "\"borta\" finns inte", "borta",
+         R::RuleSet, "borta"},
+        {R"({"satser":{"hrf":{"ob":"12,50"}}})", "satser.hrf.ob", "grund", R::RuleSet, "hrf"},
+        {R"({"satser":{"hrf":{"ob":"-1"}}})", "satser.hrf.ob", "grund", R::RuleSet, "hrf"},
+        {R"({"satser":{"hrf":[1]}})", "satser.hrf: ska vara ett objekt", "grund", R::RuleSet,
+         "hrf"},
+        // The window's cap on a rate holds for a rate in the file too.
+        {R"({"satser":{"hrf":{"ob":"9999999.99"}}})",
+         "satser.hrf.ob: \"9999999.99\" är mer än "
+         "1000000",
+         "grund", R::RuleSet, "hrf"},
+        {R"({"satser":{"handels":{"ob50":"1000000.01 %"}}})", "satser.handels.ob50", "grund",
+         R::RuleSet, "handels"},
+        {R"({"satser":[1]})", "satser: ska vara ett objekt", "grund", R::AllMonths, ""},
+        {R"({"vecka":{"måndag":{"start":"25:00","slut":"26:00"}}})", "vecka.måndag", "grund",
+         R::NoPay, ""},
+        {R"({"vecka":{"måndag":"07:00"}})", "vecka.måndag", "grund", R::NoPay, ""},
+        {R"({"format":2,"avtal":[{"från":"2025-01","id":"hrf"}]})", "format", "hrf", R::AllMonths,
+         ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -110,7 +130,49 @@ TEST(PersonSettings, BadFilesAreNamedAndFallBack) {
         EXPECT_NE(read.problem.find("/d/saldek_lon2.json"), std::string::npos) << read.problem;
         EXPECT_NE(read.problem.find(c.inProblem), std::string::npos) << read.problem;
         EXPECT_EQ(read.settings.RuleSetIdFor(2025, 3), c.ruleSetInMarch);
+        ASSERT_EQ(read.faults.size(), 1u) << read.problem;
+        EXPECT_EQ(read.faults[0].reach, c.reach);
+        EXPECT_EQ(read.faults[0].ruleSetId, c.reachId);
     }
+}
+
+// The largest rate the window takes is taken from the file too, to the öre;
+// an own rate above it is left out.
+TEST(PersonSettings, RatesUpToTheCapAreTaken) {
+    const PersonSettingsRead read = ParsePersonSettings(
+        R"({"satser":{"hrf":{"ob":"1000000","natt":"1000000.01","ötenkel":"1000000.00 %"}}})",
+        "x.json", &Known);
+    EXPECT_EQ(read.settings.satser.at("hrf").at("ob"), (RateOverride{false, 100000000}));
+    EXPECT_EQ(read.settings.satser.at("hrf").at("ötenkel"), (RateOverride{true, 100000000}));
+    EXPECT_EQ(read.settings.satser.at("hrf").count("natt"), 0u);
+    ASSERT_EQ(read.faults.size(), 1u);
+    EXPECT_EQ(read.faults[0].key, "satser.hrf.natt");
+}
+
+// Keys the program does not know at the top of the file stay, each value
+// byte for byte, when the file is written anew; the program's own keys are
+// written from the settings.
+TEST(PersonSettings, UnknownKeysAreKeptByteForByte) {
+    const std::string previous =
+        "{\n  \"kommentar\" : \"Anna \\u00e5ker till \\\"Gbg\\\"\",\n"
+        "  \"format\": 1,\n"
+        "  \"avtal\": [ { \"från\": \"2025-03\", \"id\": \"hrf\" } ],\n"
+        "  \"lönekontor\": {\"kod\":  [1, 2.50e1,\n   null], \"ok\":true},\n"
+        "  \"tal\": 1.000\n}\n";
+    PersonSettings chosen = ParsePersonSettings(previous, "x.json").settings;
+    chosen.SetRuleSetFrom(2025, 6, "handels");
+    const std::string written = PersonSettingsBytes(chosen, previous);
+    const PersonSettingsRead again = ParsePersonSettings(written, "x.json", &Known);
+    EXPECT_EQ(again.problem, "");
+    EXPECT_EQ(again.settings, chosen);
+    for (const char* kept : {"\"kommentar\": \"Anna \\u00e5ker till \\\"Gbg\\\"\"",
+                             "\"lönekontor\": {\"kod\":  [1, 2.50e1,\n   null], \"ok\":true}",
+                             "\"tal\": 1.000\n}\n"}) {
+        EXPECT_NE(written.find(kept), std::string::npos) << kept << "\nin\n" << written;
+    }
+    // Each once, and no text that is no JSON object keeps anything.
+    EXPECT_EQ(written.find("kommentar"), written.rfind("kommentar"));
+    EXPECT_EQ(PersonSettingsBytes(chosen, "{\"trasig\": "), PersonSettingsBytes(chosen));
 }
 
 class PersonSettingsFile : public ::testing::Test {
@@ -143,6 +205,18 @@ TEST_F(PersonSettingsFile, OnlyAnOrdinaryFileIsRead) {
     fs::create_directory(Path("saldek_lon2.json"));
     const PersonSettingsRead folder = ReadPersonSettings(Path("saldek_lon2.json"));
     EXPECT_NE(folder.problem.find("ingen vanlig fil"), std::string::npos) << folder.problem;
+
+    // A pipe and a link to a device are named at once, never waited on or
+    // read, and leave every month in doubt.
+    ASSERT_EQ(::mkfifo(Path("saldek_lon3.json").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", Path("saldek_lon5.json"));
+    for (const char* name : {"saldek_lon3.json", "saldek_lon5.json"}) {
+        SCOPED_TRACE(name);
+        const PersonSettingsRead read = ReadPersonSettings(Path(name), &Known);
+        EXPECT_NE(read.problem.find(Path(name).string()), std::string::npos) << read.problem;
+        ASSERT_EQ(read.faults.size(), 1u);
+        EXPECT_EQ(read.faults[0].reach, SettingsFault::Reach::AllMonths);
+    }
 }
 
 }  // namespace

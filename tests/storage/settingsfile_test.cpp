@@ -205,6 +205,26 @@ TEST_F(SettingsFileTest, DamagedSettingsFileKeepsItsOriginal) {
     }
 }
 
+// The store writes a settings file anew only when the settings change, and
+// then keeps the keys it does not know, each value byte for byte.
+TEST_F(SettingsFileTest, UnknownKeysStayWhenTheSettingsAreWrittenAnew) {
+    SaveFirst();
+    const std::string value = "[ 1,2 , {\"a\":null} ]";
+    const Bytes hand = TextBytes("{ \"lönekontor\" : " + value + ", \"avtal\": [ ] }");
+    WriteAll(Json(), hand);
+    ASSERT_EQ(driver.Load(0).status, FileResult::Loaded);
+    EXPECT_EQ(driver.store().SettingsProblem(), "");
+    SetShortText(person.personnamn, "Berit");
+    ASSERT_TRUE(driver.Save().ok());
+    EXPECT_TRUE(ReadAll(Json()) == hand) << "unchanged settings leave the file as it is";
+
+    ASSERT_TRUE(driver.store().Save(person, Chosen("handels")).ok());
+    const Bytes written = ReadAll(Json());
+    const std::string text(written.begin(), written.end());
+    EXPECT_NE(text.find("\"lönekontor\": " + value), std::string::npos) << text;
+    EXPECT_EQ(Parsed(written), Chosen("handels"));
+}
+
 // A link in the settings file's place is neither read nor written through,
 // whether it was there when the person was read or came later; the record's
 // own saves go on.

@@ -9,6 +9,9 @@
 #include <QTest>
 #include <map>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "daygridmodel.h"
 #include "personsettings.h"
 #include "ruleset.h"
@@ -451,6 +454,67 @@ TEST_F(RuleSetWindowTest, DamagedSettingsFileIsKeptBeforeTheFirstSaveOverIt) {
     const PersonSettingsRead saved = ReadPersonSettings(settingsPath().toStdString());
     EXPECT_EQ(saved.problem, "");
     EXPECT_EQ(saved.settings.RuleSetIdFor(2025, 3), "kommunal-ab");
+}
+
+// Keys of the settings file that the program does not know stay, byte for
+// byte, when a rule set is chosen in the window and saved.
+TEST_F(RuleSetWindowTest, UnknownKeysOfTheSettingsFileStayWhenAChoiceIsSaved) {
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QByteArray theirs = "\"lönekontor\": {\"id\": 17,  \"not\": \"ring \\u00e5\"}";
+    {
+        QFile f(settingsPath());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("{\n  \"format\": 1,\n  " + theirs + ",\n  \"avtal\": []\n}\n");
+    }
+    TSaldekLonDlg& w = open();
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(u'\n').toStdString();
+    chooseRuleSet(QStringLiteral("hrf"));
+    QTest::keyClick(w.avtalBox, Qt::Key_S, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(w.HasUnsavedChanges());
+    QFile f(settingsPath());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray saved = f.readAll();
+    EXPECT_TRUE(saved.contains(theirs)) << saved.toStdString();
+    EXPECT_EQ(ParsePersonSettings(saved.toStdString(), "x").settings.RuleSetIdFor(2025, 3), "hrf");
+}
+
+// A broken user's copy of the person's rule set is said when the person is
+// opened, naming the file, the fault and the months it leaves unreckoned; a
+// link to a device and a pipe in the rule-set folder are passed over, and
+// the window opens all the same.
+TEST_F(RuleSetWindowTest, ABrokenRuleSetIsSaidAndNothingInItsFolderStallsTheStart) {
+    const QString avtal = home.path() + QStringLiteral("/config/saldeklon/avtal");
+    ASSERT_TRUE(QDir().mkpath(avtal));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_EQ(::symlink("/dev/zero", QFile::encodeName(avtal + QStringLiteral("/noll.json"))), 0);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(avtal + QStringLiteral("/ror.json")), 0600), 0);
+    {
+        QFile f(avtal + QStringLiteral("/kommunal-ab.json"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("{ \"format\": 1, \"id\": \"kommunal-ab\" ");
+    }
+    {
+        QFile f(settingsPath());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(R"({"avtal":[{"från":"2025-03","id":"kommunal-ab"}]})");
+    }
+    TSaldekLonDlg& w = open();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(warnings[0].contains(QStringLiteral("Månaderna 2025-03 – 2099-12 (avtalet "
+                                                    "kommunal-ab) räknas inte: avtalet kommunal-ab "
+                                                    "kan inte användas: ") +
+                                     avtal + QStringLiteral("/kommunal-ab.json, rad 1")))
+        << warnings[0].toStdString();
+    // The box offers what can be used: neither the broken copy's preset nor
+    // the names of what is no file.
+    QStringList offered;
+    for (int i = 0; i < w.avtalBox->count(); ++i) offered << w.avtalBox->itemData(i).toString();
+    EXPECT_FALSE(offered.contains(QStringLiteral("noll")));
+    EXPECT_FALSE(offered.contains(QStringLiteral("ror")));
+    EXPECT_TRUE(offered.contains(QStringLiteral("hrf")));
+    EXPECT_FALSE(w.HasUnsavedChanges());
 }
 
 }  // namespace
