@@ -136,6 +136,9 @@ private:
     // the window is the active one.
     bool holdsKeyboard() const;
     void showEditorIfFocused();
+    // Gives the grid the window's focus after an editor closed that was the
+    // window's focus widget, when no other widget has taken the focus.
+    void keepFocus(const QWidget* closed, bool closedHadIt);
 
     DayGridModel* model_;
     DayHeaderView* dayLabels_;

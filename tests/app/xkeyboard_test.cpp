@@ -286,6 +286,15 @@ protected:
         QThread::msleep(15);
     }
 
+    // Shift+F10, which opens the menu of the control with the keyboard.
+    void ShiftF10() {
+        const KeyCode shift = XKeysymToKeycode(display, XK_Shift_L);
+        XTestFakeKeyEvent(display, shift, True, CurrentTime);
+        Key(XK_F10);
+        XTestFakeKeyEvent(display, shift, False, CurrentTime);
+        XSync(display, False);
+    }
+
     void Keys(KeySym symbol, int times) {
         for (int i = 0; i < times; ++i) Key(symbol);
     }
@@ -519,6 +528,58 @@ TEST_P(XKeyboardTest, WheelOverTheBoxesChangesNothing) {
     EXPECT_EQ(ReadPersonSettings(settingsFile().toStdString()).settings.RuleSetIdFor(2018, 2),
               "kommunal-ab");
     EXPECT_FALSE(QFile::exists(home.filePath(QStringLiteral("data/bolvenda64/saldek_lon1.dat"))));
+}
+
+// The cell's menu from the keyboard (Shift+F10) while a day cell is being
+// edited, its last entries chosen with the arrow keys: "Vanlig vecka…"
+// answered with Escape and with Return, then "Fyll månaden". The program
+// goes on, and what was typed, filled and typed after is saved.
+TEST_P(XKeyboardTest, TheCellsMenuEndsNoEdit) {
+    {
+        // Monday to Friday 07:00 to 16:00 with half an hour's break.
+        PersonSettings settings;
+        for (std::size_t d = 0; d < 5; ++d) settings.vecka[d] = UsualDay{7 * H, 16 * H, 1800};
+        QFile file(settingsFile());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        const QByteArray bytes = QByteArray::fromStdString(PersonSettingsBytes(settings));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+    }
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    const Window window = WaitForProgramFocus("after the start");
+    ASSERT_NE(window, 0u);
+    const auto alive = [&](const char* when) {
+        if (program->state() == QProcess::Running) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "the program ended " << when << ":\n"
+                                             << Said(program.get());
+    };
+    Type("1600");
+    // Up from no entry is the menu's last: "Vanlig vecka…"; its dialog takes
+    // the keyboard, and the window has it back once the dialog is answered.
+    for (const KeySym answer : {XK_Escape, XK_Return}) {
+        ShiftF10();
+        Key(XK_Up);
+        Key(XK_Return);
+        const Window dialog = WaitForProgramFocus("after \"Vanlig vecka…\"", window);
+        ASSERT_NE(dialog, 0u);
+        Key(answer);
+        ASSERT_EQ(WaitForProgramFocus("after the usual week was answered", dialog), window);
+        ASSERT_TRUE(alive("after the usual week was answered"));
+    }
+    // Three up is "Fyll månaden": February 2018 has no holiday to ask about.
+    ShiftF10();
+    Keys(XK_Up, 3);
+    Key(XK_Return);
+    Key(XK_Tab);
+    Type("2330");
+    Key(XK_s, true);
+    // Thursday as typed, without a break; Friday filled; Saturday is no day
+    // of the usual week.
+    TsaldeklonRec thursday = Day(16 * H, 23 * H + 1800, 0);
+    thursday.Obvard = 4 * H;
+    thursday.Obvardnatt = H + 1800;
+    const std::array<TsaldeklonRec, 3> want = {thursday, Day(7 * H, 16 * H, 1800), Day(0, 0, 0)};
+    ExpectDays(WaitForSavedDays(want), want);
+    EXPECT_TRUE(alive("after \"Fyll månaden\""));
 }
 
 INSTANTIATE_TEST_SUITE_P(OnX, XKeyboardTest,
