@@ -40,6 +40,18 @@ public:
         return m->data(m->index(row, Column(heading))).toString();
     }
 
+    // Double-clicks a line of the overview, as the mouse gives it: press,
+    // release, then the second press with its double-click.
+    void doubleClick(int row) const {
+        QTableView* table = window->overview()->table();
+        const QPoint at = table->visualRect(table->model()->index(row, 1)).center();
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, at);
+        QTest::mousePress(table->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseRelease(table->viewport(), Qt::LeftButton, {}, at);
+        QCoreApplication::processEvents();
+    }
+
     // The line of a person as the summary gives it.
     void ExpectLine(int row, const TPerson& s, const PayTerms& terms) const {
         SCOPED_TRACE("line " + std::to_string(row));
@@ -157,6 +169,63 @@ TEST_F(OverviewTest, FiguresAreTheSummarysForShownSavedAndHeldPersons) {
     EXPECT_TRUE(Cell(1, "anmärkning").contains(QStringLiteral("i fönstret")));
 }
 
+// A line chosen while the overview shows December opens that person on
+// December, not on the month the person was saved on; the overview stays on
+// December. By Return and by a double-click.
+TEST_F(OverviewTest, APersonOpensOnTheMonthTheOverviewShows) {
+    writeSlot(0, [](TSaldek& s) {
+        s.Year = 2018;
+        s.Month = 12;
+    });
+    const struct Person {
+        int slot;
+        std::uint32_t savedYear, savedMonth;
+        const char* name;
+        bool byReturn;
+    } persons[] = {{1, 2018, 1, "Bertil Berg", true}, {2, 2019, 6, "Cecilia Carlsson", false}};
+    for (const Person& p : persons) {
+        writeSlot(p.slot, [&p](TSaldek& s) {
+            s.Year = p.savedYear;
+            s.Month = p.savedMonth;
+            SetShortText(s.personnamn, p.name);
+            TsaldeklonRec& d = DayRec(s, 2018, 12, static_cast<std::uint32_t>(p.slot + 2));
+            d.TimeFrom = 8 * H;
+            d.TimeTo = 16 * H;
+        });
+    }
+    TSaldekLonDlg& w = open();
+    ASSERT_EQ(Saldek.Month, 12u);
+    grid()->setFocus();
+    QTest::keyClick(grid(), Qt::Key_F8);
+    QCoreApplication::processEvents();
+    OverviewDialog* o = w.overview();
+    ASSERT_NE(o, nullptr);
+    for (const Person& p : persons) {
+        SCOPED_TRACE(p.name);
+        ASSERT_EQ(Cell(p.slot, "timmar"), QStringLiteral("8.00"));
+        if (p.byReturn) {
+            o->activateWindow();
+            o->table()->setFocus();
+            o->table()->setCurrentIndex(o->table()->model()->index(p.slot - 1, 0));
+            QTest::keyClick(o->table(), Qt::Key_Down);
+            QTest::keyClick(o->table(), Qt::Key_Return);
+            QCoreApplication::processEvents();
+        } else {
+            doubleClick(p.slot);
+        }
+        EXPECT_EQ(w.UpDown2->value(), p.slot);
+        EXPECT_EQ(w.LabeledEdit15->text(), QString::fromLatin1(p.name));
+        EXPECT_EQ(Saldek.Year, 2018u);
+        EXPECT_EQ(Saldek.Month, 12u);
+        EXPECT_EQ(w.UpDown1->value(), 2018);
+        EXPECT_EQ(w.ComboBox1->currentIndex(), 11);
+        EXPECT_EQ(grid()->Cells(DayColumn::Start, p.slot + 2), QStringLiteral("08:00"));
+        // The overview is still on December, with the person on screen.
+        EXPECT_EQ(Cell(p.slot, "timmar"), QStringLiteral("8.00"));
+        EXPECT_TRUE(Cell(p.slot, "anmärkning").contains(QStringLiteral("i fönstret")));
+    }
+}
+
 TEST_F(OverviewTest, DoubleClickShowsThePersonAndTheTotalsLineShowsNone) {
     writeSlot(3, [](TSaldek& s) {
         s.Year = 2018;
@@ -166,17 +235,6 @@ TEST_F(OverviewTest, DoubleClickShowsThePersonAndTheTotalsLineShowsNone) {
     TSaldekLonDlg& w = open();
     w.showOverview();
     QCoreApplication::processEvents();
-    QTableView* table = w.overview()->table();
-    const auto doubleClick = [table](int row) {
-        // A double-click as the mouse gives it: press, release, then the
-        // second press with its double-click.
-        const QPoint at = table->visualRect(table->model()->index(row, 1)).center();
-        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, at);
-        QTest::mousePress(table->viewport(), Qt::LeftButton, {}, at);
-        QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, at);
-        QTest::mouseRelease(table->viewport(), Qt::LeftButton, {}, at);
-        QCoreApplication::processEvents();
-    };
     doubleClick(10);  // "Summa"
     EXPECT_EQ(w.UpDown2->value(), 0);
     doubleClick(3);
