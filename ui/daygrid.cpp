@@ -90,8 +90,22 @@ DayGrid::~DayGrid() {
     handler_ = nullptr;
 }
 
-QColor DayGrid::FixedColor() {
-    return QColor(192, 192, 192);
+namespace {
+
+// A dark palette draws light text on dark ground.
+bool IsDark(const QPalette& palette) {
+    return palette.color(QPalette::WindowText).lightness() >
+           palette.color(QPalette::Window).lightness();
+}
+
+}  // namespace
+
+QColor DayGrid::FixedColor(const QPalette& palette) {
+    return IsDark(palette) ? palette.color(QPalette::Button) : QColor(192, 192, 192);
+}
+
+QColor DayGrid::FixedTextColor(const QPalette& palette) {
+    return palette.color(IsDark(palette) ? QPalette::ButtonText : QPalette::WindowText);
 }
 
 QString DayGrid::Cells(int col, int row) const {

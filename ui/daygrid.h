@@ -35,8 +35,12 @@ public:
     explicit DayGrid(QWidget* parent = nullptr);
     ~DayGrid() override;
 
-    // The colour of the fixed row and column: silver.
-    static QColor FixedColor();
+    // The colours of the fixed row and column (the headers and the day
+    // labels) on `palette`: silver under the palette's text on a light
+    // palette; the palette's own button colours on a dark one, whose light
+    // text would not read on silver.
+    static QColor FixedColor(const QPalette& palette);
+    static QColor FixedTextColor(const QPalette& palette);
 
     // The model over the record's shown month.
     DayGridModel* dayModel() const { return model_; }

@@ -1,11 +1,12 @@
-// The wheel over the window's and its dialogs' choice boxes, and the grid's
-// text on a dark palette: each with the events a clerk's mouse and screen
-// give.
+// The wheel over the window's and its dialogs' choice boxes, the grid's
+// text and headers on a dark palette: each with the events a clerk's mouse
+// and screen give.
 
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QHash>
 #include <QImage>
 #include <QPalette>
 #include <QPrintPreviewDialog>
@@ -15,6 +16,7 @@
 #include <QSpontaneKeyEvent>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <cmath>
 
 #include "exportmenus.h"
 #include "personsettings.h"
@@ -254,3 +256,89 @@ TEST_F(WindowTest, GridTextReadsOnADarkPalette) {
 }
 
 }  // namespace
+
+namespace {
+
+// A colour's relative luminance, as contrast is reckoned for readable text.
+double Luminance(QRgb rgb) {
+    const auto channel = [](int c) {
+        const double v = c / 255.0;
+        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(qRed(rgb)) + 0.7152 * channel(qGreen(rgb)) +
+           0.0722 * channel(qBlue(rgb));
+}
+
+double Contrast(QRgb a, QRgb b) {
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The colour most of a part of an image has (a cell's ground), and the one
+// that stands out most from it (its text).
+std::pair<QRgb, QRgb> GroundAndText(const QImage& image, const QRect& part) {
+    QHash<QRgb, int> counts;
+    for (int y = part.top(); y <= part.bottom(); ++y)
+        for (int x = part.left(); x <= part.right(); ++x) ++counts[image.pixel(x, y)];
+    QRgb ground = 0;
+    int most = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() > most) {
+            most = it.value();
+            ground = it.key();
+        }
+    }
+    QRgb text = ground;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (Contrast(it.key(), ground) > Contrast(text, ground)) text = it.key();
+    return {ground, text};
+}
+
+}  // namespace
+
+// The headers and the day labels read on a dark palette as on the light one:
+// their text stands out from their ground at least 4.5 to 1. On the light
+// palette they are silver, as they always were.
+TEST_F(WindowTest, HeadersReadOnADarkPalette) {
+    open();  // September 2018: Sunday the 2nd is red, Monday the 3rd not
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(53, 53, 53));
+    dark.setColor(QPalette::WindowText, QColor(220, 220, 220));
+    dark.setColor(QPalette::Base, QColor(35, 35, 35));
+    dark.setColor(QPalette::Text, QColor(220, 220, 220));
+    dark.setColor(QPalette::Button, QColor(60, 60, 60));
+    dark.setColor(QPalette::ButtonText, QColor(230, 230, 230));
+    dark.setColor(QPalette::Dark, QColor(25, 25, 25));
+    const QPalette light = window->palette();
+    struct Case {
+        const char* what;
+        int col, row;
+        bool redDay;
+    } cases[] = {
+        {"start's header", DayColumn::Start, 0, false},
+        {"note's header", DayColumn::Note, 0, false},
+        {"the corner", DayColumn::Label, 0, false},
+        {"Monday's label", DayColumn::Label, 3, false},
+        {"Sunday's label", DayColumn::Label, 2, true},
+    };
+    for (const bool isDark : {false, true}) {
+        window->setPalette(isDark ? dark : light);
+        QCoreApplication::processEvents();
+        const QImage image = grid()->grab().toImage();
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (isDark ? ", dark" : ", light"));
+            const QRect cell = grid()->cellRect(c.col, c.row).adjusted(1, 1, -2, -2);
+            ASSERT_TRUE(image.rect().contains(cell));
+            const auto [ground, text] = GroundAndText(image, cell);
+            EXPECT_GE(Contrast(ground, text), 4.5) << "text " << QColor(text).name().toStdString()
+                                                   << " on " << QColor(ground).name().toStdString();
+            if (c.redDay) {
+                EXPECT_EQ(QColor(ground), QColor(255, 0, 0));
+            } else if (!isDark) {
+                EXPECT_EQ(QColor(ground), QColor(192, 192, 192));
+            } else {
+                EXPECT_LT(qGray(ground), 128) << "a light header on a dark palette";
+            }
+        }
+    }
+}
