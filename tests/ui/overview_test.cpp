@@ -52,27 +52,21 @@ public:
         QCoreApplication::processEvents();
     }
 
-    // The line of a person as the summary gives it.
-    void ExpectLine(int row, const TPerson& s, const PayTerms& terms) const {
+    // A line's figures as the table shows them, worked out by hand.
+    struct Line {
+        const char *hours, *evening, *night, *weekend, *overtime, *gross, *net;
+    };
+    void ExpectLine(int row, const Line& line) const {
         SCOPED_TRACE("line " + std::to_string(row));
-        const MonthSummary m = *SummarizeMonth(s, 2018, 9, terms);
-        EXPECT_EQ(Cell(row, "timmar"), QString::fromStdString(EHoursStr(m.hours.net, 0)));
-        EXPECT_EQ(Cell(row, "ob vardag"),
-                  QString::fromStdString(EHoursStr(m.hours.supplement[0], 0)));
-        EXPECT_EQ(Cell(row, "ob helg"),
-                  QString::fromStdString(EHoursStr(m.hours.supplement[2], 0)));
-        EXPECT_EQ(Cell(row, "ötenkel"), QString::fromStdString(EHoursStr(m.hours.overtime[0], 0)));
-        EXPECT_EQ(Cell(row, "före skatt"), QString::fromStdString(KronorStr(*m.pay.gross)));
-        EXPECT_EQ(Cell(row, "efter skatt"), QString::fromStdString(KronorStr(*m.pay.net)));
+        EXPECT_EQ(Cell(row, "timmar"), QString::fromLatin1(line.hours));
+        EXPECT_EQ(Cell(row, "ob vardag"), QString::fromLatin1(line.evening));
+        EXPECT_EQ(Cell(row, "ob natt"), QString::fromLatin1(line.night));
+        EXPECT_EQ(Cell(row, "ob helg"), QString::fromLatin1(line.weekend));
+        EXPECT_EQ(Cell(row, "ötenkel"), QString::fromLatin1(line.overtime));
+        EXPECT_EQ(Cell(row, "före skatt"), QString::fromLatin1(line.gross));
+        EXPECT_EQ(Cell(row, "efter skatt"), QString::fromLatin1(line.net));
     }
 };
-
-// A saved record as the person the summaries take.
-std::unique_ptr<TPerson> AsPerson(const TSaldek& saved) {
-    auto p = std::make_unique<TPerson>();
-    static_cast<TSaldek&>(*p) = saved;
-    return p;
-}
 
 void Shift(TSaldek& s, int day, int from, int to, int pause) {
     TsaldeklonRec& r = DayRec(s, 2018, 9, static_cast<std::uint32_t>(day));
@@ -81,11 +75,13 @@ void Shift(TSaldek& s, int day, int from, int to, int pause) {
     r.Break = static_cast<std::uint32_t>(pause);
 }
 
-TEST_F(OverviewTest, FiguresAreTheSummarysForShownSavedAndHeldPersons) {
+TEST_F(OverviewTest, FiguresOfShownSavedAndHeldPersons) {
     writeSlot(1, [](TSaldek& s) {
         s.Year = 2018;
         s.Month = 9;
         SetShortText(s.personnamn, "Bertil Berg");
+        s.timlon = 140;
+        s.obhelglon = 50;
         Shift(s, 3, 7 * H, 16 * H, H / 2);
         Shift(s, 8, 10 * H, 18 * H, 0);  // a Saturday
         DayRec(s, 2018, 9, 8).Obhelg = 8 * H;
@@ -96,7 +92,10 @@ TEST_F(OverviewTest, FiguresAreTheSummarysForShownSavedAndHeldPersons) {
         s.Year = 2018;
         s.Month = 9;
         SetShortText(s.personnamn, "Cecilia Carlsson");
-        Shift(s, 5, 22 * H, 30 * H, 0);
+        s.timlon = 150;
+        s.obnattlon = 40;
+        Shift(s, 5, 22 * H, 30 * H, 0);  // a Wednesday night
+        DayRec(s, 2018, 9, 5).Obvardnatt = 8 * H;
         // A day to look over: a break as long as the shift.
         Shift(s, 6, 8 * H, 9 * H, H);
     });
@@ -104,6 +103,12 @@ TEST_F(OverviewTest, FiguresAreTheSummarysForShownSavedAndHeldPersons) {
     ASSERT_EQ(other.Line(), "held");
 
     TSaldekLonDlg& w = open();
+    for (auto [box, rate] : {std::pair{w.LabeledEdit1, "150"}, std::pair{w.LabeledEdit2, "20"}}) {
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, QString::fromLatin1(rate));
+    }
+    // Monday 10 September, 18:00 to 19:30 of it weekday evening.
     typeInto(DayColumn::Start, 10, QStringLiteral("0800"));
     typeInto(DayColumn::End, 10, QStringLiteral("1930"));
     QTest::keyClick(grid()->editor(), Qt::Key_Tab);
@@ -118,23 +123,23 @@ TEST_F(OverviewTest, FiguresAreTheSummarysForShownSavedAndHeldPersons) {
     ASSERT_TRUE(o->isVisible());
     ASSERT_EQ(o->table()->model()->rowCount(), 11);
 
-    // On screen, unsaved: the window's figures and name.
-    ExpectLine(0, Saldek, w.shownTerms());
+    // On screen, unsaved: the window's figures and name. 11.5 h at 150 kr
+    // and 1.5 h at 20 kr, less 30 % tax.
+    ExpectLine(0, {"11.50", "1.50", "0.00", "0.00", "0.00", "1755.00", "1228.50"});
     EXPECT_EQ(Cell(0, "namn"), QStringLiteral("Anna"));
     EXPECT_TRUE(Cell(0, "anmärkning").contains(QStringLiteral("i fönstret")));
     EXPECT_EQ(Cell(0, "dagar"), QStringLiteral("1"));
-    const auto s1 = AsPerson(*readSlot(1)), s2 = AsPerson(*readSlot(2));
-    ExpectLine(1, *s1, PayTermsOf(*s1, false));
+    // 16.5 h at 140 kr and 8 h at 50 kr, less 25 %; the overtime is no pay.
+    ExpectLine(1, {"16.50", "0.00", "0.00", "8.00", "1.50", "2710.00", "2032.50"});
     EXPECT_EQ(Cell(1, "namn"), QStringLiteral("Bertil Berg"));
     EXPECT_EQ(Cell(1, "dagar"), QStringLiteral("3"));
-    ExpectLine(2, *s2, PayTermsOf(*s2, false));
+    // 8 h at 150 kr and 8 h of night at 40 kr, less 30 %.
+    ExpectLine(2, {"8.00", "0.00", "8.00", "0.00", "0.00", "1520.00", "1064.00"});
     EXPECT_TRUE(Cell(2, "anmärkning").contains(QStringLiteral("låst av ett annat program")));
     EXPECT_TRUE(Cell(2, "anmärkning").contains(QStringLiteral("1 dag att se över")));
     EXPECT_EQ(Cell(3, "anmärkning"), QStringLiteral("ingen tid"));
     EXPECT_EQ(Cell(10, "namn"), QStringLiteral("Summa"));
-    const std::int64_t net = SummarizeMonth(Saldek, 2018, 9, w.shownTerms())->hours.net +
-                             SumMonth(*s1, 2018, 9)->net + SumMonth(*s2, 2018, 9)->net;
-    EXPECT_EQ(Cell(10, "timmar"), QString::fromStdString(EHoursStr(net, 0)));
+    EXPECT_EQ(Cell(10, "timmar"), QStringLiteral("36.00"));
 
     // Nothing was taken or written: the holder still saves its person.
     EXPECT_EQ(other.Save("Cecilia C"), "saved");
@@ -149,9 +154,11 @@ TEST_F(OverviewTest, FiguresAreTheSummarysForShownSavedAndHeldPersons) {
     QTest::keyClick(grid()->editor(), Qt::Key_Tab);
     QTest::mouseClick(w.CheckBox1, Qt::LeftButton);
     QCoreApplication::processEvents();
-    ExpectLine(0, Saldek, w.shownTerms());
-    EXPECT_TRUE(w.shownTerms().holidayPay);
-    ExpectLine(1, *s1, PayTermsOf(*s1, true));
+    // The wage with holiday pay: 10.5 h at 150 kr times 1.1239536 is
+    // 1770.22692 kr; the evening's 30 kr is not raised.
+    ExpectLine(0, {"10.50", "1.50", "0.00", "0.00", "0.00", "1800.23", "1260.16"});
+    // 2310 kr times 1.1239536 is 2596.332816 kr, and 400 kr beside it.
+    ExpectLine(1, {"16.50", "0.00", "0.00", "8.00", "1.50", "2996.33", "2247.25"});
 
     // Return on Bertil's line shows Bertil, through the person spin: Anna
     // is saved first.
