@@ -17,6 +17,7 @@
 #include <QPrinter>
 #include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 #include <functional>
 #include <memory>
 
@@ -62,7 +63,13 @@ void When(const char* what, std::function<bool()> ready, std::function<void()> s
     timer->start();
 }
 
-// The menu on top, once it shows.
+// Whether a window has appeared: the platform has shown it (and, where
+// it gives showing windows the keyboard, done so first).
+bool Appeared(const QWidget* window) {
+    return window && window->windowHandle() && window->windowHandle()->isExposed();
+}
+
+// The menu on top.
 QMenu* ShownMenu() {
     return qobject_cast<QMenu*>(QApplication::activePopupWidget());
 }
@@ -152,7 +159,7 @@ protected:
     // into a submenu); answers the question the entry asks, if any.
     void pick(QStringList path) {
         When(
-            "the menu", [] { return ShownMenu() != nullptr; },
+            "the menu", [] { return Appeared(ShownMenu()); },
             [this, path] {
                 QMenu* menu = ShownMenu();
                 QAction* wanted = nullptr;
@@ -182,7 +189,10 @@ protected:
         if (entry == QStringLiteral("Vanlig vecka…")) {
             When(
                 "the usual week",
-                [] { return qobject_cast<UsualWeekDialog*>(QApplication::activeModalWidget()); },
+                [] {
+                    return Appeared(
+                        qobject_cast<UsualWeekDialog*>(QApplication::activeModalWidget()));
+                },
                 [this] {
                     auto* dialog =
                         qobject_cast<UsualWeekDialog*>(QApplication::activeModalWidget());
@@ -199,7 +209,9 @@ protected:
         } else if (entry == QStringLiteral("Fyll månaden")) {
             When(
                 "the question about holidays",
-                [] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); },
+                [] {
+                    return Appeared(qobject_cast<QMessageBox*>(QApplication::activeModalWidget()));
+                },
                 [this] {
                     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
                     if (answer == Answer::FillToo) {
@@ -215,7 +227,8 @@ protected:
             When(
                 "the print preview",
                 [] {
-                    return qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+                    return Appeared(
+                        qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget()));
                 },
                 [] {
                     QWidget* preview = QApplication::activeModalWidget();
@@ -259,7 +272,7 @@ protected:
         auto texts = std::make_shared<QStringList>();
         auto read = std::make_shared<bool>(false);
         When(
-            "the menu", [] { return ShownMenu() != nullptr; },
+            "the menu", [] { return Appeared(ShownMenu()); },
             [texts, read] {
                 QMenu* menu = ShownMenu();
                 for (QAction* a : menu->actions())
