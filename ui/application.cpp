@@ -13,6 +13,7 @@
 #include "programicon.h"
 #include "saldeklon_version.h"
 #include "swedish.h"
+#include "wheelguard.h"
 
 QString UnexpectedErrorText(std::exception_ptr error) {
     try {
@@ -61,6 +62,9 @@ SaldekApplication::SaldekApplication(int& argc, char** argv)
     setDesktopFileName(QStringLiteral(SALDEKLON_APP_ID));
     setWindowIcon(ProgramIcon());
     InstallSwedishTranslations(*this);
+    // No combo box or spin box, of the window or of any dialog, takes the
+    // focus from the wheel or turns under it without the focus.
+    installEventFilter(new WheelGuard(this));
     // Whoever uses a font next must not read the configuration a second time.
     if (fontConfigReader.joinable()) fontConfigReader.join();
     reportError = [](const QString& text) {

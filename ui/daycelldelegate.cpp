@@ -50,7 +50,13 @@ QWidget* DayCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewIt
     // of the usual week.
     editor->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(editor, &QLineEdit::customContextMenuRequested, editor, [this, editor](QPoint at) {
+        // The line edit makes its menu as a child of its own. An entry of the
+        // menu may end the edit (a dialog takes the focus, the month's days
+        // are replaced), and the editor is then deleted while the menu is
+        // still open; so the menu is handed to the grid, which outlives every
+        // editor, and this is its only owner.
         std::unique_ptr<QMenu> menu(editor->createStandardContextMenu());
+        menu->setParent(grid_, menu->windowFlags());
         menu->addSeparator();
         menu->addActions(grid_->actions());
         menu->exec(editor->mapToGlobal(at));

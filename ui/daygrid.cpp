@@ -90,8 +90,22 @@ DayGrid::~DayGrid() {
     handler_ = nullptr;
 }
 
-QColor DayGrid::FixedColor() {
-    return QColor(192, 192, 192);
+namespace {
+
+// A dark palette draws light text on dark ground.
+bool IsDark(const QPalette& palette) {
+    return palette.color(QPalette::WindowText).lightness() >
+           palette.color(QPalette::Window).lightness();
+}
+
+}  // namespace
+
+QColor DayGrid::FixedColor(const QPalette& palette) {
+    return IsDark(palette) ? palette.color(QPalette::Button) : QColor(192, 192, 192);
+}
+
+QColor DayGrid::FixedTextColor(const QPalette& palette) {
+    return palette.color(IsDark(palette) ? QPalette::ButtonText : QPalette::WindowText);
 }
 
 QString DayGrid::Cells(int col, int row) const {
@@ -188,14 +202,17 @@ void DayGrid::restartEditor() {
     if (QPointer<QLineEdit> leaving = editor_) {
         editor_ = nullptr;
         editing_ = QPersistentModelIndex();
+        const bool focused = window()->focusWidget() == leaving;
         // The view's own closing: nothing is committed and the owner is not
         // told that the edit is over.
         QTableView::closeEditor(leaving, QAbstractItemDelegate::NoHint);
+        keepFocus(leaving, focused);
     }
     QMetaObject::invokeMethod(this, &DayGrid::showEditorIfFocused, Qt::QueuedConnection);
 }
 
 void DayGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+    const bool focused = editor && window()->focusWidget() == editor;
     if (editor && editor == editor_) {
         // The text has been committed already (Tab, a new current cell, the
         // focus leaving), or not at all (Escape).
@@ -210,6 +227,19 @@ void DayGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hi
         }
     }
     QTableView::closeEditor(editor, hint);
+    keepFocus(editor, focused);
+}
+
+void DayGrid::keepFocus(const QWidget* closed, bool closedHadIt) {
+    // While a menu is open the menu has the keyboard, and Qt hands the focus
+    // back to the grid only when the editor had the keyboard itself: an
+    // entry of the cell's menu that ends the edit ("Fyll månaden") would
+    // leave the window without a focus widget, and the first key typed
+    // after the menu would be lost. The grid takes the closed editor's
+    // place, unless the next cell's editor has taken it already.
+    if (!closedHadIt) return;
+    const QWidget* focus = window()->focusWidget();
+    if (!focus || focus == closed) setFocus(Qt::OtherFocusReason);
 }
 
 void DayGrid::focusInEvent(QFocusEvent* event) {

@@ -35,8 +35,12 @@ public:
     explicit DayGrid(QWidget* parent = nullptr);
     ~DayGrid() override;
 
-    // The colour of the fixed row and column: silver.
-    static QColor FixedColor();
+    // The colours of the fixed row and column (the headers and the day
+    // labels) on `palette`: silver under the palette's text on a light
+    // palette; the palette's own button colours on a dark one, whose light
+    // text would not read on silver.
+    static QColor FixedColor(const QPalette& palette);
+    static QColor FixedTextColor(const QPalette& palette);
 
     // The model over the record's shown month.
     DayGridModel* dayModel() const { return model_; }
@@ -136,6 +140,9 @@ private:
     // the window is the active one.
     bool holdsKeyboard() const;
     void showEditorIfFocused();
+    // Gives the grid the window's focus after an editor closed that was the
+    // window's focus widget, when no other widget has taken the focus.
+    void keepFocus(const QWidget* closed, bool closedHadIt);
 
     DayGridModel* model_;
     DayHeaderView* dayLabels_;

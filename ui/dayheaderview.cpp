@@ -85,9 +85,9 @@ void DayHeaderView::PaintFixedCell(QPainter& painter, const QRect& rect, int col
                                    DayGrid* grid, const QPalette& palette) {
     const QRect cell = rect.adjusted(0, 0, -1, -1);
     painter.setClipRect(cell);
-    painter.fillRect(cell, DayGrid::FixedColor());
+    painter.fillRect(cell, DayGrid::FixedColor(palette));
     if (!grid->handler() || !grid->handler()->gridDrawCell(painter, cell, col, row, false)) {
-        painter.setPen(palette.color(QPalette::WindowText));
+        painter.setPen(DayGrid::FixedTextColor(palette));
         painter.drawText(cell.adjusted(2, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop,
                          grid->Cells(col, row));
     }

@@ -1,7 +1,7 @@
 #pragma once
-// The day grid's fixed row (horizontal) or fixed column (vertical): silver
-// cells with the header texts or day labels, which the grid's owner may
-// paint over.
+// The day grid's fixed row (horizontal) or fixed column (vertical): cells in
+// the fixed colours (silver on a light palette) with the header texts or day
+// labels, which the grid's owner may paint over.
 
 #include <QHeaderView>
 #include <QList>
@@ -20,8 +20,9 @@ public:
     QSize sizeHint() const override;
     void setModel(QAbstractItemModel* model) override;
 
-    // Paints one fixed cell: silver with its text, then whatever the owner
-    // paints over it, then the grid lines on its right and bottom edges.
+    // Paints one fixed cell: the fixed colour with its text, then whatever
+    // the owner paints over it, then the grid lines on its right and bottom
+    // edges.
     static void PaintFixedCell(QPainter& painter, const QRect& rect, int col, int row,
                                DayGrid* grid, const QPalette& palette);
 

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QWheelEvent>
 
 #include "etider.h"
 
@@ -32,16 +31,6 @@ void MonthBox::keyPressEvent(QKeyEvent* event) {
     setCurrentIndex(month - 1);
     emit activated(month - 1);
     emit textActivated(itemText(month - 1));
-}
-
-void MonthBox::wheelEvent(QWheelEvent* event) {
-    // A wheel turned to scroll past the box, with the focus in a day cell,
-    // must not move the whole window to another month.
-    if (!hasFocus()) {
-        event->ignore();
-        return;
-    }
-    QComboBox::wheelEvent(event);
 }
 
 void MonthBox::focusOutEvent(QFocusEvent* event) {

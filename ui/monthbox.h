@@ -5,7 +5,7 @@
 // september, "1" then "2" december) exactly as choosing it from the list
 // does: the box emits `activated`. A number that is no month is refused and
 // the box keeps the month it shows. The wheel turns the month only while the
-// box has the focus, as it turns the spins.
+// box has the focus, as it turns the spins (WheelGuard).
 
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -19,7 +19,6 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
-    void wheelEvent(QWheelEvent* event) override;
 
 private:
     QString typed_;        // the digits gathered so far

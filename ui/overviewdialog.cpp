@@ -187,6 +187,8 @@ void OverviewDialog::refresh() {
         savedFor_ = slot;
     }
     const std::uint32_t year = Saldek.Year, month = Saldek.Month;
+    shownYear_ = year;
+    shownMonth_ = month;
     if (!HasValidMonth(Saldek)) {
         heading_->clear();
         model_->setRows({});
@@ -214,8 +216,8 @@ void OverviewDialog::showCurrentPerson() {
     const int slot = model_->rows()[static_cast<std::size_t>(current.row())].slot;
     if (slot < 0) return;
     // The spin's own path: the person on screen is saved first, with the
-    // questions that may need.
-    if (slot != window_.ShownSlot()) window_.UpDown2->setPosition(slot);
+    // questions that may need; the person opens on the month shown here.
+    window_.ShowPersonOn(slot, static_cast<int>(shownYear_), static_cast<int>(shownMonth_));
     window_.raise();
     window_.activateWindow();
 }

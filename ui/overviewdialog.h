@@ -4,7 +4,7 @@
 // unsaved edits included; the others are read as their files were saved,
 // without taking their locks and writing nothing. The table follows the
 // window as it changes. Return or a double-click on a line shows that
-// person, as the person spin would.
+// person, as the person spin would, on the month the table shows.
 
 #include <QAbstractTableModel>
 #include <QDialog>
@@ -71,4 +71,6 @@ private:
     std::vector<SavedSlot> saved_;
     // What the files read last were read for: the slot on screen then.
     int savedFor_ = -2;
+    // The month the lines show, which a person is shown on.
+    std::uint32_t shownYear_ = 0, shownMonth_ = 0;
 };

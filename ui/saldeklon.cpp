@@ -16,6 +16,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QStringList>
 #include <QStyle>
@@ -1204,9 +1205,20 @@ bool TSaldekLonDlg::UpDown2ChangingEx(int NewValue) {
         return false;
     }
     const QString notice = loadSlot(NewValue);
+    if (openOn_) {
+        Saldek.Year = static_cast<std::uint32_t>(openOn_->first);
+        Saldek.Month = static_cast<std::uint32_t>(openOn_->second);
+    }
     showLoaded();
     if (!notice.isEmpty()) warn(notice);
     return true;
+}
+
+void TSaldekLonDlg::ShowPersonOn(int slot, int year, int month) {
+    if (slot == shownSlot_) return;
+    openOn_ = std::pair(year, month);
+    const auto done = qScopeGuard([this] { openOn_.reset(); });
+    UpDown2->setPosition(slot);
 }
 
 bool TSaldekLonDlg::UpDown3ChangingEx(int NewValue) {

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "datafolder.h"
@@ -116,6 +117,12 @@ public:
     // The person slot on screen: the one loaded last, also while the person
     // spin is still on its way to another.
     int ShownSlot() const { return shownSlot_; }
+    // Shows person `slot` as the person spin does (the person on screen is
+    // saved first, with the questions that may need), but on year-month
+    // rather than on the month the person was last shown on: "Översikt"
+    // opens a person on the month it shows. Nothing for the person on
+    // screen.
+    void ShowPersonOn(int slot, int year, int month);
     OverviewDialog* overview() const { return overview_; }
 
     // Whether the person's data (days of every year, rates, identity texts,
@@ -355,6 +362,9 @@ private:
     };
     std::optional<SaveLook> saveLook_;
     int shownSlot_ = 0;  // the person slot loaded last
+    // The month the person switch under way opens on, in place of the
+    // person's own (ShowPersonOn); none for the spin's own switches.
+    std::optional<std::pair<int, int>> openOn_;
 };
 
 // The program's main window.

@@ -174,8 +174,11 @@ bool TSaldekLonDlg::StringGrid1DrawCellfixed(QPainter& canvas, const QRect& Rect
     QString text;
     if (ACol == DayColumn::Label) {
         const int dayClass = DayClass(year, month, ARow);
-        // Sundays, public holidays and whole major-holiday days are red.
-        background = IsRedDay(dayClass) ? QColor(255, 0, 0) : DayGrid::FixedColor();
+        // Sundays, public holidays and whole major-holiday days are red; the
+        // others have the headers' colours.
+        const bool red = IsRedDay(dayClass);
+        background = red ? QColor(255, 0, 0) : DayGrid::FixedColor(palette);
+        if (!red) foreground = DayGrid::FixedTextColor(palette);
         text = DayLabel(year, month, ARow);
     } else {
         const bool computed = IsComputedColumn(ACol) || ACol >= DayColumn::Count;

@@ -3,7 +3,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QWheelEvent>
 #include <algorithm>
 #include <climits>
 
@@ -13,7 +12,8 @@ SpinEdit::SpinEdit(QWidget* parent) : QSpinBox(parent) {
     setLocale(QLocale::c());
     setAccelerated(false);
     // Not WheelFocus: a wheel turn over the box must not take the focus and
-    // then move the spin.
+    // then move the spin (WheelGuard sees to every box; here too, for a
+    // spin made outside the program's application).
     setFocusPolicy(Qt::StrongFocus);
 }
 
@@ -44,14 +44,6 @@ void SpinEdit::keyPressEvent(QKeyEvent* event) {
 void SpinEdit::focusOutEvent(QFocusEvent* event) {
     confirmTyped();
     QSpinBox::focusOutEvent(event);
-}
-
-void SpinEdit::wheelEvent(QWheelEvent* event) {
-    if (!hasFocus()) {
-        event->ignore();
-        return;
-    }
-    QSpinBox::wheelEvent(event);
 }
 
 void SpinEdit::setPosition(int value) {

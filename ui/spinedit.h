@@ -4,7 +4,7 @@
 // `changing` is asked with the position the spin would take. A typed number
 // counts once it is confirmed (Return, Enter or leaving the box); until then
 // the position stays, and a refused number gives way to the position again.
-// The wheel turns the spin only while the box has the focus.
+// The wheel turns the spin only while the box has the focus (WheelGuard).
 
 #include <QSpinBox>
 #include <functional>
@@ -32,7 +32,6 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
-    void wheelEvent(QWheelEvent* event) override;
     // Both buttons stay enabled at the bounds: `changing` refuses the move.
     StepEnabled stepEnabled() const override;
 

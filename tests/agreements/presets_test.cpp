@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "dayclasses_2018_2030.h"
 #include "daysplit.h"
 #include "ruleset.h"
 #include "rulesetcatalog.h"
@@ -356,49 +357,111 @@ TEST(Presets, CategoriesAddUpToNoMoreThanTheNetTime) {
     }
 }
 
-// grund gives exactly what SplitDay gives, for every day of the record's
-// years, at shifts that meet every window of the built-in rules.
+// grund and SplitDay both give the split worked out by hand for the day's
+// class, for every day of the record's years, at shifts that meet every
+// window of the built-in rules; the classes come from the calendar's table
+// of every date.
 TEST(Presets, GrundIsTheBuiltInSplit) {
     const RuleSet& grund = GrundRuleSet();
     ASSERT_TRUE(grund.IsBuiltIn());
+    ASSERT_EQ(grund.categories.size(), 4u);
+    // grund's categories are the record's four fields, in their order.
+    for (std::size_t i = 0; i < 4; ++i) {
+        ASSERT_TRUE(grund.categories[i].builtIn.has_value()) << i;
+        EXPECT_EQ(*grund.categories[i].builtIn, Categories[i]) << i;
+    }
+    // Each shift's net time and its time inside each window: the evening
+    // 18:00-22:00, the night from 22:00, the morning before 07:00 and the
+    // time from 18:00, gross of the break; by hand.
     const struct Shift {
         std::uint32_t from, to, brk;
+        std::int64_t net, evening, night, morning, from18;
     } shifts[] = {
-        {8 * H, 17 * H, 30 * M},
-        {16 * H, 23 * H + 30 * M, 30 * M},
-        {22 * H, 30 * H, 0},
-        {5 * H, 14 * H, H},
-        {18 * H, 22 * H, H},
-        {22 * H, 6 * H, 0},
-        {0, 0, 0},
-        {14 * H, 23 * H, 30 * M},
-        {10 * H, 18 * H, 9 * H},
+        {8 * H, 17 * H, 30 * M, 8 * H + 30 * M, 0, 0, 0, 0},
+        {16 * H, 23 * H + 30 * M, 30 * M, 7 * H, 4 * H, H + 30 * M, 0, 5 * H + 30 * M},
+        {22 * H, 30 * H, 0, 8 * H, 0, 8 * H, 0, 8 * H},
+        {5 * H, 14 * H, H, 8 * H, 0, 0, 2 * H, 0},
+        {18 * H, 22 * H, H, 3 * H, 4 * H, 0, 0, 4 * H},
+        // An end before the start: negative net time and nothing in any
+        // window, whose ends lie at or before their starts.
+        {22 * H, 6 * H, 0, -16 * std::int64_t{H}, 0, 0, 0, 0},
+        {0, 0, 0, 0, 0, 0, 0, 0},
+        {14 * H, 23 * H, 30 * M, 8 * H + 30 * M, 4 * H, H, 0, 5 * H},
+        // A break longer than the span: no whole-day time either.
+        {10 * H, 18 * H, 9 * H, -std::int64_t{H}, 0, 0, 0, 0},
+    };
+    // What each day class assigns to the four fields (evening, night,
+    // weekend, major holiday), by the classes' table.
+    enum Source { None, Evening, Night, Morning, From18, WholeDay };
+    const struct ClassSplit {
+        Source fields[4];
+    } byClass[11] = {
+        {},
+        {{Evening, Night, Morning, None}},  // Monday
+        {{Evening, Night, None, None}},     // Tuesday
+        {{Evening, Night, None, None}},     // Wednesday
+        {{Evening, Night, None, None}},     // Thursday
+        {{None, None, From18, None}},       // Friday, an eve
+        {{None, None, WholeDay, None}},     // Saturday
+        {{None, None, WholeDay, None}},     // Sunday, a public holiday
+        {{None, None, None, From18}},       // a major holiday's first day
+        {{None, None, None, WholeDay}},     // a major holiday's day
+        {{None, None, None, Morning}},      // a major holiday's last day
+    };
+    const auto value = [](const Shift& s, Source source) -> std::int64_t {
+        switch (source) {
+            case Evening:
+                return s.evening;
+            case Night:
+                return s.night;
+            case Morning:
+                return s.morning;
+            case From18:
+                return s.from18;
+            case WholeDay:
+                return std::max<std::int64_t>(0, s.net);
+            case None:
+                break;
+        }
+        return 0;
     };
     using namespace std::chrono;
     int days = 0;
-    for (sys_days d = sys_days{2018y / 1 / 1}; d <= sys_days{2030y / 12 / 31};
-         d += std::chrono::days{1}) {
-        const year_month_day ymd{d};
-        const int y = static_cast<int>(ymd.year()), m = static_cast<int>(unsigned(ymd.month())),
-                  dd = static_cast<int>(unsigned(ymd.day()));
-        ++days;
-        for (const Shift& s : shifts) {
-            TsaldeklonRec rec{};
-            rec.TimeFrom = s.from;
-            rec.TimeTo = s.to;
-            rec.Break = s.brk;
-            const SplitResult today = SplitDay(y, m, dd, rec);
-            const RuleSplit split = SplitByRules(grund, y, m, dd, s.from, s.to, s.brk);
-            ASSERT_EQ(split.net, today.net) << y << '-' << m << '-' << dd;
-            ASSERT_EQ(split.count, 4u);
-            std::uint32_t assigned = 0;
-            for (int k = 0; k < today.count; ++k)
-                assigned |= 1u << static_cast<int>(today.assigned[static_cast<std::size_t>(k)]);
-            for (std::size_t i = 0; i < 4; ++i) {
-                const Category field = *grund.categories[i].builtIn;
-                ASSERT_EQ(split.seconds[i], CategoryField(rec, field))
-                    << y << '-' << m << '-' << dd << ' ' << grund.categories[i].code;
-                ASSERT_EQ((split.assigned >> i) & 1, (assigned >> static_cast<int>(field)) & 1);
+    for (std::size_t k = 0; k < dayClasses2018To2030.size(); ++k) {
+        const int y = dayClassesFirstYear + static_cast<int>(k);
+        sys_days date = year{y} / January / 1;
+        for (const char digit : dayClasses2018To2030[k]) {
+            const year_month_day ymd{date};
+            date += std::chrono::days{1};
+            const int m = static_cast<int>(unsigned(ymd.month())),
+                      dd = static_cast<int>(unsigned(ymd.day()));
+            const int dayClass = digit == '0' ? 10 : digit - '0';
+            const ClassSplit& want = byClass[dayClass];
+            ++days;
+            for (const Shift& s : shifts) {
+                SCOPED_TRACE(std::to_string(y) + '-' + std::to_string(m) + '-' +
+                             std::to_string(dd) + " class " + std::to_string(dayClass) + ", " +
+                             std::to_string(s.from) + " to " + std::to_string(s.to));
+                TsaldeklonRec rec{};
+                rec.TimeFrom = s.from;
+                rec.TimeTo = s.to;
+                rec.Break = s.brk;
+                const SplitResult today = SplitDay(y, m, dd, rec);
+                const RuleSplit split = SplitByRules(grund, y, m, dd, s.from, s.to, s.brk);
+                ASSERT_EQ(today.net, s.net);
+                ASSERT_EQ(split.net, s.net);
+                ASSERT_EQ(split.count, 4u);
+                std::uint32_t assigned = 0;
+                for (int j = 0; j < today.count; ++j)
+                    assigned |= 1u << static_cast<int>(today.assigned[static_cast<std::size_t>(j)]);
+                for (std::size_t i = 0; i < 4; ++i) {
+                    const Source source = want.fields[i];
+                    SCOPED_TRACE(grund.categories[i].code);
+                    ASSERT_EQ(split.seconds[i], value(s, source));
+                    ASSERT_EQ(CategoryField(rec, Categories[i]), value(s, source));
+                    ASSERT_EQ((split.assigned >> i) & 1, source != None ? 1u : 0u);
+                    ASSERT_EQ((assigned >> i) & 1, source != None ? 1u : 0u);
+                }
             }
         }
     }

@@ -22,6 +22,7 @@
 #include <ostream>
 #include <string>
 
+#include "personsettings.h"
 #include "saldek.h"
 
 // Xlib's names (None, Bool, KeyPress...) would clash with Qt's: last.
@@ -182,6 +183,11 @@ protected:
         return home.filePath(QStringLiteral("data/bolvenda64/saldek_lon0.dat"));
     }
 
+    QString settingsFile() const {
+        return home.filePath(QStringLiteral("data/bolvenda64/") +
+                             QString::fromStdString(PersonSettingsFileName(0)));
+    }
+
     // Person 0 on February 2018, no time typed yet.
     void WriteFirstPerson() {
         ASSERT_TRUE(QDir().mkpath(home.filePath(QStringLiteral("data/bolvenda64"))));
@@ -278,6 +284,15 @@ protected:
         XSync(display, False);
         // A quick typist's pace.
         QThread::msleep(15);
+    }
+
+    // Shift+F10, which opens the menu of the control with the keyboard.
+    void ShiftF10() {
+        const KeyCode shift = XKeysymToKeycode(display, XK_Shift_L);
+        XTestFakeKeyEvent(display, shift, True, CurrentTime);
+        Key(XK_F10);
+        XTestFakeKeyEvent(display, shift, False, CurrentTime);
+        XSync(display, False);
     }
 
     void Keys(KeySym symbol, int times) {
@@ -440,6 +455,131 @@ TEST_F(BareXKeyboardTest, KeysThatFollowThePointerAreKept) {
     const std::array<TsaldeklonRec, 3> want = {Thursday(), Day(8 * H, 16 * H + 1800, 0),
                                                Day(0, 0, 0)};
     ExpectDays(WaitForSavedDays(want), want);
+}
+
+// The wheel turned over each box of the window's top rows while a day cell
+// is being edited, one notch up each, as a clerk scrolls past them: the
+// person, the year, the month, the rule set and the tax percent stay, no
+// box takes the keyboard, and the keys typed next land in the cell.
+TEST_P(XKeyboardTest, WheelOverTheBoxesChangesNothing) {
+    {
+        PersonSettings settings;
+        settings.SetRuleSetFrom(2018, 1, "kommunal-ab");
+        QFile file(settingsFile());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        const QByteArray bytes = QByteArray::fromStdString(PersonSettingsBytes(settings));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+    }
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    const Window window = WaitForProgramFocus("after the start");
+    ASSERT_NE(window, 0u);
+    Type("1600");
+    // The middles of the boxes, in the window's client area as the window
+    // lays them out.
+    const struct Box {
+        const char* name;
+        int x, y;
+    } boxes[] = {
+        {"person", 24 + 23, 8 + 10}, {"year", 109 + 37, 8 + 10},  {"month", 216 + 100, 6 + 10},
+        {"avtal", 432 + 44, 6 + 10}, {"tax", 432 + 21, 181 + 10},
+    };
+    for (const Box& box : boxes) {
+        int x = 0, y = 0;
+        Window child = 0;
+        XTranslateCoordinates(display, window, root, box.x, box.y, &x, &y, &child);
+        XTestFakeMotionEvent(display, DefaultScreen(display), x, y, CurrentTime);
+        XTestFakeButtonEvent(display, 4, True, CurrentTime);
+        XTestFakeButtonEvent(display, 4, False, CurrentTime);
+        XSync(display, False);
+        QThread::msleep(15);
+        EXPECT_EQ(ProgramFocus(), window) << "after the wheel over the " << box.name << " box";
+    }
+    Key(XK_Tab);
+    Type("2000");
+    Key(XK_s, true);
+
+    // What was saved: the month typed in, on February, with the tax percent
+    // and the rule set it had, and no other person.
+    TsaldeklonRec want = Day(16 * H, 20 * H, 0);
+    QByteArray bytes;
+    const auto saved = [&](const QByteArray& b) {
+        TsaldeklonRec first{};
+        std::memcpy(&first, b.constData() + DayRecOffset(Year, Month, 1), sizeof first);
+        return first;
+    };
+    WaitFor(ProgramMs, [&] {
+        QFile file(dataFile());
+        if (!file.open(QIODevice::ReadOnly)) return false;
+        bytes = file.readAll();
+        if (bytes.size() != static_cast<qsizetype>(SaldekSize)) return false;
+        const TsaldeklonRec first = saved(bytes);
+        return first.TimeFrom == want.TimeFrom && first.TimeTo == want.TimeTo;
+    });
+    ASSERT_EQ(bytes.size(), static_cast<qsizetype>(SaldekSize)) << Said(program.get());
+    auto record = std::make_unique<TSaldek>();
+    SetDefaults(*record, 0);
+    OverlayBytes(*record, reinterpret_cast<const unsigned char*>(bytes.constData()),
+                 static_cast<std::size_t>(bytes.size()));
+    EXPECT_EQ(DayRec(*record, Year, Month, 1).TimeFrom, want.TimeFrom);
+    EXPECT_EQ(DayRec(*record, Year, Month, 1).TimeTo, want.TimeTo);
+    EXPECT_EQ(record->Year, Year);
+    EXPECT_EQ(record->Month, Month);
+    EXPECT_EQ(record->taxproc, 30u);
+    EXPECT_EQ(ReadPersonSettings(settingsFile().toStdString()).settings.RuleSetIdFor(2018, 2),
+              "kommunal-ab");
+    EXPECT_FALSE(QFile::exists(home.filePath(QStringLiteral("data/bolvenda64/saldek_lon1.dat"))));
+}
+
+// The cell's menu from the keyboard (Shift+F10) while a day cell is being
+// edited, its last entries chosen with the arrow keys: "Vanlig vecka…"
+// answered with Escape and with Return, then "Fyll månaden". The program
+// goes on, and what was typed, filled and typed after is saved.
+TEST_P(XKeyboardTest, TheCellsMenuEndsNoEdit) {
+    {
+        // Monday to Friday 07:00 to 16:00 with half an hour's break.
+        PersonSettings settings;
+        for (std::size_t d = 0; d < 5; ++d) settings.vecka[d] = UsualDay{7 * H, 16 * H, 1800};
+        QFile file(settingsFile());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        const QByteArray bytes = QByteArray::fromStdString(PersonSettingsBytes(settings));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+    }
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    const Window window = WaitForProgramFocus("after the start");
+    ASSERT_NE(window, 0u);
+    const auto alive = [&](const char* when) {
+        if (program->state() == QProcess::Running) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "the program ended " << when << ":\n"
+                                             << Said(program.get());
+    };
+    Type("1600");
+    // Up from no entry is the menu's last: "Vanlig vecka…"; its dialog takes
+    // the keyboard, and the window has it back once the dialog is answered.
+    for (const KeySym answer : {XK_Escape, XK_Return}) {
+        ShiftF10();
+        Key(XK_Up);
+        Key(XK_Return);
+        const Window dialog = WaitForProgramFocus("after \"Vanlig vecka…\"", window);
+        ASSERT_NE(dialog, 0u);
+        Key(answer);
+        ASSERT_EQ(WaitForProgramFocus("after the usual week was answered", dialog), window);
+        ASSERT_TRUE(alive("after the usual week was answered"));
+    }
+    // Three up is "Fyll månaden": February 2018 has no holiday to ask about.
+    ShiftF10();
+    Keys(XK_Up, 3);
+    Key(XK_Return);
+    Key(XK_Tab);
+    Type("2330");
+    Key(XK_s, true);
+    // Thursday as typed, without a break; Friday filled; Saturday is no day
+    // of the usual week.
+    TsaldeklonRec thursday = Day(16 * H, 23 * H + 1800, 0);
+    thursday.Obvard = 4 * H;
+    thursday.Obvardnatt = H + 1800;
+    const std::array<TsaldeklonRec, 3> want = {thursday, Day(7 * H, 16 * H, 1800), Day(0, 0, 0)};
+    ExpectDays(WaitForSavedDays(want), want);
+    EXPECT_TRUE(alive("after \"Fyll månaden\""));
 }
 
 INSTANTIATE_TEST_SUITE_P(OnX, XKeyboardTest,

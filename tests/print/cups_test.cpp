@@ -90,7 +90,11 @@ TEST_F(RealPrinterTest, UnknownPrinterNamePrintsNothingOnTheDefaultPrinter) {
     SetDefaults(*s, 0);
     DayRec(*s, 2018, 9, 3).TimeTo = 8 * 3600;
     const QString before = server->Jobs();
-    const QStringList pagesBefore = QDir(server->outDir()).entryList(QDir::Files);
+    // What the queue's folder holds: pages, and pictures of them made by
+    // the tests before.
+    const QStringList filesBefore = QDir(server->outDir()).entryList(QDir::Files);
+    const int pagesBefore = static_cast<int>(
+        QDir(server->outDir()).entryList({QStringLiteral("*.pdf")}, QDir::Files).size());
     for (const QString& name : {QStringLiteral("saldeklon-borttagen-skrivare"),
                                 server->queue + QStringLiteral("-gammal")}) {
         QPrinter printer(QPrinter::HighResolution);
@@ -99,10 +103,18 @@ TEST_F(RealPrinterTest, UnknownPrinterNamePrintsNothingOnTheDefaultPrinter) {
         EXPECT_TRUE(error.contains(name)) << error.toStdString();
         EXPECT_FALSE(PrintReport(*s, ReadClockDate(), printer, &error)) << name.toStdString();
     }
-    // Given time to arrive, no page comes out and no job was made.
-    QThread::msleep(5000);
+    // No job was made. A page for the default printer after them shows it
+    // on paper too: the queue takes its jobs in turn, so once that page has
+    // come out, any page of theirs would have come out before it.
     EXPECT_EQ(server->Jobs(), before);
-    EXPECT_EQ(QDir(server->outDir()).entryList(QDir::Files), pagesBefore);
+    QPrinter printer(QPrinter::HighResolution);
+    ASSERT_EQ(printer.printerName(), server->queue);
+    QString error;
+    ASSERT_TRUE(PrintReport(*s, ReadClockDate(), printer, &error)) << error.toStdString();
+    EXPECT_EQ(NewJobs(before, server->Jobs()).size(), 1) << server->Jobs().toStdString();
+    const QStringList pages = WaitForPages(server->outDir(), pagesBefore + 1, 90000);
+    EXPECT_EQ(pages.size(), pagesBefore + 1) << server->Diagnostics().toStdString();
+    EXPECT_EQ(QDir(server->outDir()).entryList(QDir::Files).size(), filesBefore.size() + 1);
 }
 
 }  // namespace

@@ -45,12 +45,12 @@ TEST_F(DesktopServerTest, PrintingTestsPutNothingOnTheDefaultPrinter) {
         const QString output = QString::fromUtf8(run.readAll());
         EXPECT_EQ(run.exitCode(), 0) << program << "\n" << output.right(4000).toStdString();
     }
-    // Given time to arrive, no page comes out and no job was made.
-    QThread::msleep(5000);
+    // No job was made.
     EXPECT_EQ(server->Jobs(), jobsBefore);
-    EXPECT_EQ(QDir(server->outDir()).entryList(QDir::Files), QStringList());
 
-    // The trap works: a page sent to the default printer does come out.
+    // The trap works: a page sent to the default printer does come out, and
+    // it alone. The queue takes its jobs in turn, so once it has come out,
+    // any page of theirs would have come out before it.
     auto s = std::make_unique<TPerson>();
     SetDefaults(*s, 0);
     DayRec(*s, 2018, 9, 3).TimeTo = 8 * 3600;
@@ -58,8 +58,10 @@ TEST_F(DesktopServerTest, PrintingTestsPutNothingOnTheDefaultPrinter) {
     ASSERT_EQ(printer.outputFormat(), QPrinter::NativeFormat);
     QString error;
     ASSERT_TRUE(PrintReport(*s, ReadClockDate(), printer, &error)) << error.toStdString();
-    EXPECT_FALSE(WaitForPage(server->outDir(), 90000).isEmpty())
+    EXPECT_EQ(NewJobs(jobsBefore, server->Jobs()).size(), 1) << server->Jobs().toStdString();
+    EXPECT_EQ(WaitForPages(server->outDir(), 1, 90000).size(), 1)
         << server->Diagnostics().toStdString();
+    EXPECT_EQ(QDir(server->outDir()).entryList(QDir::Files).size(), 1);
 }
 
 }  // namespace

@@ -352,6 +352,33 @@ inline QString WaitForPage(const QString& folder, int timeoutMs) {
     return {};
 }
 
+// The page files the queue has finished writing, once there are `count` of
+// them or more; what there is when the deadline passes first.
+inline QStringList WaitForPages(const QString& folder, int count, int timeoutMs) {
+    QDeadlineTimer deadline(timeoutMs);
+    QStringList written;
+    for (;;) {
+        written.clear();
+        for (const QString& name :
+             QDir(folder).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name)) {
+            if (RunTool(QStringLiteral("pdfinfo"), {QDir(folder).filePath(name)}).ran)
+                written << name;
+        }
+        if (written.size() >= count || deadline.hasExpired()) return written;
+        QThread::msleep(250);
+    }
+}
+
+// The jobs in `after` that `before` lacks, one a line, as PrintServer::Jobs
+// lists them.
+inline QStringList NewJobs(const QString& before, const QString& after) {
+    const QStringList old = before.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QStringList added;
+    for (const QString& line : after.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        if (!old.contains(line)) added << line;
+    return added;
+}
+
 // Waits for the page the queue writes and checks that it is one page in
 // landscape; `page` gets its file.
 inline void ExpectOneLandscapePage(const PrintServer& server, QString* page) {

@@ -100,7 +100,13 @@ TEST_F(SaveSurvives, KilledAtRandomMomentsDuringTheSave) {
                                              .count()));
     ASSERT_TRUE(Save(0).ok());
 
-    const unsigned seed = std::random_device{}();
+    // The moments of the kills are drawn from a seed, which is printed;
+    // SALDEKLON_SEED draws the same moments again.
+    const char* given = std::getenv("SALDEKLON_SEED");
+    const unsigned seed =
+        given ? static_cast<unsigned>(std::strtoul(given, nullptr, 10)) : std::random_device{}();
+    std::printf("seed %u (SALDEKLON_SEED=%u draws the same kills)\n", seed, seed);
+    RecordProperty("seed", std::to_string(seed));
     std::mt19937 random(seed);
     SCOPED_TRACE("seed " + std::to_string(seed));
 

@@ -14,6 +14,8 @@ namespace {
 
 // Wednesday 10 January 2018 and the days around it.
 constexpr int Year = 2018, Month = 1, Wednesday = 10;
+// The fixed row and column on a light palette: silver, as they always were.
+const QColor Silver(192, 192, 192);
 
 }  // namespace
 
@@ -391,7 +393,7 @@ TEST_F(DayGridTest, DayLabelsOfSundaysAndHolidaysAreRedAndEditableCellsOnTooltip
 
     const QImage image = grid()->grab().toImage();
     EXPECT_EQ(pixelNearCorner(image, DayColumn::Label, 14), QColor(255, 0, 0));
-    EXPECT_EQ(pixelNearCorner(image, DayColumn::Label, 13), DayGrid::FixedColor());
+    EXPECT_EQ(pixelNearCorner(image, DayColumn::Label, 13), Silver);
     const QColor tooltip = grid()->palette().color(QPalette::ToolTipBase);
     const QColor base = grid()->palette().color(QPalette::Base);
     ASSERT_NE(tooltip, base);
@@ -404,7 +406,7 @@ TEST_F(DayGridTest, DayLabelsOfSundaysAndHolidaysAreRedAndEditableCellsOnTooltip
         EXPECT_EQ(pixelNearCorner(image, col, 13), base) << col;
     }
     // The current day's label is painted too.
-    EXPECT_EQ(pixelNearCorner(image, DayColumn::Label, 2), DayGrid::FixedColor());
+    EXPECT_EQ(pixelNearCorner(image, DayColumn::Label, 2), Silver);
 }
 
 TEST_F(DayGridTest, HolidayLabelsFollowTheDayClass) {
@@ -427,7 +429,7 @@ TEST_F(DayGridTest, HolidayLabelsFollowTheDayClass) {
         grid()->scrollTo(grid()->model()->index(c.day, DayColumn::Start));
         const QImage image = grid()->grab().toImage();
         EXPECT_EQ(pixelNearCorner(image, DayColumn::Label, c.day),
-                  c.red ? QColor(255, 0, 0) : DayGrid::FixedColor());
+                  c.red ? QColor(255, 0, 0) : Silver);
     }
 }
 

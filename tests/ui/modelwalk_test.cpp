@@ -25,7 +25,8 @@
 // byte, and at every save, person switch, close and at the end each data
 // file must equal the model's, or be absent where the model has none.
 //
-// SALDEKLON_WALK_SEED replays a walk; SALDEKLON_WALK_STEPS sets its length.
+// The walk prints its seed; SALDEKLON_SEED (or SALDEKLON_WALK_SEED) replays
+// it, and SALDEKLON_WALK_STEPS sets its length.
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -423,7 +424,7 @@ public:
     }
     std::string trail() const {
         std::ostringstream out;
-        out << "seed " << seed << " (SALDEKLON_WALK_SEED=" << seed << " replays), last actions:\n";
+        out << "seed " << seed << " (SALDEKLON_SEED=" << seed << " replays), last actions:\n";
         for (const auto& s : recent) out << "  " << s << "\n";
         return out.str();
     }
@@ -963,14 +964,17 @@ public:
 };
 
 TEST_F(ModelWalkTest, RandomUserActionsKeepMemoryAndFilesEqualToTheModel) {
-    if (const char* s = std::getenv("SALDEKLON_WALK_SEED")) {
-        seed = static_cast<unsigned>(std::strtoul(s, nullptr, 10));
+    const char* given = std::getenv("SALDEKLON_SEED");
+    if (!given) given = std::getenv("SALDEKLON_WALK_SEED");
+    if (given) {
+        seed = static_cast<unsigned>(std::strtoul(given, nullptr, 10));
     } else {
         seed = std::random_device{}();
     }
     int steps = 2000;
     if (const char* s = std::getenv("SALDEKLON_WALK_STEPS")) steps = std::atoi(s);
-    std::cout << "[ walk     ] seed " << seed << ", " << steps << " actions" << std::endl;
+    std::cout << "[ walk     ] seed " << seed << " (SALDEKLON_SEED=" << seed << " replays), "
+              << steps << " actions" << std::endl;
     RecordProperty("seed", std::to_string(seed));
     rng.seed(seed);
     g_previousHandler = qInstallMessageHandler(QuietOffscreenNotes);

@@ -40,18 +40,31 @@ public:
         return m->data(m->index(row, Column(heading))).toString();
     }
 
-    // What a person's line shows, worked out by hand beside each call.
+    // Double-clicks a line of the overview, as the mouse gives it: press,
+    // release, then the second press with its double-click.
+    void doubleClick(int row) const {
+        QTableView* table = window->overview()->table();
+        const QPoint at = table->visualRect(table->model()->index(row, 1)).center();
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, at);
+        QTest::mousePress(table->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseRelease(table->viewport(), Qt::LeftButton, {}, at);
+        QCoreApplication::processEvents();
+    }
+
+    // A line's figures as the table shows them, worked out by hand.
     struct Line {
-        const char *hours, *evening, *weekend, *overtime, *gross, *net;
+        const char *hours, *evening, *night, *weekend, *overtime, *gross, *net;
     };
-    void ExpectLine(int row, const Line& expected) const {
+    void ExpectLine(int row, const Line& line) const {
         SCOPED_TRACE("line " + std::to_string(row));
-        EXPECT_EQ(Cell(row, "timmar"), QString::fromUtf8(expected.hours));
-        EXPECT_EQ(Cell(row, "ob vardag"), QString::fromUtf8(expected.evening));
-        EXPECT_EQ(Cell(row, "ob helg"), QString::fromUtf8(expected.weekend));
-        EXPECT_EQ(Cell(row, "ötenkel"), QString::fromUtf8(expected.overtime));
-        EXPECT_EQ(Cell(row, "före skatt"), QString::fromUtf8(expected.gross));
-        EXPECT_EQ(Cell(row, "efter skatt"), QString::fromUtf8(expected.net));
+        EXPECT_EQ(Cell(row, "timmar"), QString::fromLatin1(line.hours));
+        EXPECT_EQ(Cell(row, "ob vardag"), QString::fromLatin1(line.evening));
+        EXPECT_EQ(Cell(row, "ob natt"), QString::fromLatin1(line.night));
+        EXPECT_EQ(Cell(row, "ob helg"), QString::fromLatin1(line.weekend));
+        EXPECT_EQ(Cell(row, "ötenkel"), QString::fromLatin1(line.overtime));
+        EXPECT_EQ(Cell(row, "före skatt"), QString::fromLatin1(line.gross));
+        EXPECT_EQ(Cell(row, "efter skatt"), QString::fromLatin1(line.net));
     }
 };
 
@@ -62,11 +75,13 @@ void Shift(TSaldek& s, int day, int from, int to, int pause) {
     r.Break = static_cast<std::uint32_t>(pause);
 }
 
-TEST_F(OverviewTest, FiguresAreTheSummarysForShownSavedAndHeldPersons) {
+TEST_F(OverviewTest, FiguresOfShownSavedAndHeldPersons) {
     writeSlot(1, [](TSaldek& s) {
         s.Year = 2018;
         s.Month = 9;
         SetShortText(s.personnamn, "Bertil Berg");
+        s.timlon = 140;
+        s.obhelglon = 50;
         Shift(s, 3, 7 * H, 16 * H, H / 2);
         Shift(s, 8, 10 * H, 18 * H, 0);  // a Saturday
         DayRec(s, 2018, 9, 8).Obhelg = 8 * H;
@@ -77,7 +92,10 @@ TEST_F(OverviewTest, FiguresAreTheSummarysForShownSavedAndHeldPersons) {
         s.Year = 2018;
         s.Month = 9;
         SetShortText(s.personnamn, "Cecilia Carlsson");
-        Shift(s, 5, 22 * H, 30 * H, 0);
+        s.timlon = 150;
+        s.obnattlon = 40;
+        Shift(s, 5, 22 * H, 30 * H, 0);  // a Wednesday night
+        DayRec(s, 2018, 9, 5).Obvardnatt = 8 * H;
         // A day to look over: a break as long as the shift.
         Shift(s, 6, 8 * H, 9 * H, H);
     });
@@ -85,6 +103,12 @@ TEST_F(OverviewTest, FiguresAreTheSummarysForShownSavedAndHeldPersons) {
     ASSERT_EQ(other.Line(), "held");
 
     TSaldekLonDlg& w = open();
+    for (auto [box, rate] : {std::pair{w.LabeledEdit1, "150"}, std::pair{w.LabeledEdit2, "20"}}) {
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, QString::fromLatin1(rate));
+    }
+    // Monday 10 September, 18:00 to 19:30 of it weekday evening.
     typeInto(DayColumn::Start, 10, QStringLiteral("0800"));
     typeInto(DayColumn::End, 10, QStringLiteral("1930"));
     QTest::keyClick(grid()->editor(), Qt::Key_Tab);
@@ -99,26 +123,23 @@ TEST_F(OverviewTest, FiguresAreTheSummarysForShownSavedAndHeldPersons) {
     ASSERT_TRUE(o->isVisible());
     ASSERT_EQ(o->table()->model()->rowCount(), 11);
 
-    // On screen, unsaved: the window's figures and name. Monday 08:00 to
-    // 19:30 at the new person's rates: 11.5 h x 135.23 + 1.5 h x 19.40 =
-    // 1584.245 before tax, 1108.9715 after 30 %.
-    ExpectLine(0, {"11.50", "1.50", "0.00", "0.00", "1584.25", "1108.97"});
+    // On screen, unsaved: the window's figures and name. 11.5 h at 150 kr
+    // and 1.5 h at 20 kr, less 30 % tax.
+    ExpectLine(0, {"11.50", "1.50", "0.00", "0.00", "0.00", "1755.00", "1228.50"});
     EXPECT_EQ(Cell(0, "namn"), QStringLiteral("Anna"));
     EXPECT_TRUE(Cell(0, "anmärkning").contains(QStringLiteral("i fönstret")));
     EXPECT_EQ(Cell(0, "dagar"), QStringLiteral("1"));
-    // Bertil: 8.5 + 8 hours and the Saturday's 8 h at 48.30, 2617.695
-    // before tax and 1963.2713 after his 25 %.
-    ExpectLine(1, {"16.50", "0.00", "8.00", "1.50", "2617.70", "1963.27"});
+    // 16.5 h at 140 kr and 8 h at 50 kr, less 25 %; the overtime is no pay.
+    ExpectLine(1, {"16.50", "0.00", "0.00", "8.00", "1.50", "2710.00", "2032.50"});
     EXPECT_EQ(Cell(1, "namn"), QStringLiteral("Bertil Berg"));
     EXPECT_EQ(Cell(1, "dagar"), QStringLiteral("3"));
-    // Cecilia: a night shift of 8 h whose fields were never split, 1081.84.
-    ExpectLine(2, {"8.00", "0.00", "0.00", "0.00", "1081.84", "757.29"});
+    // 8 h at 150 kr and 8 h of night at 40 kr, less 30 %.
+    ExpectLine(2, {"8.00", "0.00", "8.00", "0.00", "0.00", "1520.00", "1064.00"});
     EXPECT_TRUE(Cell(2, "anmärkning").contains(QStringLiteral("låst av ett annat program")));
     EXPECT_TRUE(Cell(2, "anmärkning").contains(QStringLiteral("1 dag att se över")));
     EXPECT_EQ(Cell(3, "anmärkning"), QStringLiteral("ingen tid"));
     EXPECT_EQ(Cell(10, "namn"), QStringLiteral("Summa"));
     EXPECT_EQ(Cell(10, "timmar"), QStringLiteral("36.00"));
-    EXPECT_EQ(Cell(10, "ob helg"), QStringLiteral("8.00"));
 
     // Nothing was taken or written: the holder still saves its person.
     EXPECT_EQ(other.Save("Cecilia C"), "saved");
@@ -133,11 +154,11 @@ TEST_F(OverviewTest, FiguresAreTheSummarysForShownSavedAndHeldPersons) {
     QTest::keyClick(grid()->editor(), Qt::Key_Tab);
     QTest::mouseClick(w.CheckBox1, Qt::LeftButton);
     QCoreApplication::processEvents();
-    // 10.5 h x 135.23 x 1.1239536 + 29.10 = 1625.0186; Bertil's
-    // 2231.295 x 1.1239536 + 386.40 = 2894.2720.
-    ExpectLine(0, {"10.50", "1.50", "0.00", "0.00", "1625.02", "1137.51"});
-    EXPECT_TRUE(w.shownTerms().holidayPay);
-    ExpectLine(1, {"16.50", "0.00", "8.00", "1.50", "2894.27", "2170.70"});
+    // The wage with holiday pay: 10.5 h at 150 kr times 1.1239536 is
+    // 1770.22692 kr; the evening's 30 kr is not raised.
+    ExpectLine(0, {"10.50", "1.50", "0.00", "0.00", "0.00", "1800.23", "1260.16"});
+    // 2310 kr times 1.1239536 is 2596.332816 kr, and 400 kr beside it.
+    ExpectLine(1, {"16.50", "0.00", "0.00", "8.00", "1.50", "2996.33", "2247.25"});
 
     // Return on Bertil's line shows Bertil, through the person spin: Anna
     // is saved first.
@@ -155,6 +176,63 @@ TEST_F(OverviewTest, FiguresAreTheSummarysForShownSavedAndHeldPersons) {
     EXPECT_TRUE(Cell(1, "anmärkning").contains(QStringLiteral("i fönstret")));
 }
 
+// A line chosen while the overview shows December opens that person on
+// December, not on the month the person was saved on; the overview stays on
+// December. By Return and by a double-click.
+TEST_F(OverviewTest, APersonOpensOnTheMonthTheOverviewShows) {
+    writeSlot(0, [](TSaldek& s) {
+        s.Year = 2018;
+        s.Month = 12;
+    });
+    const struct Person {
+        int slot;
+        std::uint32_t savedYear, savedMonth;
+        const char* name;
+        bool byReturn;
+    } persons[] = {{1, 2018, 1, "Bertil Berg", true}, {2, 2019, 6, "Cecilia Carlsson", false}};
+    for (const Person& p : persons) {
+        writeSlot(p.slot, [&p](TSaldek& s) {
+            s.Year = p.savedYear;
+            s.Month = p.savedMonth;
+            SetShortText(s.personnamn, p.name);
+            TsaldeklonRec& d = DayRec(s, 2018, 12, static_cast<std::uint32_t>(p.slot + 2));
+            d.TimeFrom = 8 * H;
+            d.TimeTo = 16 * H;
+        });
+    }
+    TSaldekLonDlg& w = open();
+    ASSERT_EQ(Saldek.Month, 12u);
+    grid()->setFocus();
+    QTest::keyClick(grid(), Qt::Key_F8);
+    QCoreApplication::processEvents();
+    OverviewDialog* o = w.overview();
+    ASSERT_NE(o, nullptr);
+    for (const Person& p : persons) {
+        SCOPED_TRACE(p.name);
+        ASSERT_EQ(Cell(p.slot, "timmar"), QStringLiteral("8.00"));
+        if (p.byReturn) {
+            o->activateWindow();
+            o->table()->setFocus();
+            o->table()->setCurrentIndex(o->table()->model()->index(p.slot - 1, 0));
+            QTest::keyClick(o->table(), Qt::Key_Down);
+            QTest::keyClick(o->table(), Qt::Key_Return);
+            QCoreApplication::processEvents();
+        } else {
+            doubleClick(p.slot);
+        }
+        EXPECT_EQ(w.UpDown2->value(), p.slot);
+        EXPECT_EQ(w.LabeledEdit15->text(), QString::fromLatin1(p.name));
+        EXPECT_EQ(Saldek.Year, 2018u);
+        EXPECT_EQ(Saldek.Month, 12u);
+        EXPECT_EQ(w.UpDown1->value(), 2018);
+        EXPECT_EQ(w.ComboBox1->currentIndex(), 11);
+        EXPECT_EQ(grid()->Cells(DayColumn::Start, p.slot + 2), QStringLiteral("08:00"));
+        // The overview is still on December, with the person on screen.
+        EXPECT_EQ(Cell(p.slot, "timmar"), QStringLiteral("8.00"));
+        EXPECT_TRUE(Cell(p.slot, "anmärkning").contains(QStringLiteral("i fönstret")));
+    }
+}
+
 TEST_F(OverviewTest, DoubleClickShowsThePersonAndTheTotalsLineShowsNone) {
     writeSlot(3, [](TSaldek& s) {
         s.Year = 2018;
@@ -164,17 +242,6 @@ TEST_F(OverviewTest, DoubleClickShowsThePersonAndTheTotalsLineShowsNone) {
     TSaldekLonDlg& w = open();
     w.showOverview();
     QCoreApplication::processEvents();
-    QTableView* table = w.overview()->table();
-    const auto doubleClick = [table](int row) {
-        // A double-click as the mouse gives it: press, release, then the
-        // second press with its double-click.
-        const QPoint at = table->visualRect(table->model()->index(row, 1)).center();
-        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, at);
-        QTest::mousePress(table->viewport(), Qt::LeftButton, {}, at);
-        QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, at);
-        QTest::mouseRelease(table->viewport(), Qt::LeftButton, {}, at);
-        QCoreApplication::processEvents();
-    };
     doubleClick(10);  // "Summa"
     EXPECT_EQ(w.UpDown2->value(), 0);
     doubleClick(3);

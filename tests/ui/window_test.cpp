@@ -3,6 +3,7 @@
 
 #include <QBackingStore>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImage>
 #include <QPageLayout>
@@ -527,16 +528,21 @@ TEST_F(WindowTest, MonthBoxIsAFixedList) {
 // and the month in use stays.
 TEST_F(WindowTest, MonthNumberTypedIntoTheMonthBoxChoosesThatMonth) {
     TSaldekLonDlg& w = open();
-    // '|' in the keys: a pause longer than the keyboard search's interval.
+    // '|' in the keys: a pause longer than the keyboard search's interval,
+    // waited for until the interval has passed since the key before.
     auto typeMonth = [&](const char* keys) {
         // Each number is typed into the box afresh.
         w.BitBtn3->setFocus();
         w.ComboBox1->setFocus();
+        QElapsedTimer sinceKey;
         for (const char* k = keys; *k; ++k) {
             if (*k == '|') {
-                QTest::qWait(QApplication::keyboardInputInterval() + 100);
+                const int interval = QApplication::keyboardInputInterval();
+                ASSERT_TRUE(QTest::qWaitFor([&] { return sinceKey.elapsed() > interval; },
+                                            interval + 5000));
             } else {
                 QTest::keyClick(w.ComboBox1, *k);
+                sinceKey.start();
             }
         }
         QCoreApplication::processEvents();
@@ -736,8 +742,22 @@ TEST_F(WindowTest, HeldSpinButtonStopsRepeatingAfterAFailedSwitch) {
     option.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
     const QRect up = w.UpDown2->style()->subControlRect(QStyle::CC_SpinBox, &option,
                                                         QStyle::SC_SpinBoxUp, w.UpDown2);
+    // The spin's timer events: the delay before a held button repeats, then
+    // each repeat.
+    struct Ticks : QObject {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Timer) ++count;
+            return false;
+        }
+    } ticks;
+    w.UpDown2->installEventFilter(&ticks);
     QTest::mousePress(w.UpDown2, Qt::LeftButton, {}, up.center());
-    QTest::qWait(1500);
+    // The failed switch is said at once; the button is held until the spin
+    // has had its delay and one repeat, and it tries no further.
+    EXPECT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ticks.count >= 2; }, 10000))
+        << "the spin's repeat did not come";
     QTest::mouseRelease(w.UpDown2, Qt::LeftButton, {}, up.center());
     EXPECT_EQ(warnings.size(), 1);
     EXPECT_EQ(w.UpDown2->value(), 0);

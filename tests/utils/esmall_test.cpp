@@ -4,10 +4,14 @@
 
 #include <cstdlib>
 
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <clocale>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -235,8 +239,49 @@ TEST_F(ExistenceTest, FilesAndFoldersThroughLinks) {
     EXPECT_FALSE(EExistPath(""));
 }
 
-TEST(EBeep, ReturnsWithoutHarm) {
-    EBeep();
+// What reaches the error output when EBeep sounds: the terminal's bell on a
+// terminal, nothing on anything else (a pipe, as under a desktop session).
+TEST(EBeep, RingsTheBellOnlyOnATerminal) {
+    const struct Case {
+        const char* what;
+        bool terminal;
+        std::string heard;
+    } cases[] = {{"a pipe", false, ""}, {"a terminal", true, "\a"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The end EBeep writes to, and the end the test reads.
+        int writeEnd = -1, readEnd = -1;
+        if (c.terminal) {
+            readEnd = posix_openpt(O_RDWR | O_NOCTTY);
+            ASSERT_GE(readEnd, 0) << std::strerror(errno);
+            ASSERT_EQ(grantpt(readEnd), 0) << std::strerror(errno);
+            ASSERT_EQ(unlockpt(readEnd), 0) << std::strerror(errno);
+            writeEnd = open(ptsname(readEnd), O_RDWR | O_NOCTTY);
+            ASSERT_GE(writeEnd, 0) << std::strerror(errno);
+            ASSERT_EQ(isatty(writeEnd), 1);
+        } else {
+            int ends[2];
+            ASSERT_EQ(pipe(ends), 0) << std::strerror(errno);
+            readEnd = ends[0];
+            writeEnd = ends[1];
+        }
+        std::fflush(stderr);
+        const int savedError = dup(STDERR_FILENO);
+        ASSERT_GE(savedError, 0);
+        ASSERT_EQ(dup2(writeEnd, STDERR_FILENO), STDERR_FILENO);
+        EBeep();
+        dup2(savedError, STDERR_FILENO);
+        close(savedError);
+        close(writeEnd);
+        // Everything written is read before the end of the pipe, or before
+        // the terminal's hang-up (EIO) once its other side is closed.
+        std::string heard;
+        char buffer[64];
+        for (ssize_t n; (n = read(readEnd, buffer, sizeof buffer)) > 0;)
+            heard.append(buffer, static_cast<std::size_t>(n));
+        close(readEnd);
+        EXPECT_EQ(heard, c.heard);
+    }
 }
 
 TEST(OEMtoAnsiStr, RepairsOnlyTextsWithMarkers) {
