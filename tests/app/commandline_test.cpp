@@ -852,16 +852,18 @@ TEST_F(CommandLineTest, ExportsFollowThePersonsRuleSet) {
     };
 
     // March under kommunal-ab: B 17..19 is no B (weekday 17-19), 19-22 B,
-    // 22-23:30 Bnatt; each month total rounded up to the half hour.
+    // 22-23:30 Bnatt; each month total rounded up to the half hour. March
+    // 2025 is paid at the rates from 2024-04-01.
     auto [days, err] = csv(QStringLiteral("2025-03"), QStringLiteral("csv"), {});
     EXPECT_TRUE(err.isEmpty()) << err.toStdString();
     QStringList lines = days.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 2) << days.toStdString();
-    EXPECT_EQ(lines[0], QStringLiteral("person;namn;personnummer;avtal;datum;från;till;rast;timmar;"
-                                       "ötenkel;ötkval;D;C;B;Bnatt;A;Anatt;anteckning"));
+    EXPECT_EQ(lines[0],
+              QStringLiteral("person;namn;personnummer;avtal;satser från;datum;från;till;rast;"
+                             "timmar;ötenkel;ötkval;D;C;B;Bnatt;A;Anatt;anteckning"));
     EXPECT_TRUE(lines[1].contains(
-        QStringLiteral("kommunal-ab;2025-03-07;17:00;23:30;00:00;6,50;0,00;0,00;0,00;0,00;3,00;"
-                       "1,50;0,00;0,00;")))
+        QStringLiteral("kommunal-ab;2024-04-01;2025-03-07;17:00;23:30;00:00;6,50;0,00;0,00;0,00;"
+                       "0,00;3,00;1,50;0,00;0,00;")))
         << lines[1].toStdString();
     auto [sums, sumsErr] = csv(QStringLiteral("2025-03"), QStringLiteral("csv-sums"), {});
     EXPECT_TRUE(sums.contains(QStringLiteral("B kr;Bnatt kr"))) << sums.toStdString();
@@ -877,8 +879,8 @@ TEST_F(CommandLineTest, ExportsFollowThePersonsRuleSet) {
     auto [hrf, hrfErr] = csv(QStringLiteral("2025-03"), QStringLiteral("csv"),
                              {QStringLiteral("--rules"), QStringLiteral("hrf")});
     EXPECT_TRUE(hrf.contains(QStringLiteral(";ob;natt;anteckning"))) << hrf.toStdString();
-    EXPECT_TRUE(
-        hrf.contains(QStringLiteral("hrf;2025-03-07;17:00;23:30;00:00;6,50;0,00;0,00;3,50;0,00;")))
+    EXPECT_TRUE(hrf.contains(
+        QStringLiteral("hrf;2024-04-01;2025-03-07;17:00;23:30;00:00;6,50;0,00;0,00;3,50;0,00;")))
         << hrf.toStdString();
     auto [grund, grundErr] =
         csv(QStringLiteral("2025-03"), QStringLiteral("csv"), {QStringLiteral("--rules=grund")});
