@@ -748,7 +748,7 @@ TEST_F(CommandLineTest, AvtalPrintsOneRuleSet) {
         {"kommunal-ab",
          {"kommunal-ab: Kommunal, AB/HÖK (kommuner och regioner)",
           "Rast: mitt i passet; rasten ger inget tillägg",
-          "Semesterersättning: inte angiven i avtalet",
+          "Semesterersättning: 12 % av lönen utan tilläggen",
           "Anatt  ob storhelg natt  i stället  6     A     halvtimme             ingen     SKI",
           "D      24.80 kr från 2024-04, 25.60 kr från 2025-04, 26.40 kr från 2026-04",
           "       helgdag, klämdag: 00:00–24:00",
@@ -758,7 +758,9 @@ TEST_F(CommandLineTest, AvtalPrintsOneRuleSet) {
          {"Semesterersättning: 12.72 % av lönen och tilläggen",
           "natt  nattillägg  ovanpå     -     -     ingen                 ingen     OB2",
           "ob    25.91 kr från 2024-04, 27.59 kr från 2026-04"}},
-        {"handels", {"ob50   50 % av timlönen", "Rast: mitt i passet; rasten ger inget tillägg"}},
+        {"handels",
+         {"ob50   50 % av timlönen", "Rast: mitt i passet; rasten ger inget tillägg",
+          "Semesterersättning: 13 % av lönen och tilläggen"}},
         {"grund",
          {"obvard    personens egen sats",
           "Rast: de inbyggda reglernas: dras från nettotiden och från hela helg- och "
@@ -786,6 +788,12 @@ TEST_F(CommandLineTest, AvtalPrintsOneRuleSet) {
     ASSERT_TRUE(QDir().mkpath(folder));
     QByteArray own = PresetText(QStringLiteral("hrf"));
     own.replace("\"belopp\": 27.59", "\"belopp\": 28.00");
+    // Without a holiday pay of its own it has the law's.
+    const QByteArray holidayPay =
+        "    \"semesterersättning\": {\n        \"procent\": 12.72,\n        \"på tillägg\": "
+        "true\n    },\n";
+    ASSERT_TRUE(own.contains(holidayPay));
+    own.replace(holidayPay, "");
     QFile file(folder + QStringLiteral("/hrf.json"));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(own);
@@ -795,6 +803,9 @@ TEST_F(CommandLineTest, AvtalPrintsOneRuleSet) {
     EXPECT_TRUE(user.out.split(u'\n').contains(QStringLiteral("Fil: ") + file.fileName()))
         << user.out.toStdString();
     EXPECT_TRUE(user.out.contains(QStringLiteral("28.00 kr från 2026-04")))
+        << user.out.toStdString();
+    EXPECT_TRUE(user.out.split(u'\n').contains(QStringLiteral(
+        "Semesterersättning: inte angiven i avtalet; semesterlagens 12 % av lönen och tilläggen")))
         << user.out.toStdString();
 
     const ProgramRun unknown = Saldeklon({QStringLiteral("avtal"), QStringLiteral("kommunal")});
