@@ -890,12 +890,10 @@ void TSaldekLonDlg::showRuleSet() {
     if (shown && !from.isEmpty()) about = QStringLiteral("Avtalet gäller %1.").arg(from);
     if (!level.isEmpty()) {
         if (!about.isEmpty()) about += u'\n';
-        about += shownRules_->ratesBeforeFirstLevel
-                     ? QStringLiteral(
-                           "Månaden ligger före avtalets första satser och räknas "
-                           "med satserna från %1.")
-                           .arg(level)
-                     : QStringLiteral("Satser från %1.").arg(level);
+        about += QStringLiteral("Satser från %1.").arg(level);
+        if (shownRules_->ratesBeforeFirstLevel)
+            about +=
+                QStringLiteral("\nMånaden ligger före avtalets första satser och räknas med dem.");
     }
     avtalFrom->setToolTip(about);
     avtalFrom->setAccessibleDescription(about);
