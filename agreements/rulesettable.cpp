@@ -131,7 +131,9 @@ QString RuleSetTable(const RuleSet& r) {
                (r.holidayPay->onSupplements ? QStringLiteral(" % av lönen och tilläggen\n")
                                             : QStringLiteral(" % av lönen utan tilläggen\n"));
     } else {
-        out += QStringLiteral("inte angiven i avtalet\n");
+        out += QStringLiteral("inte angiven i avtalet; semesterlagens ") +
+               HundredthsText(StatutoryHolidayPay.percent, false) +
+               QStringLiteral(" % av lönen och tilläggen\n");
     }
     const auto overtime = [&](const char* name, const std::optional<Rate>& rate,
                               const std::vector<RateLevel>& levels) {

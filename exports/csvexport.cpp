@@ -94,7 +94,7 @@ std::string DecimalComma(const std::string& pointText) {
 namespace {
 
 // Whether any month's rule set is named in the files: they then have an
-// "avtal" column.
+// "avtal" column and a "satser från" column beside it.
 bool AnyNamed(const std::vector<PersonMonth>& months) {
     for (const PersonMonth& pm : months)
         if (pm.month.namesRuleSet) return true;
@@ -127,6 +127,12 @@ std::vector<int> CategoryPlaces(const MonthSummary& month, const std::vector<std
     return places;
 }
 
+// The first day of the rate level the month is paid at, beside the rule
+// set that names it; empty when its rates have no levels.
+std::string RatesFrom(const MonthSummary& month) {
+    return CsvField(RatesFromText(month.ratesFrom, month.ratesBeforeFirstLevel), true);
+}
+
 bool AnyOvertimePaid(const std::vector<PersonMonth>& months) {
     for (const PersonMonth& pm : months)
         for (const SummaryOvertime& o : pm.month.overtimePay)
@@ -146,7 +152,7 @@ std::string DaysCsv(const std::vector<PersonMonth>& months) {
     const std::vector<std::string> columns = CategoryColumns(months, names);
     std::vector<std::string> header = {"person", "namn", "personnummer", "datum",   "från",
                                        "till",   "rast", "timmar",       "ötenkel", "ötkval"};
-    if (named) header.insert(header.begin() + 3, "avtal");
+    if (named) header.insert(header.begin() + 3, {"avtal", "satser från"});
     for (const std::string& column : columns) header.push_back(CsvField(column, true));
     header.push_back("anteckning");
     AddLine(out, header);
@@ -155,7 +161,10 @@ std::string DaysCsv(const std::vector<PersonMonth>& months) {
         for (const SummaryDay& d : pm.month.days) {
             if (!d.inMonth || !d.HasTime()) continue;
             std::vector<std::string> f = PersonFields(pm);
-            if (named) f.push_back(CsvField(pm.month.ruleSetId, true));
+            if (named) {
+                f.push_back(CsvField(pm.month.ruleSetId, true));
+                f.push_back(RatesFrom(pm.month));
+            }
             f.push_back(IsoDate(pm.month.year, pm.month.month, d.day));
             f.push_back(Clock(d.timeFrom));
             f.push_back(Clock(d.timeTo));
@@ -184,7 +193,7 @@ std::string SumsCsv(const std::vector<PersonMonth>& months) {
     const std::vector<std::string> columns = CategoryColumns(months, names);
     std::vector<std::string> header = {"person", "namn",           "personnummer", "månad",
                                        "timmar", "ötenkel timmar", "ötkval timmar"};
-    if (named) header.insert(header.begin() + 3, "avtal");
+    if (named) header.insert(header.begin() + 3, {"avtal", "satser från"});
     for (const std::string& column : columns) header.push_back(CsvField(column + " timmar", true));
     header.push_back("månadslön");
     for (const std::string& column : columns) header.push_back(CsvField(column + " kr", true));
@@ -195,7 +204,10 @@ std::string SumsCsv(const std::vector<PersonMonth>& months) {
         const MonthSummary& m = pm.month;
         const std::vector<int> places = CategoryPlaces(m, columns, names);
         std::vector<std::string> f = PersonFields(pm);
-        if (named) f.push_back(CsvField(m.ruleSetId, true));
+        if (named) {
+            f.push_back(CsvField(m.ruleSetId, true));
+            f.push_back(RatesFrom(m));
+        }
         f.push_back(IsoMonth(m.year, m.month));
         f.push_back(Hours(m.hours.net));
         for (const std::int64_t overtime : m.hours.overtime) f.push_back(Hours(overtime));

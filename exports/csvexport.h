@@ -11,13 +11,14 @@
 #include "personmonth.h"
 
 // One row per person and day with any time: slot, name, identity number,
-// the rule set when any row's is named, date, start, end, break, net hours,
+// the rule set and the first day of the rate level it pays the month at
+// (RatesFromText) when any row's is named, date, start, end, break, net hours,
 // the two overtime amounts, the hours of each category, the note. A heading
 // row first.
 std::string DaysCsv(const std::vector<PersonMonth>& months);
 
-// One row per person: slot, name, identity number, the rule set when any
-// row's is named, month (YYYY-MM), the month's hours (worked, the two
+// One row per person: slot, name, identity number, the rule set and its
+// rate level when any row's is named, month (YYYY-MM), the month's hours (worked, the two
 // overtime amounts, each category as paid), then the amounts of "summera"
 // (wage, each category, the overtime where it is paid, pay before and after
 // tax) as it shows them; an amount that cannot be paid is left empty. A

@@ -181,7 +181,17 @@ private:
                         if (!part->empty()) source += (source.empty() ? "" : ", ") + *part;
                     if (!source.empty()) named += " (" + source + ")";
                     const std::int64_t room = std::int64_t{w_} - 10 - (TableX(11) + x4);
-                    TableText(row, 11, CutToWidth(named, Clamped(room)));
+                    // The level of the rates follows, and a long source gives
+                    // way to it: it says which figures the month is paid at.
+                    const std::string level =
+                        RatesFromText(month_.ratesFrom, month_.ratesBeforeFirstLevel);
+                    const std::string levelText = level.empty() ? "" : ", satser från " + level;
+                    std::string text = CutToWidth(
+                        named, Clamped(room - std::int64_t{canvas_.TextWidth(levelText)}));
+                    if (!level.empty())
+                        text = text.empty() ? CutToWidth("satser från " + level, Clamped(room))
+                                            : text + levelText;
+                    TableText(row, 11, text);
                 }
                 for (int b : GroupBoundaries) Line(TableX(b), RowY(2), TableX(b), RowY(SumRow));
                 break;

@@ -17,6 +17,8 @@ constexpr std::int64_t MicrosPerKrona = 1000000;
 constexpr std::int64_t OrePerKrona = 100;
 constexpr std::int64_t SemesterlonDenominator = 10000000;
 constexpr std::int64_t Percent = 100;
+constexpr std::int64_t HundredthsOfAPercent = 10000;
+static_assert(SemesterlonDenominator % HundredthsOfAPercent == 0);
 
 // A rate in millionths of a krona per hour: the rate as typed, for any rate
 // typed with six decimals or fewer. Nothing for one that cannot be paid.
@@ -180,6 +182,9 @@ std::optional<MonthSummary> SummarizeMonth(const TPerson& s, std::uint32_t year,
     m.ruleSetName = rules.name;
     m.ruleSource = rules.source;
     m.namesRuleSet = !rules.IsBuiltIn();
+    m.ratesFrom = rules.ratesFrom;
+    m.ratesBeforeFirstLevel = rules.ratesBeforeFirstLevel;
+    m.holidayPayRule = HolidayPayUnder(rules);
     const std::size_t count = rules.categories.size();
 
     // All 31 slots are summed, whatever the month's length; the slots a
@@ -218,19 +223,14 @@ std::optional<MonthSummary> SummarizeMonth(const TPerson& s, std::uint32_t year,
         }
     }
 
-    // The gross in öre times AmountDenominator times the holiday-pay
-    // denominator, exact until the one rounding of each figure.
+    // The wage and the supplements (categories and paid overtime) in öre
+    // times AmountDenominator, exact until the one rounding of each figure.
     const std::optional<std::int64_t> wageRate = RateMicros(terms.timlon);
     bool complete = wageRate.has_value();
-    Wide gross = 0;
+    Wide wage = 0, supplements = 0;
     if (wageRate) {
-        const Wide wage = Wide{m.hours.net} * *wageRate;
+        wage = Wide{m.hours.net} * *wageRate;
         m.wage = RoundToOre(wage, AmountDenominator);
-        m.holidayPay = terms.holidayPay
-                           ? RoundToOre(wage * (SemesterlonTenMillionths - SemesterlonDenominator),
-                                        AmountDenominator * SemesterlonDenominator)
-                           : 0;
-        gross += wage * (terms.holidayPay ? SemesterlonTenMillionths : SemesterlonDenominator);
     }
     m.categories.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
@@ -250,7 +250,7 @@ std::optional<MonthSummary> SummarizeMonth(const TPerson& s, std::uint32_t year,
         if (c.perHour) {
             const Wide amount = Wide{c.seconds} * *c.perHour;
             c.ore = RoundToOre(amount, AmountDenominator);
-            gross += amount * SemesterlonDenominator;
+            supplements += amount;
         } else {
             complete = false;
         }
@@ -269,8 +269,26 @@ std::optional<MonthSummary> SummarizeMonth(const TPerson& s, std::uint32_t year,
         }
         const Wide amount = Wide{m.hours.overtime[i]} * *o.perHour;
         o.ore = RoundToOre(amount, AmountDenominator);
-        gross += amount * SemesterlonDenominator;
+        supplements += amount;
     }
+
+    // Holiday pay and the gross in öre times AmountDenominator times the
+    // holiday-pay denominator. A percent in hundredths is exact in it:
+    // percent / 10000 of an amount is amount x percent x 1000 in this unit.
+    const std::optional<HolidayPay>& rule = m.holidayPayRule;
+    Wide holiday = 0;
+    if (terms.holidayPay) {
+        if (!rule) {
+            holiday = wage * (SemesterlonTenMillionths - SemesterlonDenominator);
+        } else {
+            const Wide base = rule->onSupplements ? wage + supplements : wage;
+            holiday = base * rule->percent * (SemesterlonDenominator / HundredthsOfAPercent);
+        }
+    }
+    // Reckoned on the supplements too, it is known only when all of them are.
+    if (wageRate && (!terms.holidayPay || !rule || !rule->onSupplements || complete))
+        m.holidayPay = RoundToOre(holiday, AmountDenominator * SemesterlonDenominator);
+    const Wide gross = (wage + supplements) * SemesterlonDenominator + holiday;
     if (complete) {
         m.gross = RoundToOre(gross, AmountDenominator * SemesterlonDenominator);
         m.net = RoundToOre(gross * (Percent - terms.taxPercent),

@@ -128,16 +128,26 @@ struct MonthSummary {
     // the record's own four fields go unnamed, as every page and file has
     // always shown them.
     bool namesRuleSet = false;
+    // The month the rate level the month is paid at begins (the latest of
+    // its dated rates' levels), and whether the month lies before the first
+    // level, which then pays it; none when no rate has levels.
+    std::optional<YearMonth> ratesFrom;
+    bool ratesBeforeFirstLevel = false;
+    // How holiday pay is reckoned when it is chosen: none for the built-in
+    // factor semesterlon on the wage; else a percent of the wage, and of
+    // the supplements and paid overtime when onSupplements.
+    std::optional<HolidayPay> holidayPayRule;
     // Its categories in its order: their hours and pay.
     std::vector<SummaryCategory> categories;
     std::array<SummaryOvertime, OvertimeCount> overtimePay{};
 
     std::optional<std::int64_t> wage;  // worked hours at timlon, without holiday pay
-    // What the holiday pay adds to the wage (the wage times semesterlon less
-    // the wage); 0 when it is not chosen.
+    // What holiday pay adds when it is chosen (holidayPayRule's percent of
+    // what it is reckoned on; under the built-in rules the wage times
+    // semesterlon less the wage); 0 when it is not chosen.
     std::optional<std::int64_t> holidayPay;
-    // The wage, raised by semesterlon when holiday pay is chosen, plus every
-    // category's and the paid overtime's amount: the pay before tax.
+    // The wage, every category's and the paid overtime's amount, and the
+    // holiday pay when it is chosen: the pay before tax.
     std::optional<std::int64_t> gross;
     std::optional<std::int64_t> tax;  // the tax percent of the gross: gross less net
     std::optional<std::int64_t> net;  // the pay after tax

@@ -4,6 +4,7 @@
 #include <bit>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -492,4 +493,19 @@ RuleSet RuleSetForMonth(RuleSet rules, int year, int month) {
     rules.ratesFrom = from;
     rules.ratesBeforeFirstLevel = beforeFirst;
     return rules;
+}
+
+std::optional<HolidayPay> HolidayPayUnder(const RuleSet& rules) {
+    if (rules.IsBuiltIn()) return std::nullopt;
+    return rules.holidayPay.value_or(StatutoryHolidayPay);
+}
+
+std::string RatesFromText(const std::optional<YearMonth>& from, bool beforeFirst) {
+    if (!from) return {};
+    char date[16];
+    std::snprintf(date, sizeof date, "%04d-%02d-01", from->year, from->month);
+    std::string text = date;
+    // The file names no older figure: the month is paid at a later one.
+    if (beforeFirst) text += " (äldre saknas)";
+    return text;
 }

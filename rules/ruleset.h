@@ -110,6 +110,10 @@ struct HolidayPay {
     friend bool operator==(const HolidayPay&, const HolidayPay&) = default;
 };
 
+// The law's holiday pay for pay by the hour, where an agreement states none
+// of its own: twelve percent of all the pay earned, supplements included.
+inline constexpr HolidayPay StatutoryHolidayPay{1200, true};
+
 struct RuleCategory {
     std::string code;     // short code, unique in the set: a column heading, a pay code
     std::string caption;  // what the category is called beside its rate and sums
@@ -187,6 +191,16 @@ struct RuleSplit {
 // and says so in ratesBeforeFirstLevel. Rates without levels stay as they
 // are.
 RuleSet RuleSetForMonth(RuleSet rules, int year, int month);
+
+// The holiday pay a month under `rules` adds when it is chosen: none under
+// the built-in rules, which raise the wage by their own factor; else the
+// rule set's own, or StatutoryHolidayPay where it states none.
+std::optional<HolidayPay> HolidayPayUnder(const RuleSet& rules);
+
+// The first day of the rate level a month is paid at, as the outputs name
+// it: "2026-04-01"; "2024-04-01 (äldre saknas)" for a month before the
+// first level, which is paid at it; empty when the rates have no levels.
+std::string RatesFromText(const std::optional<YearMonth>& from, bool beforeFirst);
 
 // Splits one day's work, begun on year-month-day, into the categories of
 // `rules`. Start and end are seconds after that day's midnight.

@@ -65,8 +65,6 @@ void DescribeControls(TSaldekLonDlg& w) {
         {w.LabeledEdit15, "Namn", "Personens namn."},
         {w.LabeledEdit16, "Område", "Personens område."},
         {w.LabeledEdit13, "Månadslön efter skatt", "Månadens hela lön i kronor efter skatt."},
-        {w.CheckBox1, "Inklusive semesterlön 12 %",
-         "När rutan är ikryssad räknas lönen med 12 % semesterlön."},
         {w.avtalBox, "Avtal",
          "Avtalet som personens ob-tillägg räknas efter, från månaden som visas och framåt; "
          "sparas med Spara."},

@@ -212,6 +212,53 @@ QString OwnRateTip(const std::optional<Rate>& paid, const std::optional<Rate>& r
     return tip;
 }
 
+// The holiday-pay box under the built-in rules, which raise the wage by
+// their own factor.
+constexpr char BuiltInHolidayPayCaption[] = "inkl. semesterlön 12%";
+
+// A percent in hundredths as the window's texts say it: "12", "12,5", "12,72".
+QString PercentText(std::int64_t hundredths) {
+    QString text = QString::number(hundredths / 100);
+    if (const std::int64_t rest = hundredths % 100) {
+        text += QStringLiteral(",%1").arg(rest, 2, 10, QChar(u'0'));
+        if (text.endsWith(u'0')) text.chop(1);
+    }
+    return text;
+}
+
+// The holiday-pay box says what it adds under the shown month's rules: the
+// built-in rules as ever, any other rule set its percent, and in its tip
+// what the percent is of and where it comes from. It is as wide as its
+// caption.
+void ShowHolidayPayChoice(QCheckBox* box, const RuleSet& rules) {
+    const std::optional<HolidayPay> pay = HolidayPayUnder(rules);
+    if (!pay) {
+        box->setText(QString::fromUtf8(BuiltInHolidayPayCaption));
+        box->setToolTip(QString());
+        box->setAccessibleName(QStringLiteral("Inklusive semesterlön 12 %"));
+        box->setAccessibleDescription(
+            QStringLiteral("När rutan är ikryssad räknas lönen med 12 % semesterlön."));
+    } else {
+        const QString percent = PercentText(pay->percent);
+        box->setText(QStringLiteral("inkl. semesterlön %1%").arg(percent));
+        const QString of =
+            pay->onSupplements
+                ? QStringLiteral("%1 % av timlönen, ob-tilläggen och den betalda övertiden")
+                : QStringLiteral("%1 % av timlönen; ob-tilläggen räknas inte med");
+        const QString whose = rules.holidayPay ? QStringLiteral("Semesterlön enligt avtalet %1: ")
+                                               : QStringLiteral(
+                                                     "Avtalet %1 anger ingen semesterlön; "
+                                                     "semesterlagens procentregel ger ");
+        const QString tip = whose.arg(QString::fromStdString(rules.id)) + of.arg(percent) + u'.';
+        box->setToolTip(tip);
+        box->setAccessibleName(QStringLiteral("Inklusive semesterlön %1 %").arg(percent));
+        box->setAccessibleDescription(tip);
+    }
+    QRect place = box->geometry();
+    place.setWidth(std::max(129, box->sizeHint().width()));
+    box->setGeometry(place);
+}
+
 // An amount of the sums as the window shows it; empty when it cannot be paid.
 QString AmountText(std::optional<std::int64_t> ore) {
     return ore ? QString::fromStdString(KronorStr(*ore)) : QString();
@@ -432,7 +479,7 @@ void TSaldekLonDlg::buildControls() {
             {&W::MaskEdit3, "MaskEdit3", 0, TaxMax, 2, 30}},
         {Kind::Result,    &W::LabeledEdit13, "LabeledEdit13", "månadslön 30% skatt",
             {495, 181, 129, 21}},
-        {Kind::Check,     &W::CheckBox1,     "CheckBox1",     "inkl. semesterlön 12%",
+        {Kind::Check,     &W::CheckBox1,     "CheckBox1",     BuiltInHolidayPayCaption,
             {495, 208, 129, 17}},
         {Kind::Grid,      &W::StringGrid1,   "StringGrid1",   "", {GridLeft, GridTop, 762, 429}},
     };
@@ -835,9 +882,26 @@ void TSaldekLonDlg::showRuleSet() {
             from = QStringLiteral("från %1-%2").arg(e.year).arg(e.month, 2, 10, QChar(u'0'));
     }
     avtalFrom->setText(shown ? from : QString());
+    // The rate level the month is paid at; the label has room for the
+    // month alone, so its tip and the box's say the rest.
+    const QString level = QString::fromStdString(
+        RatesFromText(shownRules_->ratesFrom, shownRules_->ratesBeforeFirstLevel));
+    QString about;
+    if (shown && !from.isEmpty()) about = QStringLiteral("Avtalet gäller %1.").arg(from);
+    if (!level.isEmpty()) {
+        if (!about.isEmpty()) about += u'\n';
+        about += QStringLiteral("Satser från %1.").arg(level);
+        if (shownRules_->ratesBeforeFirstLevel)
+            about +=
+                QStringLiteral("\nMånaden ligger före avtalets första satser och räknas med dem.");
+    }
+    avtalFrom->setToolTip(about);
+    avtalFrom->setAccessibleDescription(about);
+    ShowHolidayPayChoice(CheckBox1, *shownRules_);
     avtalBox->setToolTip(
         QStringLiteral("%1\n%2").arg(QString::fromStdString(shownRules_->name),
-                                     QString::fromStdString(shownRules_->source.agreement)));
+                                     QString::fromStdString(shownRules_->source.agreement)) +
+        (level.isEmpty() ? QString() : QStringLiteral("\nSatser från %1").arg(level)));
 
     // The built-in rules' rate and result fields, or a row of fields per
     // category of the rule set in the same places.

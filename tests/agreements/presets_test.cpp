@@ -683,8 +683,10 @@ TEST(Presets, FilesAndSources) {
     }
     EXPECT_EQ(Preset("kommunal-ab").categories.size(), 6u);
     EXPECT_EQ(Preset("hrf").holidayPay, (HolidayPay{1272, true}));
-    EXPECT_FALSE(Preset("kommunal-ab").holidayPay);
-    EXPECT_FALSE(Preset("handels").holidayPay);
+    // Kommunal's supplements hold their holiday pay already; Handels pays
+    // 13 % of all pay.
+    EXPECT_EQ(Preset("kommunal-ab").holidayPay, (HolidayPay{1200, false}));
+    EXPECT_EQ(Preset("handels").holidayPay, (HolidayPay{1300, true}));
     EXPECT_EQ(Preset("handels").categories.size(), 3u);
     EXPECT_EQ(Preset("hrf").categories.size(), 2u);
 }

@@ -822,7 +822,7 @@ TEST_F(CommandLineTest, AvtalPrintsOneRuleSet) {
         {"kommunal-ab",
          {"kommunal-ab: Kommunal, AB/HÖK (kommuner och regioner)",
           "Rast: mitt i passet; rasten ger inget tillägg",
-          "Semesterersättning: inte angiven i avtalet",
+          "Semesterersättning: 12 % av lönen utan tilläggen",
           "Anatt  ob storhelg natt  i stället  6     A     halvtimme             ingen     SKI",
           "D      24.80 kr från 2024-04, 25.60 kr från 2025-04, 26.40 kr från 2026-04",
           "       helgdag, klämdag: 00:00–24:00",
@@ -832,7 +832,9 @@ TEST_F(CommandLineTest, AvtalPrintsOneRuleSet) {
          {"Semesterersättning: 12.72 % av lönen och tilläggen",
           "natt  nattillägg  ovanpå     -     -     ingen                 ingen     OB2",
           "ob    25.91 kr från 2024-04, 27.59 kr från 2026-04"}},
-        {"handels", {"ob50   50 % av timlönen", "Rast: mitt i passet; rasten ger inget tillägg"}},
+        {"handels",
+         {"ob50   50 % av timlönen", "Rast: mitt i passet; rasten ger inget tillägg",
+          "Semesterersättning: 13 % av lönen och tilläggen"}},
         {"grund",
          {"obvard    personens egen sats",
           "Rast: de inbyggda reglernas: dras från nettotiden och från hela helg- och "
@@ -860,6 +862,12 @@ TEST_F(CommandLineTest, AvtalPrintsOneRuleSet) {
     ASSERT_TRUE(QDir().mkpath(folder));
     QByteArray own = PresetText(QStringLiteral("hrf"));
     own.replace("\"belopp\": 27.59", "\"belopp\": 28.00");
+    // Without a holiday pay of its own it has the law's.
+    const QByteArray holidayPay =
+        "    \"semesterersättning\": {\n        \"procent\": 12.72,\n        \"på tillägg\": "
+        "true\n    },\n";
+    ASSERT_TRUE(own.contains(holidayPay));
+    own.replace(holidayPay, "");
     QFile file(folder + QStringLiteral("/hrf.json"));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(own);
@@ -869,6 +877,9 @@ TEST_F(CommandLineTest, AvtalPrintsOneRuleSet) {
     EXPECT_TRUE(user.out.split(u'\n').contains(QStringLiteral("Fil: ") + file.fileName()))
         << user.out.toStdString();
     EXPECT_TRUE(user.out.contains(QStringLiteral("28.00 kr från 2026-04")))
+        << user.out.toStdString();
+    EXPECT_TRUE(user.out.split(u'\n').contains(QStringLiteral(
+        "Semesterersättning: inte angiven i avtalet; semesterlagens 12 % av lönen och tilläggen")))
         << user.out.toStdString();
 
     const ProgramRun unknown = Saldeklon({QStringLiteral("avtal"), QStringLiteral("kommunal")});
@@ -989,16 +1000,18 @@ TEST_F(CommandLineTest, ExportsFollowThePersonsRuleSet) {
     };
 
     // March under kommunal-ab: B 17..19 is no B (weekday 17-19), 19-22 B,
-    // 22-23:30 Bnatt; each month total rounded up to the half hour.
+    // 22-23:30 Bnatt; each month total rounded up to the half hour. March
+    // 2025 is paid at the rates from 2024-04-01.
     auto [days, err] = csv(QStringLiteral("2025-03"), QStringLiteral("csv"), {});
     EXPECT_TRUE(err.isEmpty()) << err.toStdString();
     QStringList lines = days.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 2) << days.toStdString();
-    EXPECT_EQ(lines[0], QStringLiteral("person;namn;personnummer;avtal;datum;från;till;rast;timmar;"
-                                       "ötenkel;ötkval;D;C;B;Bnatt;A;Anatt;anteckning"));
+    EXPECT_EQ(lines[0],
+              QStringLiteral("person;namn;personnummer;avtal;satser från;datum;från;till;rast;"
+                             "timmar;ötenkel;ötkval;D;C;B;Bnatt;A;Anatt;anteckning"));
     EXPECT_TRUE(lines[1].contains(
-        QStringLiteral("kommunal-ab;2025-03-07;17:00;23:30;00:00;6,50;0,00;0,00;0,00;0,00;3,00;"
-                       "1,50;0,00;0,00;")))
+        QStringLiteral("kommunal-ab;2024-04-01;2025-03-07;17:00;23:30;00:00;6,50;0,00;0,00;0,00;"
+                       "0,00;3,00;1,50;0,00;0,00;")))
         << lines[1].toStdString();
     auto [sums, sumsErr] = csv(QStringLiteral("2025-03"), QStringLiteral("csv-sums"), {});
     EXPECT_TRUE(sums.contains(QStringLiteral("B kr;Bnatt kr"))) << sums.toStdString();
@@ -1014,8 +1027,8 @@ TEST_F(CommandLineTest, ExportsFollowThePersonsRuleSet) {
     auto [hrf, hrfErr] = csv(QStringLiteral("2025-03"), QStringLiteral("csv"),
                              {QStringLiteral("--rules"), QStringLiteral("hrf")});
     EXPECT_TRUE(hrf.contains(QStringLiteral(";ob;natt;anteckning"))) << hrf.toStdString();
-    EXPECT_TRUE(
-        hrf.contains(QStringLiteral("hrf;2025-03-07;17:00;23:30;00:00;6,50;0,00;0,00;3,50;0,00;")))
+    EXPECT_TRUE(hrf.contains(
+        QStringLiteral("hrf;2024-04-01;2025-03-07;17:00;23:30;00:00;6,50;0,00;0,00;3,50;0,00;")))
         << hrf.toStdString();
     auto [grund, grundErr] =
         csv(QStringLiteral("2025-03"), QStringLiteral("csv"), {QStringLiteral("--rules=grund")});

@@ -713,4 +713,54 @@ TEST_F(ReportTest, RuleSetOfItsOwnNamedWithItsCodesAndRoundedSums) {
     for (const PlacedText& t : builtIn.Texts()) EXPECT_EQ(t.text.find("avtal:"), std::string::npos);
 }
 
+// Row 2 names the rate level the month is paid at after the rule set, and
+// a source too long for the row gives way to it, so the level is never cut.
+TEST_F(ReportTest, RuleSetsRateLevelFollowsItsName) {
+    RuleSet rules;
+    rules.id = "test";
+    rules.name = "Testavtal";
+    rules.source = {"Lokalt avtal", "Klubben", ""};
+    RuleCategory c;
+    c.code = "kv";
+    c.caption = "kv";
+    c.levels = {{{2018, 4}, {Rate::Kind::Kronor, 1000}}, {{2019, 4}, {Rate::Kind::Kronor, 1100}}};
+    c.rate = c.levels.front().rate;
+    c.windows.push_back(
+        RuleWindow{TraitBit(DayTrait::Monday), 0, 0, 0, 18 * 3600, 22 * 3600, WindowEnd::SameDay});
+    rules.categories.push_back(c);
+    // The page is 3300 units wide: row 2's text in T 11 begins at
+    // 126 + 11 x 122 + 8 = 1476 and ends 10 units inside the frame at 3299,
+    // so it has 1813 units, 90 characters of the recording canvas's 20.
+    const std::string longSource(100, 'A');
+    struct Case {
+        const char* what;
+        int firstLevelYear;
+        const char* agreement;
+        std::string text;
+    } const cases[] = {
+        {"September 2018 at the level of April 2018", 2018, "Lokalt avtal",
+         "avtal: Testavtal (Lokalt avtal, Klubben), satser från 2018-04-01"},
+        // Before the first level, which pays it.
+        {"a month before the first level", 2019, "Lokalt avtal",
+         "avtal: Testavtal (Lokalt avtal, Klubben), satser från 2019-04-01 (äldre saknas)"},
+        // ", satser från 2018-04-01" is 24 characters, 480 units; 1333 are
+        // left, 66 characters: the first 65 of the name and its source and
+        // "…". "avtal: Testavtal (" is 18 of them, so 47 A remain.
+        {"a long source", 2018, longSource.c_str(),
+         "avtal: Testavtal (" + std::string(47, 'A') + "…, satser från 2018-04-01"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        RuleSet r = rules;
+        r.source.agreement = k.agreement;
+        if (k.firstLevelYear == 2019) r.categories[0].levels.erase(r.categories[0].levels.begin());
+        RecordingCanvas page;
+        ASSERT_TRUE(SaldekLonPrintX(*s, Printed, page, RuleSetForMonth(r, 2018, 9)));
+        std::map<int, std::string> row;
+        for (const PlacedText& t : page.Texts())
+            if (t.y == TextY(2) && t.x == TableTextX(11)) row[11] = t.text;
+        EXPECT_EQ(row[11], k.text);
+    }
+}
+
 }  // namespace

@@ -470,6 +470,22 @@ TEST(RuleSetForMonth, EachRateAtItsLevel) {
     EXPECT_EQ(plain.categories[0].rate, EveningSet().categories[0].rate);
 }
 
+// The rate level as the outputs name it: the first day of its month, and
+// a month before the first level says that older figures are missing.
+TEST(RatesFromText, FirstDayOfTheLevelsMonth) {
+    struct Case {
+        std::optional<YearMonth> from;
+        bool beforeFirst;
+        const char* text;
+    } const cases[] = {
+        {YearMonth{2026, 4}, false, "2026-04-01"},
+        {YearMonth{2025, 12}, false, "2025-12-01"},
+        {YearMonth{2024, 4}, true, "2024-04-01 (äldre saknas)"},
+        {std::nullopt, false, ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(RatesFromText(c.from, c.beforeFirst), c.text);
+}
+
 TEST(SplitByRules, RefusesWhatItCannotSplit) {
     RuleSet tooMany;
     for (int i = 0; i < 17; ++i)

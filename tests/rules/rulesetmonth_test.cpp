@@ -199,8 +199,8 @@ TEST_F(RuleSetMonth, InsteadAndOnTopCategories) {
     EXPECT_EQ(m.categories[1].caption, "ob sen");
 }
 
-// A percent is of the hourly wage, exactly; holiday pay raises only the wage.
-// A wage that is no number leaves the percent amounts and the net out.
+// A percent is of the hourly wage, exactly. A wage that is no number leaves
+// the percent amounts and the net out.
 TEST_F(RuleSetMonth, PercentRatesFromTheHourlyWage) {
     RuleSet rules;
     rules.id = "test";
@@ -213,9 +213,11 @@ TEST_F(RuleSetMonth, PercentRatesFromTheHourlyWage) {
     EXPECT_EQ(m.categories[0].seconds, H + 45 * M);
     EXPECT_EQ(Money(m.categories[0].ore), "118.33");  // 118.32625
     EXPECT_EQ(Money(m.categories[1].ore), "189.32");  // 2 x 94.661
-    // (5 h x 135.23 x 1.1239536 + 118.32625 + 189.322) x 0.70, rounded once
+    // The set states no holiday pay, so it is the law's 12 % of the wage
+    // and the supplements: (676.15 + 118.32625 + 189.322) x 1.12 x 0.70
+    // = 983.79825 x 0.784 = 771.297828, rounded once.
     m = Sum(3, rules, true);
-    EXPECT_EQ(Money(m.net), "747.33");
+    EXPECT_EQ(Money(m.net), "771.30");
 
     s->timlon = std::nan("");
     m = Sum(3, rules);
@@ -242,6 +244,94 @@ TEST_F(RuleSetMonth, OvertimePaidWhenTheRuleSetHasRates) {
     EXPECT_EQ(Money(m.overtimePay[0].ore), "150.00");
     EXPECT_EQ(Money(m.overtimePay[1].ore), "200.00");
     EXPECT_EQ(Money(m.net), "245.00");
+}
+
+// Holiday pay under a rule set is its own percent, of the wage alone or of
+// the wage, the supplements and the paid overtime; a set that states none
+// gets the law's 12 % of all of it. It is rounded once, as gross and net
+// are, and is missing where a supplement it is reckoned on cannot be paid.
+TEST_F(RuleSetMonth, HolidayPayByTheRuleSet) {
+    Work(3, 4, 17 * H, 22 * H);  // Tuesday: 5 h, 4 h of kv 18-22
+    DayRec(*s, 2025, 3, 5).Otenkel = H;
+    // 5 h x 150.00 = 750.00; kv 4 h x 20.00 = 80.00; overtime 1 h x 100.00.
+    // The supplements are 180.00, so wage and supplements are 930.00.
+    struct Case {
+        const char* what;
+        bool chosen;
+        std::optional<HolidayPay> own;
+        Rate kv;
+        std::optional<HolidayPay> rule;
+        const char *holiday, *gross, *net;  // net at 30 % tax
+    } const cases[] = {
+        {"not chosen", false, HolidayPay{1272, true}, Kronor(2000), HolidayPay{1272, true}, "0.00",
+         "930.00", "651.00"},
+        // 0.12 x 930.00 = 111.60; 1041.60 x 0.70 = 729.12
+        {"the law's", true, std::nullopt, Kronor(2000), StatutoryHolidayPay, "111.60", "1041.60",
+         "729.12"},
+        // 0.12 x 750.00 = 90.00; 1020.00 x 0.70 = 714.00
+        {"wage only", true, HolidayPay{1200, false}, Kronor(2000), HolidayPay{1200, false}, "90.00",
+         "1020.00", "714.00"},
+        // 0.1272 x 930.00 = 118.296; 1048.296 x 0.70 = 733.8072
+        {"12.72 % of all", true, HolidayPay{1272, true}, Kronor(2000), HolidayPay{1272, true},
+         "118.30", "1048.30", "733.81"},
+        // 0.13 x 930.00 = 120.90; 1050.90 x 0.70 = 735.63
+        {"13 % of all", true, HolidayPay{1300, true}, Kronor(2000), HolidayPay{1300, true},
+         "120.90", "1050.90", "735.63"},
+        // kv has no rate it can be paid at: no gross either way, and a
+        // holiday pay reckoned on it is not known.
+        {"wage only, kv unpaid", true, HolidayPay{1200, false}, Rate{}, HolidayPay{1200, false},
+         "90.00", "-", "-"},
+        {"all, kv unpaid", true, HolidayPay{1272, true}, Rate{}, HolidayPay{1272, true}, "-", "-",
+         "-"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RuleSet rules;
+        rules.id = "test";
+        rules.categories = {Category("kv", c.kv, 18 * H, 22 * H, 1)};
+        rules.otenkel = Kronor(10000);
+        rules.holidayPay = c.own;
+        const MonthSummary m = Sum(3, rules, c.chosen);
+        EXPECT_EQ(m.holidayPayRule, c.rule);
+        EXPECT_EQ(Money(m.wage), "750.00");
+        EXPECT_EQ(Money(m.holidayPay), c.holiday);
+        EXPECT_EQ(Money(m.gross), c.gross);
+        EXPECT_EQ(Money(m.net), c.net);
+    }
+}
+
+// The summary names the rate level its rule set is in force at, as
+// RuleSetForMonth chose it; the built-in rules have none.
+TEST_F(RuleSetMonth, TheSummaryCarriesItsRateLevel) {
+    RuleSet rules;
+    rules.id = "test";
+    rules.categories = {Category("kv", Kronor(2480), 18 * H, 22 * H, 1)};
+    rules.categories[0].levels = {{{2024, 4}, Kronor(2480)}, {{2025, 4}, Kronor(2560)}};
+    Work(3, 4, 17 * H, 22 * H);  // 4 h of kv in March 2025
+    Work(4, 8, 17 * H, 22 * H);  // and in April
+    struct Case {
+        std::uint32_t month;
+        int levelYear, levelMonth;
+        bool beforeFirst;
+        const char* kv;  // 4 h at the level's rate
+    } const cases[] = {
+        {3, 2024, 4, false, "99.20"},   // 4 x 24.80
+        {4, 2025, 4, false, "102.40"},  // 4 x 25.60
+    };
+    for (const Case& c : cases) {
+        const MonthSummary m =
+            Sum(c.month, RuleSetForMonth(rules, 2025, static_cast<int>(c.month)));
+        EXPECT_EQ(m.ratesFrom, (YearMonth{c.levelYear, c.levelMonth})) << c.month;
+        EXPECT_EQ(m.ratesBeforeFirstLevel, c.beforeFirst);
+        EXPECT_EQ(Money(m.categories[0].ore), c.kv);
+    }
+    // Before the first level: paid at it, and said.
+    const auto early =
+        SummarizeMonth(*s, 2024, 3, PayTermsOf(*s, false), RuleSetForMonth(rules, 2024, 3));
+    ASSERT_TRUE(early);
+    EXPECT_EQ(early->ratesFrom, (YearMonth{2024, 4}));
+    EXPECT_TRUE(early->ratesBeforeFirstLevel);
+    EXPECT_FALSE(Sum(3, BuiltInRules()).ratesFrom);
 }
 
 // A month whose rule set changes keeps the months before as they were: each
